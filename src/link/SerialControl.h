@@ -30,9 +30,9 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    virtual void discardInput() = 0;                               // InBufferCount = 0
+    virtual void discardInput() = 0;                                // InBufferCount = 0
     virtual void write(const std::vector<std::uint8_t>& bytes) = 0; // Output
-    virtual int bytesToWrite() const = 0;                          // OutBufferCount (read)
+    virtual int bytesToWrite() const = 0;                           // OutBufferCount (read)
     // OutBufferCount = 0: bytes handed over but not yet sent are dropped, as the
     // line's own transmit buffer reset does. Callers drain first where it matters.
     virtual void discardOutput() = 0;
