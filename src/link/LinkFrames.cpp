@@ -1,0 +1,25 @@
+#include "link/LinkFrames.h"
+
+#include "radio/RadioImage.h"
+
+namespace lowband {
+
+namespace {
+
+std::vector<std::uint8_t> blockFrame(std::uint8_t command, int block) {
+    const int address = block * static_cast<int>(RadioImage::kBlockSize);
+    return {command, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+            static_cast<std::uint8_t>(RadioImage::kBlockSize)};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadRequest(int block) {
+    return blockFrame('R', block);
+}
+
+std::vector<std::uint8_t> WriteHeader(int block) {
+    return blockFrame('W', block);
+}
+
+} // namespace lowband

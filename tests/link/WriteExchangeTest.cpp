@@ -1,0 +1,199 @@
+#include "link/WriteExchange.h"
+
+#include "RadioModel.h"
+#include "RecordingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lowband::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class WriteExchangeTest : public ::testing::Test {
+protected:
+    WriteExchangeTest() {
+        serial.bytePeriodUs = 1000;
+        for (std::size_t i = 0; i < RadioImage::kSize; ++i) {
+            image[i] = static_cast<std::uint8_t>(255 - (i * 13 & 0xFF));
+        }
+        radioBefore = radio.memory;
+    }
+
+    void runWrite() {
+        SerialOpenError error;
+        ASSERT_TRUE(write.start("/dev/ttyACM0", image, error));
+        clock.runUntilIdle();
+    }
+
+    static std::vector<RadioModel::Frame> completeDialogue(const RadioImage& image,
+                                                           const Bytes& identification) {
+        std::vector<RadioModel::Frame> d;
+        auto tool = [&](Bytes b) { d.push_back({true, std::move(b), 0, 0}); };
+        auto radio = [&](Bytes b) { d.push_back({false, std::move(b), 0, 0}); };
+        tool({0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D});
+        radio({0x06});
+        tool({0x02});
+        radio(identification);
+        tool({0x06});
+        radio({0x06});
+        for (int k = 0; k <= 122; ++k) {
+            Bytes frame{0x57, static_cast<std::uint8_t>(k * 8 >> 8), static_cast<std::uint8_t>(k * 8 & 0xFF),
+                        0x08};
+            for (auto b : image.block(k)) {
+                frame.push_back(b);
+            }
+            tool(frame);
+            radio({0x06});
+        }
+        return d;
+    }
+
+    // The write frame of block k is the tool's frame 3 + k.
+    static int frameOf(int block) { return 3 + block; }
+
+    VirtualClock clock;
+    ScriptedSerial serial{clock};
+    RadioModel radio{clock, serial};
+    RecordingListener listener{clock};
+    RadioImage image;
+    RadioImage radioBefore;
+    WriteExchange write{clock, serial, listener};
+};
+
+TEST_F(WriteExchangeTest, CompleteWriteSendsBlocks0To122AndLeavesTheRestOfTheRadio) {
+    runWrite();
+
+    EXPECT_EQ(radio.dialogue, completeDialogue(image, radio.identification));
+    for (int k = 0; k < 128; ++k) {
+        const auto& expected = k <= 122 ? image : radioBefore;
+        EXPECT_TRUE(std::ranges::equal(radio.memory.block(k), expected.block(k))) << "block " << k;
+    }
+    EXPECT_EQ(write.BlockIndex(), 123);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"succeeded", "released"}));
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_EQ(serial.closes, 1);
+}
+
+TEST_F(WriteExchangeTest, ProgressCountsTheHandshakeAndEachFrameAndOnceMoreAtSuccess) {
+    runWrite();
+    ASSERT_EQ(listener.progress.size(), 124u);
+    for (int n = 0; n <= 123; ++n) {
+        // The bar's maximum is 122: it is full before the end.
+        EXPECT_EQ(listener.progress[static_cast<std::size_t>(n)],
+                  (RecordingListener::Progress{"WriteProcess", n, std::min(n + 1, 122)}));
+    }
+}
+
+TEST_F(WriteExchangeTest, FramesCarryTheImageAsItWasAtTheStart) {
+    const RadioImage atStart = image;
+    radio.alter = [this](int index, const Bytes&, RadioModel::Answer a) {
+        if (index == frameOf(10)) {
+            image.bytes().fill(0x11); // the image changes while the write runs
+        }
+        return a;
+    };
+    runWrite();
+    EXPECT_EQ(radio.dialogue, completeDialogue(atStart, radio.identification));
+}
+
+TEST_F(WriteExchangeTest, PortThatCannotBeOpenedSendsNothing) {
+    serial.openSucceeds = false;
+    SerialOpenError error;
+    EXPECT_FALSE(write.start("/dev/ttyACM0", image, error));
+    clock.runUntilIdle();
+    EXPECT_TRUE(serial.sent.empty());
+    EXPECT_TRUE(listener.events.empty());
+    EXPECT_FALSE(write.running());
+}
+
+// Where the radio falls silent; whether the unanswered frame is drained before
+// the first look (handshake) or looked after at once (write frames).
+struct SilenceCase {
+    const char* name;
+    int unansweredFrame;
+    bool drained;
+};
+
+class WriteTimeOutTest : public WriteExchangeTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(WriteTimeOutTest, GivesUpAt241PollsOf4ms) {
+    const SilenceCase& c = GetParam();
+    radio.alter = [&c](int index, const Bytes&, RadioModel::Answer a) {
+        return index == c.unansweredFrame ? RadioModel::Answer{} : a;
+    };
+    runWrite();
+
+    ASSERT_EQ(static_cast<int>(radio.fromTool().size()), c.unansweredFrame + 1);
+    const RadioModel::Frame& last = radio.dialogue.back();
+    const long long firstLook = c.drained ? last.lastByteUs : last.firstByteUs - serial.bytePeriodUs;
+    EXPECT_EQ(listener.endedAtUs, firstLook + 241 * 4000);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_TRUE(clock.idle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WriteTimeOutTest,
+                         ::testing::Values(SilenceCase{"ProgramCommand", 0, true},
+                                           SilenceCase{"Identify", 1, true},
+                                           SilenceCase{"HandshakeAck", 2, true},
+                                           SilenceCase{"FrameOfBlock50", 3 + 50, false},
+                                           SilenceCase{"FrameOfBlock122", 3 + 122, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AnswerCase {
+    const char* name;
+    int frame;
+    Bytes answer;
+    bool succeeds;
+};
+
+class WriteReplyTest : public WriteExchangeTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(WriteReplyTest, ReplyTestsAcceptOrDrop) {
+    const AnswerCase& c = GetParam();
+    radio.answerChunk = 0; // every answer arrives in one receive event
+    radio.alter = [&c](int index, const Bytes&, RadioModel::Answer a) {
+        return index == c.frame ? RadioModel::Answer{c.answer} : a;
+    };
+    runWrite();
+    EXPECT_EQ(listener.events.front(), c.succeeds ? "succeeded" : "failed:connError");
+    if (!c.succeeds) {
+        EXPECT_EQ(static_cast<int>(radio.fromTool().size()), c.frame + 1)
+            << "the step waits out the time-out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteReplyTest,
+    ::testing::Values(AnswerCase{"IdentificationFirstByte50", 1, {0x50, 0, 0, 0, 0, 0, 0, 0}, true},
+                      AnswerCase{"IdentificationFirstByteFF", 1, {0xFF, 1, 2, 3, 4, 5, 6, 7}, true},
+                      AnswerCase{"IdentificationFirstByte06", 1, {0x06, 1, 2, 3, 4, 5, 6, 7}, false},
+                      AnswerCase{"IdentificationTooShort", 1, {0x50, 1, 2, 3, 4, 5, 6}, false},
+                      AnswerCase{"ProgramAckWithExtraByte", 0, {0x06, 0x00}, false},
+                      AnswerCase{"HandshakeAckWithExtraByte", 2, {0x06, 0x06}, false},
+                      AnswerCase{"FrameAckWithExtraByte", 3 + 7, {0x06, 0x15}, false},
+                      AnswerCase{"FrameAnsweredWithNak", 3 + 7, {0x15}, false},
+                      AnswerCase{"LastFrameAckWithExtraByte", 3 + 122, {0x06, 0x00}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriteExchangeTest, LineFailureEndsTheWriteOnceWithConnError) {
+    radio.alter = [this](int index, const Bytes&, RadioModel::Answer a) {
+        if (index == frameOf(30)) {
+            serial.failLine("Input/output error");
+            return RadioModel::Answer{};
+        }
+        return a;
+    };
+    runWrite();
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
+    ASSERT_EQ(listener.failures.size(), 1u);
+    EXPECT_EQ(listener.failures[0].detail, "/dev/ttyACM0: Input/output error");
+    EXPECT_TRUE(clock.idle());
+}
+
+} // namespace
+} // namespace lowband::testing
