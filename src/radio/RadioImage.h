@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace lowband {
 
@@ -17,17 +18,22 @@ public:
     static constexpr std::size_t kBlockCount = kSize / kBlockSize;
 
     // Map of the ranges, by block.
-    static constexpr int kChannelFirstBlock = 2;     // 16 ChannelRecords, channel n at 16n
+    static constexpr int kChannelFirstBlock = 2; // 16 ChannelRecords, channel n at 16n
     static constexpr int kChannelLastBlock = 33;
     static constexpr int kTestChannelFirstBlock = 34; // TestChannel k in block 34 + 2(k-1)
     static constexpr int kTestChannelSpareBlock = 66; // the 17th slot
     static constexpr int kChannelNumberBlock = 80;    // blocks 80-81
     static constexpr int kSettingsBlock = 120;
     static constexpr int kBandBlock = 122;
-    static constexpr int kLastWrittenBlock = 122;     // the write exchange sends blocks 0..122
-    static constexpr int kAlignmentFirstBlock = 126;  // 0x3F0..0x3FF, never written to the radio
+    static constexpr int kLastWrittenBlock = 122;    // the write exchange sends blocks 0..122
+    static constexpr int kAlignmentFirstBlock = 126; // 0x3F0..0x3FF, never written to the radio
     static constexpr std::size_t kBandCodeAddress = 0x3D2;
     static constexpr std::size_t kAlignmentAddress = 0x3F0;
+    static constexpr int kFillerFirstBlock = 67; // 67-79: FF whenever built from the screen
+    static constexpr int kFillerLastBlock = 79;
+    static constexpr int kClearedLastBlock = 125; // ClearImage zeroes blocks 0..125
+    static constexpr int kTestChannelCount = 16;  // test channels shown; slot 17 is block 66
+    static constexpr int kChannelCount = 16;
 
     RadioImage() { bytes_.fill(0); }
 
@@ -51,5 +57,25 @@ private:
 
     std::array<std::uint8_t, kSize> bytes_;
 };
+
+// Five ASCII characters naming the radio model, bytes 3..7 of block 122.
+inline constexpr std::string_view kModelTag = "LB47V";
+
+// First block of channel n (1..16) and of test channel k (1..16, 17 = the spare slot).
+constexpr int ChannelBlock(int channel) {
+    return 2 * channel;
+}
+constexpr int TestChannelBlock(int testChannel) {
+    return RadioImage::kTestChannelFirstBlock + 2 * (testChannel - 1);
+}
+
+// The five default test frequencies of band 0..3 (M1..M4), receive = transmit;
+// bands 4 and 5 have none (empty span).
+std::span<const std::string_view> DefaultTestFrequencies(int bandIndex);
+
+// A fresh start for band 0..5: blocks 0..125 zero, the 17 test-channel slots
+// (even blocks 34..66) FF, then the band's default test frequencies in test
+// channels 1..5. Blocks 126 and 127 (alignment values) are not touched.
+void ClearImage(RadioImage& image, int bandIndex);
 
 } // namespace lowband

@@ -48,6 +48,12 @@ struct ScreenModel {
     FunctionSettings settings;
     int bandIndex = 0; // item index of CBFrenq, 0..5
     std::string bandText = "M1:35-38.9875 MHz";
+    // SavedBandIndex: the band the table and the image belong to. A refused
+    // band change selects it again; ShowImage and a confirmed change set it.
+    int savedBandIndex = 0;
+
+    // Selects band item 0..5: its index and its item text.
+    void selectBand(int index);
 
     bool operator==(const ScreenModel&) const = default;
 };

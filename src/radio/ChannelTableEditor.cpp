@@ -1,0 +1,192 @@
+#include "radio/ChannelTableEditor.h"
+
+#include "radio/FrequencyCellRules.h"
+#include "radio/ToneChoices.h"
+#include "radio/ValueEncodings.h"
+
+namespace lowband {
+namespace {
+
+constexpr int kLastRow = ChannelTable::kRows - 1;
+
+bool IsFrequencyColumn(int column) {
+    return column == ChannelTable::kRx || column == ChannelTable::kTx;
+}
+
+std::string CellError(int row, const char* cell, const EncodingError& error) {
+    return "Channel " + std::to_string(row) + " " + cell + ": " + error.what();
+}
+
+void Merge(CellLeaveResult& into, const CellLeaveResult& from) {
+    into.overFrenq = into.overFrenq || from.overFrenq;
+    if (into.error.empty()) {
+        into.error = from.error;
+    }
+}
+
+} // namespace
+
+ChannelTableEditor::ChannelTableEditor(ScreenModel& screen, std::string& bandLowEdgeText)
+    : screen_(screen), bandLowEdgeText_(bandLowEdgeText) {
+    enterCell(current_.column, current_.row);
+}
+
+bool ChannelTableEditor::acceptsKey(int column, char key) {
+    if (!IsFrequencyColumn(column)) {
+        return true;
+    }
+    return key == kBackspace || key == kEnter || key == '.' || (key >= '0' && key <= '9');
+}
+
+void ChannelTableEditor::enterCell(int column, int row) {
+    enteredText_ = screen_.table.cell(column, row);
+    current_ = {column, row};
+}
+
+CellLeaveResult ChannelTableEditor::leaveCell(int column, int row) {
+    ChannelTable& table = screen_.table;
+    if (column == ChannelTable::kRx) {
+        return leaveReceiveCell(row);
+    }
+    if (column == ChannelTable::kTx) {
+        return leaveTransmitCell(row);
+    }
+    if (column == 0) {
+        return {};
+    }
+    if (table.cell(ChannelTable::kRx, row).empty()) {
+        table.setCell(column, row, "");
+    } else if ((column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) &&
+               !IsToneChoice(table.cell(column, row)) && current_ == CellPosition{column, row}) {
+        // A typed text that is no tone choice has no encoding: the cell gets back what it held.
+        table.setCell(column, row, enteredText_);
+    }
+    return {};
+}
+
+CellLeaveResult ChannelTableEditor::leaveReceiveCell(int row) {
+    ChannelTable& table = screen_.table;
+    const std::string text = table.cell(ChannelTable::kRx, row);
+    if (text.empty()) {
+        clearRow(row);
+        return {};
+    }
+    CellLeaveResult result;
+    try {
+        const bool inBand = InBandRange(text, screen_.bandText, bandLowEdgeText_);
+        const std::string checked = CheckFrequencyCell(text, inBand, bandLowEdgeText_);
+        table.setCell(ChannelTable::kRx, row, checked);
+        if (table.cell(ChannelTable::kTx, row).empty()) {
+            table.setCell(ChannelTable::kTx, row, inBand ? checked : bandLowEdgeText_);
+        }
+        result.overFrenq = !inBand;
+    } catch (const EncodingError& error) {
+        result.error = CellError(row, "receive frequency", error);
+        return result;
+    }
+    const std::pair<int, std::string_view> completions[] = {{ChannelTable::kRxTone, kToneOff},
+                                                            {ChannelTable::kTxTone, kToneOff},
+                                                            {ChannelTable::kBusy, kNo},
+                                                            {ChannelTable::kShift, kNo}};
+    for (const auto& [column, filler] : completions) {
+        if (table.cell(column, row).empty()) {
+            table.setCell(column, row, std::string(filler));
+        }
+    }
+    return result;
+}
+
+CellLeaveResult ChannelTableEditor::leaveTransmitCell(int row) {
+    ChannelTable& table = screen_.table;
+    if (table.cell(ChannelTable::kRx, row).empty()) {
+        table.setCell(ChannelTable::kTx, row, "");
+        return {};
+    }
+    const std::string text = table.cell(ChannelTable::kTx, row);
+    if (text.empty()) {
+        return {};
+    }
+    CellLeaveResult result;
+    try {
+        const bool inBand = InBandRange(text, screen_.bandText, bandLowEdgeText_);
+        table.setCell(ChannelTable::kTx, row, CheckFrequencyCell(text, inBand, bandLowEdgeText_));
+        result.overFrenq = !inBand;
+    } catch (const EncodingError& error) {
+        result.error = CellError(row, "transmit frequency", error);
+    }
+    return result;
+}
+
+CellLeaveResult ChannelTableEditor::select(int column, int row) {
+    screen_.table.cell(column, row); // refuses a target outside the table before anything changes
+    const CellLeaveResult result = leaveCell(current_.column, current_.row);
+    enterCell(column, row);
+    return result;
+}
+
+CellPosition ChannelTableEditor::enterTarget(CellPosition from) {
+    if (from.column < ChannelTable::kShift) {
+        return {from.column + 1, from.row};
+    }
+    return {ChannelTable::kRx, from.row < kLastRow ? from.row + 1 : kLastRow};
+}
+
+CellLeaveResult ChannelTableEditor::pressEnter() {
+    if (current_.column >= ChannelTable::kRxTone &&
+        screen_.table.cell(ChannelTable::kRx, current_.row).empty()) {
+        screen_.table.setCell(current_.column, current_.row, "");
+    }
+    const CellPosition target = enterTarget(current_);
+    return select(target.column, target.row);
+}
+
+CellLeaveResult ChannelTableEditor::commitCurrentCell() {
+    const CellLeaveResult result = leaveCell(current_.column, current_.row);
+    enterCell(current_.column, current_.row);
+    return result;
+}
+
+CellLeaveResult ChannelTableEditor::completeRows() {
+    const ChannelTable& table = screen_.table;
+    CellLeaveResult result;
+    for (int row = 1; row <= kLastRow && result.error.empty(); ++row) {
+        if (table.cell(ChannelTable::kRx, row).empty()) {
+            continue;
+        }
+        bool receiveComplete = IsFiveDecimalFrequency(table.cell(ChannelTable::kRx, row));
+        for (int column = ChannelTable::kRxTone; column <= ChannelTable::kShift; ++column) {
+            receiveComplete = receiveComplete && !table.cell(column, row).empty();
+        }
+        if (!receiveComplete) {
+            Merge(result, leaveReceiveCell(row));
+        }
+        const std::string& transmit = table.cell(ChannelTable::kTx, row);
+        if (result.error.empty() && !transmit.empty() && !IsFiveDecimalFrequency(transmit)) {
+            Merge(result, leaveTransmitCell(row));
+        }
+    }
+    return result;
+}
+
+void ChannelTableEditor::clearRow(int row) {
+    for (int column = ChannelTable::kRx; column <= ChannelTable::kShift; ++column) {
+        screen_.table.setCell(column, row, "");
+    }
+}
+
+void ChannelTableEditor::changeBand(int newIndex, bool confirmed, RadioImage& image) {
+    if (!confirmed) {
+        screen_.selectBand(screen_.savedBandIndex);
+        return;
+    }
+    RadioImage cleared = image;
+    ClearImage(cleared, newIndex);
+    screen_.table.clearChannels();
+    screen_.settings = FunctionSettings{};
+    screen_.selectBand(newIndex);
+    screen_.savedBandIndex = newIndex;
+    image = cleared;
+    enterCell(current_.column, current_.row);
+}
+
+} // namespace lowband

@@ -1,0 +1,159 @@
+#include "radio/ImageTransfer.h"
+
+#include "radio/Bands.h"
+#include "radio/ValueEncodings.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lowband {
+namespace {
+
+// ChannelRecord offsets within its second (tone) block.
+constexpr std::size_t kFlagsOffset = 4;
+// Bytes 5..7 of the tone block: two constants 01 and a closing FF.
+constexpr std::array<std::uint8_t, 3> kRecordTail = {0x01, 0x01, 0xFF};
+
+constexpr int kSquelchItems = 10;
+constexpr int kMonitorItems = 4;
+constexpr int kTimeOutItems = 11;
+
+void SelectIfListed(int& choice, std::optional<int> index, int itemCount) {
+    if (index && *index < itemCount) {
+        choice = *index;
+    }
+}
+
+template <std::size_t N>
+std::span<const std::uint8_t, N> Bytes(std::span<const std::uint8_t, 8> block, std::size_t at) {
+    return std::span<const std::uint8_t, N>(block.data() + at, N);
+}
+
+std::string CellName(int column) {
+    switch (column) {
+    case ChannelTable::kRx:
+        return "receive frequency";
+    case ChannelTable::kTx:
+        return "transmit frequency";
+    case ChannelTable::kRxTone:
+        return "receive tone";
+    default:
+        return "transmit tone";
+    }
+}
+
+// Runs one cell's conversion, naming the channel and the cell when it fails.
+template <typename Convert>
+auto ConvertCell(const ChannelTable& table, int column, int row, Convert convert) {
+    try {
+        return convert(table.cell(column, row));
+    } catch (const EncodingError& error) {
+        throw EncodingError("channel " + std::to_string(row) + " " + CellName(column) + ": " + error.what());
+    }
+}
+
+void Fill(std::span<std::uint8_t, 8> block, std::uint8_t value) {
+    std::fill(block.begin(), block.end(), value);
+}
+
+void BuildChannel(const ScreenModel& screen, int row, RadioImage& image) {
+    const ChannelTable& table = screen.table;
+    const auto frequencies = image.block(ChannelBlock(row));
+    const auto tones = image.block(ChannelBlock(row) + 1);
+    Fill(frequencies, 0xFF);
+    Fill(tones, 0xFF);
+    if (!table.cell(ChannelTable::kRx, row).empty()) {
+        const auto frequency = [](const std::string& text) { return FrequencyToBcd(text); };
+        const FrequencyBcd rx = ConvertCell(table, ChannelTable::kRx, row, frequency);
+        const FrequencyBcd tx = table.cell(ChannelTable::kTx, row).empty()
+                                    ? kNoFrequency
+                                    : ConvertCell(table, ChannelTable::kTx, row, frequency);
+        const auto tone = [](const std::string& text) { return ToneToWord(text); };
+        const ToneWordBytes rxTone = ConvertCell(table, ChannelTable::kRxTone, row, tone);
+        const ToneWordBytes txTone = ConvertCell(table, ChannelTable::kTxTone, row, tone);
+        std::copy(rx.begin(), rx.end(), frequencies.begin());
+        std::copy(tx.begin(), tx.end(), frequencies.begin() + 4);
+        std::copy(rxTone.begin(), rxTone.end(), tones.begin());
+        std::copy(txTone.begin(), txTone.end(), tones.begin() + 2);
+    }
+    tones[kFlagsOffset] = ChannelFlagsByte(screen.settings.CBWN, table.cell(ChannelTable::kShift, row),
+                                           table.cell(ChannelTable::kBusy, row));
+    std::copy(kRecordTail.begin(), kRecordTail.end(), tones.begin() + kFlagsOffset + 1);
+}
+
+} // namespace
+
+void ShowImage(const RadioImage& image, ScreenModel& screen) {
+    ChannelTable& table = screen.table;
+    table.clearChannels();
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        const auto frequencies = image.block(ChannelBlock(row));
+        const std::string rx = BcdToCellText(Bytes<4>(frequencies, 0));
+        if (rx.empty()) {
+            continue;
+        }
+        table.setCell(ChannelTable::kRx, row, rx);
+        table.setCell(ChannelTable::kTx, row, BcdToCellText(Bytes<4>(frequencies, 4)));
+        const auto tones = image.block(ChannelBlock(row) + 1);
+        table.setCell(ChannelTable::kRxTone, row, WordToToneText(Bytes<2>(tones, 0)));
+        table.setCell(ChannelTable::kTxTone, row, WordToToneText(Bytes<2>(tones, 2)));
+        ChannelFlagsView flags = ReadChannelFlags(tones[kFlagsOffset]);
+        table.setCell(ChannelTable::kBusy, row, std::move(flags.busy));
+        table.setCell(ChannelTable::kShift, row, std::move(flags.shift));
+        // Every programmed channel sets it again: the last one decides.
+        screen.settings.CBWN = flags.cbWnIndex;
+    }
+
+    const auto settings = image.block(RadioImage::kSettingsBlock);
+    SelectIfListed(screen.settings.CBNoise, SettingsByteToIndex(settings[1], false), kSquelchItems);
+    SelectIfListed(screen.settings.CBL, SettingsByteToIndex(settings[2], false), kMonitorItems);
+    SelectIfListed(screen.settings.CBTTime, SettingsByteToIndex(settings[3], true), kTimeOutItems);
+    ApplyBeepAndBatterySaveCode(settings[0], screen.settings);
+
+    if (const auto band = BandIndexFromCode(image.block(RadioImage::kBandBlock)[2])) {
+        screen.selectBand(*band);
+        screen.savedBandIndex = *band;
+    }
+}
+
+void BuildImage(const ScreenModel& screen, RadioImage& image) {
+    if (screen.bandIndex < 0 || screen.bandIndex >= kBandCount) {
+        throw EncodingError("no band is selected, so there is no band code to store");
+    }
+    RadioImage built = image;
+    Fill(built.block(0), 0xFF);
+    Fill(built.block(1), 0xFF);
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        BuildChannel(screen, row, built);
+    }
+    for (int block = RadioImage::kTestChannelSpareBlock; block <= RadioImage::kFillerLastBlock; ++block) {
+        Fill(built.block(block), 0xFF);
+    }
+    // Channel numbers 0..15 as packed BCD: 00 01 .. 09 10 .. 15.
+    for (int number = 0; number < RadioImage::kChannelCount; ++number) {
+        built[RadioImage::kChannelNumberBlock * RadioImage::kBlockSize + static_cast<std::size_t>(number)] =
+            static_cast<std::uint8_t>((number / 10) * 16 + number % 10);
+    }
+    const auto settings = built.block(RadioImage::kSettingsBlock);
+    settings[0] = BeepAndBatterySaveCode(screen.settings.CBVolue, screen.settings.CBPower);
+    settings[1] = static_cast<std::uint8_t>(screen.settings.CBNoise);
+    settings[2] = static_cast<std::uint8_t>(screen.settings.CBL);
+    settings[3] = static_cast<std::uint8_t>(screen.settings.CBTTime);
+    const auto band = built.block(RadioImage::kBandBlock);
+    band[0] = 0x00;
+    band[1] = 0x00;
+    band[2] = BandCode(screen.bandIndex);
+    std::copy(kModelTag.begin(), kModelTag.end(), band.begin() + 3);
+    image = built;
+}
+
+bool CheckTableEmpty(const ScreenModel& screen) {
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        if (!screen.table.cell(ChannelTable::kRx, row).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace lowband

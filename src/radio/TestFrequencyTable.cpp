@@ -1,0 +1,96 @@
+#include "radio/TestFrequencyTable.h"
+
+#include "radio/FrequencyCellRules.h"
+#include "radio/ValueEncodings.h"
+
+#include <algorithm>
+
+namespace lowband {
+
+std::string& TestFrequencyTable::at(int column, int row) {
+    if (column != kRx && column != kTx) {
+        throw std::out_of_range("test-frequency column " + std::to_string(column) + " is not 1 or 2");
+    }
+    return cells_.at(static_cast<std::size_t>(row - 1))[static_cast<std::size_t>(column - 1)];
+}
+
+const std::string& TestFrequencyTable::cell(int column, int row) const {
+    return const_cast<TestFrequencyTable*>(this)->at(column, row);
+}
+
+void TestFrequencyTable::setCell(int column, int row, std::string text) {
+    at(column, row) = std::move(text);
+}
+
+void TestFrequencyTable::show(const RadioImage& image) {
+    for (int row = 1; row <= kRows; ++row) {
+        const auto block = image.block(TestChannelBlock(row));
+        const std::string rx = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
+        at(kRx, row) = rx;
+        at(kTx, row) = rx.empty() ? "" : BcdToCellText(std::span<const std::uint8_t, 4>(block.data() + 4, 4));
+    }
+}
+
+void TestFrequencyTable::build(RadioImage& image) const {
+    RadioImage built = image;
+    for (int block = RadioImage::kTestChannelFirstBlock; block <= RadioImage::kTestChannelSpareBlock;
+         ++block) {
+        const auto bytes = built.block(block);
+        const int row = (block - RadioImage::kTestChannelFirstBlock) / 2 + 1;
+        if (block % 2 == 1) {
+            std::fill(bytes.begin(), bytes.end(), 0x00);
+        } else if (row > kRows || cell(kRx, row).empty()) {
+            std::fill(bytes.begin(), bytes.end(), 0xFF);
+        } else {
+            try {
+                const FrequencyBcd rx = FrequencyToBcd(cell(kRx, row));
+                const FrequencyBcd tx =
+                    cell(kTx, row).empty() ? kNoFrequency : FrequencyToBcd(cell(kTx, row));
+                std::copy(rx.begin(), rx.end(), bytes.begin());
+                std::copy(tx.begin(), tx.end(), bytes.begin() + 4);
+            } catch (const EncodingError& error) {
+                throw EncodingError("test channel " + std::to_string(row) + ": " + error.what());
+            }
+        }
+    }
+    image = built;
+}
+
+bool TestFrequencyTable::acceptsKey(char key) {
+    return ChannelTableEditor::acceptsKey(ChannelTable::kRx, key);
+}
+
+CellPosition TestFrequencyTable::enterTarget(CellPosition from) {
+    if (from.column == kRx) {
+        return {kTx, from.row};
+    }
+    return {kRx, from.row < kRows ? from.row + 1 : kRows};
+}
+
+CellLeaveResult TestFrequencyTable::leaveCell(int column, int row, std::string_view bandText,
+                                              const std::string& bandLowEdgeText) {
+    std::string& text = at(column, row);
+    if (text.empty()) {
+        return {};
+    }
+    std::string& receive = at(kRx, row);
+    if (column == kTx && receive.empty()) {
+        text.clear();
+        return {};
+    }
+    CellLeaveResult result;
+    try {
+        const bool inBand = InBandRangeKeepingLowEdge(text, bandText);
+        text = CheckFrequencyCell(text, inBand, column == kRx ? bandLowEdgeText : receive);
+        if (column == kRx && at(kTx, row).empty()) {
+            at(kTx, row) = text;
+        }
+        result.overFrenq = !inBand;
+    } catch (const EncodingError& error) {
+        result.error = "Test channel " + std::to_string(row) + (column == kRx ? " receive" : " transmit") +
+                       " frequency: " + error.what();
+    }
+    return result;
+}
+
+} // namespace lowband
