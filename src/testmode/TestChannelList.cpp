@@ -1,0 +1,22 @@
+#include "testmode/TestChannelList.h"
+
+#include "radio/ValueEncodings.h"
+
+namespace lowband {
+
+std::vector<std::string> TestChannelLines(const RadioImage& image) {
+    constexpr int kSlots = 17;
+    std::vector<std::string> lines;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const auto block = image.block(32 + 2 * slot);
+        const std::string receive = BcdToFrequencyText(block.first<4>());
+        if (receive == kNoFrequencyText) {
+            continue;
+        }
+        lines.push_back(std::to_string(slot) + "  Rx:" + receive +
+                        "  Tx:" + BcdToFrequencyText(block.last<4>()));
+    }
+    return lines;
+}
+
+} // namespace lowband
