@@ -1,0 +1,34 @@
+#include "link/PortMap.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace lowband {
+
+std::string PortMap::device(int portNumber) const {
+    if (portNumber < kFirstPort || portNumber > kLastPort) {
+        throw std::out_of_range("no serial port COM" + std::to_string(portNumber));
+    }
+    if (lookup_) {
+        const std::optional<std::string> value = lookup_(portName(portNumber));
+        if (value) {
+            const auto first = value->find_first_not_of(" \t");
+            if (first != std::string::npos) {
+                return value->substr(first, value->find_last_not_of(" \t") - first + 1);
+            }
+        }
+    }
+    return kDefaultDevices[static_cast<std::size_t>(portNumber - kFirstPort)];
+}
+
+std::string PortMap::resolve(const std::string& portOrDevice) const {
+    if (portOrDevice.size() == 4 && std::toupper(static_cast<unsigned char>(portOrDevice[0])) == 'C' &&
+        std::toupper(static_cast<unsigned char>(portOrDevice[1])) == 'O' &&
+        std::toupper(static_cast<unsigned char>(portOrDevice[2])) == 'M' && portOrDevice[3] >= '1' &&
+        portOrDevice[3] <= '4') {
+        return device(portOrDevice[3] - '0');
+    }
+    return portOrDevice;
+}
+
+} // namespace lowband

@@ -1,0 +1,132 @@
+#include "link/qt/QtSerialControl.h"
+
+#include <QMetaObject>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lowband {
+
+QtSerialControl::QtSerialControl(QObject* parent) : QObject(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, &QtSerialControl::dataArrived);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialControl::portError);
+}
+
+bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
+    if (port_.isOpen()) {
+        port_.close();
+    }
+    failing_ = false;
+    threshold_ = 1;
+    port_.setPortName(QString::fromStdString(device));
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        error = describeOpenError(device, port_.error(), port_.errorString().toStdString());
+        port_.clearError();
+        return false;
+    }
+    // A pty has no modem lines and refuses RTS; that is no fault of the link.
+    if (!port_.setRequestToSend(true)) {
+        port_.clearError();
+    }
+    return true;
+}
+
+SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
+                                                   QSerialPort::SerialPortError error,
+                                                   const std::string& systemText) {
+    SerialOpenError e{SerialOpenError::Kind::Other, device, systemText};
+    struct stat node {};
+    if (error == QSerialPort::DeviceNotFoundError || ::stat(device.c_str(), &node) != 0) {
+        e.kind = SerialOpenError::Kind::NoSuchDevice;
+        e.detail = device + ": no such device. Is the programming cable plugged in?";
+    } else if (error == QSerialPort::PermissionError && ::access(device.c_str(), R_OK | W_OK) != 0) {
+        e.kind = SerialOpenError::Kind::PermissionDenied;
+        const group* owner = ::getgrgid(node.st_gid);
+        const std::string groupName = owner ? owner->gr_name : "dialout";
+        e.detail = device + ": permission denied. The user must be in the serial group that owns it (" +
+                   groupName + "; dialout on Debian), then log in again.";
+    } else if (error == QSerialPort::PermissionError) {
+        // Qt reports a busy device (EBUSY, a lock file) as a permission error;
+        // the node itself is readable and writable.
+        e.kind = SerialOpenError::Kind::InUse;
+        e.detail = device + ": the port is in use by another program.";
+    } else {
+        e.detail = device + ": " + systemText;
+    }
+    return e;
+}
+
+void QtSerialControl::close() {
+    if (port_.isOpen()) {
+        port_.close();
+    }
+}
+
+void QtSerialControl::discardInput() {
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Input);
+    }
+}
+
+void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
+    if (!port_.isOpen()) {
+        return;
+    }
+    port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    // Hands the bytes to the line driver now rather than at the next loop pass.
+    port_.flush();
+}
+
+int QtSerialControl::bytesToWrite() const {
+    return port_.isOpen() ? static_cast<int>(port_.bytesToWrite()) : 0;
+}
+
+void QtSerialControl::discardOutput() {
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Output);
+    }
+}
+
+int QtSerialControl::bytesAvailable() const {
+    return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0;
+}
+
+std::vector<std::uint8_t> QtSerialControl::readAll() {
+    const QByteArray data = port_.isOpen() ? port_.readAll() : QByteArray();
+    return {data.begin(), data.end()};
+}
+
+void QtSerialControl::dataArrived() {
+    if (threshold_ > 0 && port_.isOpen() && port_.bytesAvailable() >= threshold_ && onReceive) {
+        onReceive();
+    }
+}
+
+// The first failure of an open port closes it and is reported once, from the
+// event loop: a vanished device would otherwise raise errors in a tight loop.
+void QtSerialControl::portError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
+        error == QSerialPort::TimeoutError || failing_ || !port_.isOpen()) {
+        return;
+    }
+    failing_ = true;
+    const std::string message = port_.errorString().toStdString();
+    port_.close();
+    port_.clearError();
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (onError) {
+                onError(message);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace lowband

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "link/SerialControl.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+namespace lowband {
+
+// The serial control on QSerialPort: 9600 8N1, no flow control, RTS asserted.
+// Receive events and line errors reach the exchange through the event loop.
+class QtSerialControl : public QObject, public SerialControl {
+    Q_OBJECT
+public:
+    explicit QtSerialControl(QObject* parent = nullptr);
+
+    bool open(const std::string& device, SerialOpenError& error) override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+
+    void discardInput() override;
+    void write(const std::vector<std::uint8_t>& bytes) override;
+    int bytesToWrite() const override;
+    void discardOutput() override;
+    int bytesAvailable() const override;
+    std::vector<std::uint8_t> readAll() override;
+    void setReceiveThreshold(int bytes) override { threshold_ = bytes; }
+
+    // The cause of a failed open, from the port's error and the device node.
+    static SerialOpenError describeOpenError(const std::string& device, QSerialPort::SerialPortError error,
+                                             const std::string& systemText);
+
+private:
+    void dataArrived();
+    void portError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    int threshold_ = 1;
+    bool failing_ = false;
+};
+
+} // namespace lowband

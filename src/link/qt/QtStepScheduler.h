@@ -1,0 +1,25 @@
+#pragma once
+
+#include "link/StepScheduler.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+namespace lowband {
+
+// Steps on the GUI thread's event loop: posted calls and precise single-shot
+// timers. Tasks still pending when the scheduler goes are dropped.
+class QtStepScheduler : public StepScheduler {
+public:
+    QtStepScheduler();
+
+    void post(std::function<void()> task) override;
+    void postAfter(int milliseconds, std::function<void()> task) override;
+    long long nowMilliseconds() const override { return clock_.elapsed(); }
+
+private:
+    QObject context_;
+    QElapsedTimer clock_;
+};
+
+} // namespace lowband

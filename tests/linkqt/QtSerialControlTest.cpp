@@ -1,0 +1,145 @@
+#include "link/qt/QtSerialControl.h"
+
+#include "PseudoTerminal.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lowband::testing {
+namespace {
+
+class QtSerialControlTest : public ::testing::Test {
+protected:
+    QtSerialControlTest() {
+        port.onReceive = [this] {
+            ++receiveEvents;
+            waitingAtEvent = port.bytesAvailable();
+        };
+        port.onError = [this](const std::string& message) {
+            ++errors;
+            lastError = message;
+        };
+    }
+
+    bool openPort() {
+        SerialOpenError error;
+        return port.open(pty.path(), error);
+    }
+
+    PseudoTerminal pty;
+    QtSerialControl port;
+    int receiveEvents = 0;
+    int waitingAtEvent = 0;
+    int errors = 0;
+    std::string lastError;
+};
+
+TEST_F(QtSerialControlTest, OpensAPseudoTerminalThoughItRefusesRts) {
+    ASSERT_TRUE(openPort());
+    EXPECT_TRUE(port.isOpen());
+    QTest::qWait(20);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(QtSerialControlTest, WrittenBytesReachTheLineAndTheQueueEmpties) {
+    ASSERT_TRUE(openPort());
+    port.write({0x02, 'P', 'R', 'O', 'G', 'R', 'A', 'M'});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.bytesToWrite() == 0; }, 2000));
+    std::string line;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            line += pty.received();
+            return line.size() >= 8;
+        },
+        2000));
+    EXPECT_EQ(line, "\x02PROGRAM");
+}
+
+TEST_F(QtSerialControlTest, ReceiveEventWaitsForTheThreshold) {
+    ASSERT_TRUE(openPort());
+    port.setReceiveThreshold(12);
+    pty.send(std::string("\x57\x00\x28\x08\x01", 5));
+    QTest::qWait(30);
+    EXPECT_EQ(receiveEvents, 0);
+    pty.send(std::string("\x02\x03\x04\x05\x06\x07\x08", 7));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiveEvents > 0; }, 2000));
+    EXPECT_EQ(receiveEvents, 1);
+    EXPECT_EQ(waitingAtEvent, 12);
+    EXPECT_EQ(port.readAll(), (std::vector<std::uint8_t>{0x57, 0x00, 0x28, 0x08, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
+    ASSERT_TRUE(openPort());
+    port.setReceiveThreshold(0);
+    pty.send("\x06\x06\x06");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() == 3; }, 2000));
+    port.discardInput();
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    EXPECT_TRUE(port.readAll().empty());
+}
+
+TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
+    ASSERT_TRUE(openPort());
+    pty.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(lastError.empty());
+    QTest::qWait(50);
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(QtSerialControlTest, MissingDeviceIsToldApart) {
+    SerialOpenError error;
+    EXPECT_FALSE(port.open("/dev/lowband-no-such-port", error));
+    EXPECT_EQ(error.kind, SerialOpenError::Kind::NoSuchDevice);
+    EXPECT_EQ(error.device, "/dev/lowband-no-such-port");
+    EXPECT_NE(error.detail.find("/dev/lowband-no-such-port"), std::string::npos);
+    EXPECT_FALSE(port.isOpen());
+}
+
+// The cause a failed open reports, by Qt's error and the state of the node.
+struct OpenErrorCase {
+    const char* name;
+    QSerialPort::SerialPortError error;
+    const char* device;
+    SerialOpenError::Kind kind;
+    const char* detailMentions;
+};
+
+class OpenErrorTest : public ::testing::TestWithParam<OpenErrorCase> {};
+
+TEST_P(OpenErrorTest, DetailNamesTheDeviceAndTheCause) {
+    const OpenErrorCase& c = GetParam();
+    const SerialOpenError e = QtSerialControl::describeOpenError(c.device, c.error, "system text");
+    EXPECT_EQ(e.kind, c.kind);
+    EXPECT_EQ(e.device, c.device);
+    EXPECT_NE(e.detail.find(c.device), std::string::npos) << e.detail;
+    EXPECT_NE(e.detail.find(c.detailMentions), std::string::npos) << e.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpenErrorTest,
+    ::testing::Values(OpenErrorCase{"NotFound", QSerialPort::DeviceNotFoundError, "/dev/ttyUSB7",
+                                    SerialOpenError::Kind::NoSuchDevice, "no such device"},
+                      OpenErrorCase{"NodeMissingWhateverQtSays", QSerialPort::OpenError, "/dev/lowband-gone",
+                                    SerialOpenError::Kind::NoSuchDevice, "no such device"},
+                      OpenErrorCase{"BusyNodeIsInUse", QSerialPort::PermissionError, "/dev/null",
+                                    SerialOpenError::Kind::InUse, "in use"},
+                      OpenErrorCase{"Other", QSerialPort::OpenError, "/dev/null",
+                                    SerialOpenError::Kind::Other, "system text"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenErrorPermissionTest, UnreadableNodeAsksForTheSerialGroup) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may open any node";
+    }
+    const SerialOpenError e =
+        QtSerialControl::describeOpenError("/dev/ttyS0", QSerialPort::PermissionError, "Permission denied");
+    EXPECT_EQ(e.kind, SerialOpenError::Kind::PermissionDenied);
+    EXPECT_NE(e.detail.find("dialout"), std::string::npos);
+    EXPECT_NE(e.detail.find("/dev/ttyS0"), std::string::npos);
+}
+
+} // namespace
+} // namespace lowband::testing
