@@ -1,0 +1,96 @@
+#include "files/FileCommands.h"
+
+#include "files/ChannelDataFile.h"
+#include "files/PrintJob.h"
+
+#include <exception>
+#include <filesystem>
+
+namespace lowband {
+
+FileCommands::FileCommands(FileMenuWindow& window, const LanguageTexts& texts, Prompts& prompts,
+                           FileDialogs& dialogs, PrintCanvas& printer)
+    : window_(window), texts_(texts), prompts_(prompts), dialogs_(dialogs), printer_(printer) {}
+
+const FileDialogRequest& FileCommands::dialogRequest() {
+    static const FileDialogRequest request{"hex", "*.dat", "dat"};
+    return request;
+}
+
+std::string FileCommands::withDefaultSuffix(const std::string& path) {
+    if (std::filesystem::path(path).has_extension()) {
+        return path;
+    }
+    return path + "." + dialogRequest().defaultSuffix;
+}
+
+PromptAnswer FileCommands::ask(PromptKind kind, const char* key, std::string detail) {
+    return prompts_.ask(Prompt{kind, key, texts_.text("Caption"), texts_.text(key), std::move(detail)});
+}
+
+void FileCommands::systemError(const std::string& message) {
+    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+}
+
+void FileCommands::save() {
+    // A cell still being edited counts: commit it before the table is looked at.
+    if (!window_.closeCellEditors()) {
+        return;
+    }
+    if (window_.tableEmpty()) {
+        ask(PromptKind::Error, "MsgIsempty");
+        return;
+    }
+    const std::optional<std::string> chosen = dialogs_.saveFileName(dialogRequest());
+    if (!chosen) {
+        return;
+    }
+    const std::string path = withDefaultSuffix(*chosen);
+    try {
+        window_.buildImage();
+        // Atomic: on failure the file that was there stays as it was.
+        ChannelDataFile::save(path, window_.image());
+    } catch (const std::exception& e) {
+        systemError(e.what());
+    }
+}
+
+void FileCommands::open() {
+    if (ask(PromptKind::QuestionYesNo, "MsgOpen") != PromptAnswer::Yes) {
+        return;
+    }
+    const std::optional<std::string> path = dialogs_.openFileName(dialogRequest());
+    if (!path) {
+        return;
+    }
+    RadioImage loaded;
+    try {
+        loaded = ChannelDataFile::load(*path);
+    } catch (const DataFileError& e) {
+        if (e.failure() == DataFileFailure::CannotOpen) {
+            systemError(e.what());
+        } else {
+            ask(PromptKind::Error, "MsgOpenReadError", e.what());
+        }
+        return;
+    }
+    window_.image() = loaded;
+    window_.showImage();
+}
+
+void FileCommands::print() {
+    if (ask(PromptKind::QuestionOkCancel, "PrintSure") != PromptAnswer::Ok) {
+        return;
+    }
+    std::optional<std::string> failure;
+    try {
+        failure = printChannelList(printer_, window_.printContent());
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (failure) {
+        ask(PromptKind::Error, "MsgNoPrinter", *failure);
+    }
+}
+
+} // namespace lowband

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+#include "app/Prompts.h"
+#include "files/FileDialogs.h"
+#include "files/FileMenuWindow.h"
+#include "files/PrintCanvas.h"
+
+#include <string>
+
+namespace lowband {
+
+// The File menu's Save, Open and Print commands. Message boxes are titled with
+// the window's caption; a failure of the operating system (a file that cannot
+// be created, opened or written) gets the application's error box with the
+// system's text and the file name.
+class FileCommands {
+public:
+    FileCommands(FileMenuWindow& window, const LanguageTexts& texts, Prompts& prompts, FileDialogs& dialogs,
+                 PrintCanvas& printer);
+
+    // Stores the image built from the screen in a channel data file.
+    void save();
+    // Fills the image from a channel data file and shows it.
+    void open();
+    // Prints the channel list on the printer.
+    void print();
+
+    // The one filter both dialogs offer, and the extension a typed name gets.
+    static const FileDialogRequest& dialogRequest();
+    // `path` with ".dat" appended when its file name has no extension.
+    static std::string withDefaultSuffix(const std::string& path);
+
+private:
+    PromptAnswer ask(PromptKind kind, const char* key, std::string detail = {});
+    void systemError(const std::string& message);
+
+    FileMenuWindow& window_;
+    const LanguageTexts& texts_;
+    Prompts& prompts_;
+    FileDialogs& dialogs_;
+    PrintCanvas& printer_;
+};
+
+} // namespace lowband

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "radio/ScreenModel.h"
+
+#include <string>
+
+namespace lowband {
+
+// A function setting on the printout: its label and the list's displayed text.
+struct PrintedSetting {
+    std::string label;
+    std::string value;
+
+    bool operator==(const PrintedSetting&) const = default;
+};
+
+// Everything the channel list printout shows, as the window displays it.
+struct PrintContent {
+    std::string radioType; // the CBType text, "PGM"
+    std::string band;      // the CBFrenq text
+    PrintedSetting timeOut;
+    PrintedSetting beep;
+    PrintedSetting squelch;
+    PrintedSetting monitor;
+    PrintedSetting batterySave;
+    PrintedSetting wideNarrow;
+    ChannelTable table;            // every cell, header row and channel numbers included
+    std::string continuationTitle; // headline of the pages after the first
+    std::string printedAt;         // date and time the job started, already formatted
+
+    bool operator==(const PrintContent&) const = default;
+};
+
+} // namespace lowband

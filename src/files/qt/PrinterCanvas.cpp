@@ -1,0 +1,112 @@
+#include "files/qt/PrinterCanvas.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageSize>
+#include <QPen>
+
+namespace lowband {
+
+PrinterCanvas::PrinterCanvas(PrinterSource source) : source_(std::move(source)) {}
+
+PrinterCanvas::~PrinterCanvas() {
+    if (painter_.isActive()) {
+        abort();
+    }
+}
+
+PrinterCanvas::PrinterSource PrinterCanvas::defaultPrinter() {
+    return [](QString& error) { return printerFor(QPrinterInfo::defaultPrinter())(error); };
+}
+
+PrinterCanvas::PrinterSource PrinterCanvas::printerFor(const QPrinterInfo& info) {
+    return [info](QString& error) -> std::unique_ptr<QPrinter> {
+        if (info.isNull()) {
+            error = QCoreApplication::translate("PrinterCanvas", "No default printer is set up.");
+            return nullptr;
+        }
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    };
+}
+
+PrinterCanvas::PrinterSource PrinterCanvas::pdfFile(const QString& path, int dpi) {
+    return [path, dpi](QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setResolution(dpi);
+        return printer;
+    };
+}
+
+QString PrinterCanvas::printerName() const {
+    if (!printer_) {
+        return {};
+    }
+    return printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName()
+                                                           : printer_->printerName();
+}
+
+bool PrinterCanvas::fail(const QString& what) {
+    error_ = QStringLiteral("%1: %2").arg(printerName(), what);
+    return false;
+}
+
+std::optional<PageGeometry> PrinterCanvas::begin() {
+    error_.clear();
+    printer_ = source_(error_);
+    if (!printer_) {
+        return std::nullopt;
+    }
+    if (!painter_.begin(printer_.get())) {
+        fail(QCoreApplication::translate("PrinterCanvas", "the printer did not accept the job."));
+        printer_.reset();
+        return std::nullopt;
+    }
+    // width() and height() are the printable area, the painter's coordinate space.
+    return PageGeometry{printer_->logicalDpiX(), printer_->logicalDpiY(), printer_->width(),
+                        printer_->height()};
+}
+
+bool PrinterCanvas::draw(const PrintOperation& op) {
+    if (const auto* text = std::get_if<PrintText>(&op)) {
+        QFont font = painter_.font();
+        font.setPointSize(text->pointSize);
+        painter_.setFont(font);
+        // The operation gives the text's top-left corner; QPainter wants the baseline.
+        const int baseline = text->y + painter_.fontMetrics().ascent();
+        painter_.drawText(QPoint(text->x, baseline), QString::fromStdString(text->text));
+    } else if (const auto* line = std::get_if<PrintLine>(&op)) {
+        painter_.setPen(QPen(Qt::black, line->width));
+        painter_.drawLine(line->x1, line->y1, line->x2, line->y2);
+    } else if (!printer_->newPage()) {
+        return fail(QCoreApplication::translate("PrinterCanvas", "could not start a new page."));
+    }
+    if (printer_->printerState() == QPrinter::Error) {
+        return fail(QCoreApplication::translate("PrinterCanvas", "the printer reported an error."));
+    }
+    return true;
+}
+
+bool PrinterCanvas::end() {
+    const bool ended = painter_.end();
+    const bool failed = !ended || printer_->printerState() == QPrinter::Error;
+    if (failed) {
+        fail(QCoreApplication::translate("PrinterCanvas", "the job could not be finished."));
+    }
+    printer_.reset();
+    return !failed;
+}
+
+void PrinterCanvas::abort() {
+    if (printer_) {
+        printer_->abort();
+    }
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+    printer_.reset();
+}
+
+} // namespace lowband

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "files/PrintCanvas.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace lowband {
+
+// Draws print operations with QPainter on a QPrinter, in the printer's device
+// pixels with the origin at the top-left of the printable area.
+class PrinterCanvas : public PrintCanvas {
+public:
+    // Makes the printer when a job starts; null (with a reason) when there is none.
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>(QString& error)>;
+
+    explicit PrinterCanvas(PrinterSource source);
+    ~PrinterCanvas() override;
+
+    // The system's default printer at its own resolution.
+    static PrinterSource defaultPrinter();
+    // The printer `info` describes; a null info is no printer.
+    static PrinterSource printerFor(const QPrinterInfo& info);
+    // A PDF file at `dpi` dots per inch, on the locale's default paper.
+    static PrinterSource pdfFile(const QString& path, int dpi);
+
+    std::optional<PageGeometry> begin() override;
+    bool draw(const PrintOperation& op) override;
+    bool end() override;
+    void abort() override;
+    std::string error() const override { return error_.toStdString(); }
+
+private:
+    bool fail(const QString& what);
+    QString printerName() const;
+
+    PrinterSource source_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QString error_;
+};
+
+} // namespace lowband
