@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
 #include "radio/ScreenModel.h"
 
 #include <string>
@@ -29,6 +30,11 @@ struct PrintContent {
     std::string printedAt;         // date and time the job started, already formatted
 
     bool operator==(const PrintContent&) const = default;
+
+    // The texts a window showing `screen` in the language of `texts` displays:
+    // the list items of the settings, the header row of the table.
+    static PrintContent fromScreen(const ScreenModel& screen, const LanguageTexts& texts,
+                                   std::string printedAt);
 };
 
 } // namespace lowband
