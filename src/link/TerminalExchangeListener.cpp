@@ -1,0 +1,45 @@
+#include "link/TerminalExchangeListener.h"
+
+namespace lowband {
+
+void TerminalExchangeListener::exchangeProgress(const std::string& textKey, int number, int position) {
+    out_ << '\r' << texts_.text(textKey) << number << "  [" << position << '/' << progressMaximum_ << ']'
+         << std::flush;
+    progressShown_ = true;
+}
+
+// Nothing is locked in a terminal.
+void TerminalExchangeListener::exchangeReleased() {}
+
+void TerminalExchangeListener::exchangeSucceeded() {
+    endProgressLine();
+    out_ << texts_.text("MsgoperatingSuccess") << std::endl;
+    succeeded_ = true;
+    end();
+}
+
+void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
+    endProgressLine();
+    err_ << texts_.text(failure.textKey);
+    if (!failure.detail.empty()) {
+        err_ << " (" << failure.detail << ')';
+    }
+    err_ << std::endl;
+    end();
+}
+
+void TerminalExchangeListener::endProgressLine() {
+    if (progressShown_) {
+        out_ << '\n';
+        progressShown_ = false;
+    }
+}
+
+void TerminalExchangeListener::end() {
+    ended_ = true;
+    if (onEnded) {
+        onEnded();
+    }
+}
+
+} // namespace lowband
