@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace lowband {
+
+enum class DataFileFailure {
+    CannotOpen,          // the file cannot be opened for reading (missing, no access)
+    TooShort,            // it ends before record 128 is complete
+    WrongIdentification, // record 128 differs from DataFileTag
+    ReadError,           // a read from the open file failed
+    WrongLength,         // a raw memory dump that is not 1024 bytes long
+    CannotCreate,        // the temporary beside the target cannot be created
+    WriteError,          // a write, flush or the final rename failed
+};
+
+// A load or save failure. what() names the file and the cause, with the
+// system's error text where there is one.
+class DataFileError : public std::runtime_error {
+public:
+    DataFileError(DataFileFailure failure, std::filesystem::path path, const std::string& message)
+        : std::runtime_error(message), failure_(failure), path_(std::move(path)) {}
+
+    DataFileFailure failure() const { return failure_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    DataFileFailure failure_;
+    std::filesystem::path path_;
+};
+
+} // namespace lowband

@@ -1,0 +1,290 @@
+#include "radio/ChannelTableEditor.h"
+#include "radio/Bands.h"
+#include "radio/ImageTransfer.h"
+#include "radio/ValueEncodings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+using Cells = std::vector<std::string>;
+const Cells kEmptyRow = {"", "", "", "", "", ""};
+
+class ChannelTableEditorTest : public ::testing::Test {
+protected:
+    Cells row(int r) const {
+        Cells cells;
+        for (int column = 1; column < ChannelTable::kColumns; ++column) {
+            cells.push_back(screen.table.cell(column, r));
+        }
+        return cells;
+    }
+    void setRow(int r, const Cells& cells) {
+        for (int column = 1; column < ChannelTable::kColumns; ++column) {
+            screen.table.setCell(column, r, cells[static_cast<std::size_t>(column - 1)]);
+        }
+    }
+    // Selects the cell, types `text` into it (replacing what it held) and moves to `next`.
+    CellLeaveResult typeAndLeave(CellPosition cell, const std::string& text, CellPosition next) {
+        editor.select(cell.column, cell.row);
+        screen.table.setCell(cell.column, cell.row, text);
+        return editor.select(next.column, next.row);
+    }
+
+    ScreenModel screen;
+    std::string lowEdge{kInitialBandLowEdgeText};
+    ChannelTableEditor editor{screen, lowEdge};
+};
+
+TEST_F(ChannelTableEditorTest, TypingInBandThenEnterSnapsAndCompletesTheRow) {
+    editor.select(1, 1);
+    screen.table.setCell(1, 1, "36.503");
+    const CellLeaveResult result = editor.pressEnter();
+    EXPECT_EQ(result, CellLeaveResult{});
+    EXPECT_EQ(row(1), (Cells{"36.50500", "36.50500", "OFF", "OFF", "NO", "NO"}));
+    EXPECT_EQ(editor.current(), (CellPosition{2, 1}));
+    EXPECT_EQ(lowEdge, "35.00000");
+}
+
+struct OutOfBandCase {
+    const char* typed;
+    const char* receive;
+    const char* transmit;
+};
+
+class ReceiveOutOfBandTest : public ChannelTableEditorTest,
+                             public ::testing::WithParamInterface<OutOfBandCase> {};
+
+TEST_P(ReceiveOutOfBandTest, ShowsTheNoticeAndReplacesOnlyFarValues) {
+    const CellLeaveResult result = typeAndLeave({1, 2}, GetParam().typed, {1, 3});
+    EXPECT_TRUE(result.overFrenq);
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_EQ(row(2), (Cells{GetParam().receive, GetParam().transmit, "OFF", "OFF", "NO", "NO"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BandM1, ReceiveOutOfBandTest,
+                         ::testing::Values(OutOfBandCase{"50", "50.00000", "35.00000"},
+                                           OutOfBandCase{"150", "35.00000", "35.00000"},
+                                           OutOfBandCase{"5", "35.00000", "35.00000"},
+                                           OutOfBandCase{"39.0031", "39.00500", "35.00000"},
+                                           OutOfBandCase{"100.00001", "35.00000", "35.00000"}));
+
+TEST_F(ChannelTableEditorTest, ReceiveOutOfBandKeepsATransmitCellThatIsSet) {
+    setRow(4, {"36.50000", "37.00000", "OFF", "OFF", "NO", "NO"});
+    EXPECT_TRUE(typeAndLeave({1, 4}, "60", {2, 4}).overFrenq);
+    EXPECT_EQ(row(4), (Cells{"60.00000", "37.00000", "OFF", "OFF", "NO", "NO"}));
+}
+
+struct TransmitCase {
+    const char* typed;
+    const char* transmit;
+    bool overFrenq;
+};
+
+class TransmitCellTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<TransmitCase> {};
+
+TEST_P(TransmitCellTest, SnapsAndReplacesFarValuesByTheLowEdge) {
+    setRow(3, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    const CellLeaveResult result = typeAndLeave({2, 3}, GetParam().typed, {3, 3});
+    EXPECT_EQ(result.overFrenq, GetParam().overFrenq);
+    EXPECT_EQ(row(3), (Cells{"36.50000", GetParam().transmit, "OFF", "OFF", "NO", "NO"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BandM1, TransmitCellTest,
+                         ::testing::Values(TransmitCase{"36.503", "36.50500", false},
+                                           TransmitCase{"38.9876", "38.98750", true},
+                                           TransmitCase{"50", "50.00000", true},
+                                           TransmitCase{"150", "35.00000", true},
+                                           // Emptied: the channel has no transmit frequency.
+                                           TransmitCase{"", "", false}));
+
+TEST_F(ChannelTableEditorTest, EmptyingTheReceiveCellEmptiesTheRow) {
+    setRow(5, {"36.50000", "37.00000", "67.0", "D023N", "YES", "YES"});
+    EXPECT_EQ(typeAndLeave({1, 5}, "", {2, 5}), CellLeaveResult{});
+    EXPECT_EQ(row(5), kEmptyRow);
+}
+
+TEST_F(ChannelTableEditorTest, CellsOfAnEmptyRowStayEmpty) {
+    for (int column = 2; column <= 6; ++column) {
+        typeAndLeave({column, 6}, "1", {1, 7});
+        EXPECT_EQ(row(6), kEmptyRow) << "column " << column;
+    }
+    // Entering and leaving a tone cell of an empty row.
+    editor.select(3, 8);
+    editor.select(3, 9);
+    EXPECT_EQ(row(8), kEmptyRow);
+}
+
+TEST_F(ChannelTableEditorTest, ATypedToneThatIsNoChoiceGetsThePreviousTextBack) {
+    setRow(2, {"36.50000", "36.50000", "67.0", "OFF", "NO", "NO"});
+    typeAndLeave({3, 2}, "12.3", {4, 2});
+    EXPECT_EQ(screen.table.cell(3, 2), "67.0");
+    typeAndLeave({4, 2}, "D023N", {5, 2});
+    EXPECT_EQ(screen.table.cell(4, 2), "D023N");
+}
+
+struct BadNumberCase {
+    int column;
+    const char* typed;
+};
+
+class NoNumberTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<BadNumberCase> {};
+
+TEST_P(NoNumberTest, IsRefusedWithAMessageAndTheSelectionMoves) {
+    if (GetParam().column == 2) {
+        setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    }
+    const CellLeaveResult result = typeAndLeave({GetParam().column, 1}, GetParam().typed, {1, 2});
+    EXPECT_FALSE(result.overFrenq);
+    EXPECT_NE(result.error.find("Channel 1"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(std::string("\"") + GetParam().typed + "\""), std::string::npos)
+        << result.error;
+    EXPECT_EQ(screen.table.cell(GetParam().column, 1), GetParam().typed);
+    EXPECT_EQ(editor.current(), (CellPosition{1, 2}));
+    if (GetParam().column == 1) {
+        EXPECT_EQ(row(1), (Cells{GetParam().typed, "", "", "", "", ""}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NoNumberTest,
+                         ::testing::Values(BadNumberCase{1, "."}, BadNumberCase{1, "36..5"},
+                                           BadNumberCase{1, "3.6.5"}, BadNumberCase{2, "."},
+                                           BadNumberCase{2, "1.2.3"}));
+
+TEST(ChannelTableEditorKeys, FrequencyColumnsLetThroughDigitsPointBackspaceAndEnterOnly) {
+    for (int column : {1, 2}) {
+        for (char key : {'0', '5', '9', '.', ChannelTableEditor::kBackspace, ChannelTableEditor::kEnter}) {
+            EXPECT_TRUE(ChannelTableEditor::acceptsKey(column, key)) << column << " " << int(key);
+        }
+        for (char key : {'a', 'A', ',', '-', ' ', '\t', 'e', '+'}) {
+            EXPECT_FALSE(ChannelTableEditor::acceptsKey(column, key)) << column << " " << key;
+        }
+    }
+    for (int column = 3; column <= 6; ++column) {
+        EXPECT_TRUE(ChannelTableEditor::acceptsKey(column, 'x'));
+    }
+}
+
+TEST(ChannelTableEditorMoves, EnterGoesToTheNextColumnThenTheNextRow) {
+    const std::pair<CellPosition, CellPosition> moves[] = {{{1, 1}, {2, 1}},   {{2, 9}, {3, 9}},
+                                                           {{5, 3}, {6, 3}},   {{6, 3}, {1, 4}},
+                                                           {{6, 15}, {1, 16}}, {{6, 16}, {1, 16}}};
+    for (const auto& [from, to] : moves) {
+        EXPECT_EQ(ChannelTableEditor::enterTarget(from), to) << from.column << "," << from.row;
+    }
+}
+
+TEST_F(ChannelTableEditorTest, EnterInAnEmptyRowsOptionCellEmptiesItAndMovesOn) {
+    editor.select(6, 3);
+    screen.table.setCell(6, 3, "YES");
+    editor.pressEnter();
+    EXPECT_EQ(screen.table.cell(6, 3), "");
+    EXPECT_EQ(editor.current(), (CellPosition{1, 4}));
+}
+
+TEST_F(ChannelTableEditorTest, EnterInTheLastCellStaysInTheLastRow) {
+    setRow(16, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    editor.select(6, 16);
+    editor.pressEnter();
+    EXPECT_EQ(editor.current(), (CellPosition{1, 16}));
+    EXPECT_EQ(row(16), (Cells{"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}));
+}
+
+TEST_F(ChannelTableEditorTest, CommittingTheCurrentCellChecksItAndKeepsTheSelection) {
+    editor.select(1, 7);
+    screen.table.setCell(1, 7, "36.5");
+    EXPECT_EQ(editor.commitCurrentCell(), CellLeaveResult{});
+    EXPECT_EQ(row(7), (Cells{"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}));
+    EXPECT_EQ(editor.current(), (CellPosition{1, 7}));
+}
+
+TEST_F(ChannelTableEditorTest, CompleteRowsCompletesUnleftRowsAndLeavesCompleteOnes) {
+    setRow(1, {"50.00000", "35.00000", "OFF", "OFF", "NO", "NO"}); // out of band, as from a file
+    setRow(2, {"36.5", "", "", "", "", ""});
+    setRow(3, {"36.50000", "37", "OFF", "OFF", "NO", "NO"});
+    const CellLeaveResult result = editor.completeRows();
+    EXPECT_EQ(result, CellLeaveResult{});
+    EXPECT_EQ(row(1), (Cells{"50.00000", "35.00000", "OFF", "OFF", "NO", "NO"}));
+    EXPECT_EQ(row(2), (Cells{"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}));
+    EXPECT_EQ(row(3), (Cells{"36.50000", "37.00000", "OFF", "OFF", "NO", "NO"}));
+    RadioImage image;
+    EXPECT_NO_THROW(BuildImage(screen, image));
+}
+
+TEST_F(ChannelTableEditorTest, CompleteRowsStopsAtATextThatIsNoNumber) {
+    setRow(4, {"..", "", "", "", "", ""});
+    const CellLeaveResult result = editor.completeRows();
+    EXPECT_NE(result.error.find("Channel 4"), std::string::npos) << result.error;
+}
+
+struct BandChangeCase {
+    int newBand;
+    std::vector<const char*> testFrequencies;
+};
+
+class BandChangeTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<BandChangeCase> {};
+
+TEST_P(BandChangeTest, ConfirmedClearsTheTableSettingsAndImageForTheNewBand) {
+    setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    screen.settings.CBTTime = 2;
+    screen.settings.CBWN = 1;
+    RadioImage image;
+    image[0x3F5] = 0x5A; // alignment values survive
+    editor.changeBand(GetParam().newBand, true, image);
+
+    EXPECT_TRUE(CheckTableEmpty(screen));
+    EXPECT_EQ(screen.settings, FunctionSettings{});
+    EXPECT_EQ(screen.bandIndex, GetParam().newBand);
+    EXPECT_EQ(screen.savedBandIndex, GetParam().newBand);
+    EXPECT_EQ(screen.bandText, BandAt(GetParam().newBand).itemText);
+    EXPECT_EQ(image[0x3F5], 0x5A);
+    const auto& frequencies = GetParam().testFrequencies;
+    for (int testChannel = 1; testChannel <= 16; ++testChannel) {
+        const auto block = image.block(TestChannelBlock(testChannel));
+        const std::string shown = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
+        const std::string expected = testChannel <= static_cast<int>(frequencies.size())
+                                         ? frequencies[static_cast<std::size_t>(testChannel - 1)]
+                                         : "";
+        EXPECT_EQ(shown, expected) << "test channel " << testChannel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, BandChangeTest,
+    ::testing::Values(BandChangeCase{2, {"45.50000", "43.10000", "46.90000", "42.10000", "46.10000"}},
+                      BandChangeCase{4, {}}, BandChangeCase{5, {}}));
+
+TEST_F(ChannelTableEditorTest, RefusedBandChangeSelectsTheBandInForceAndChangesNothing) {
+    RadioImage image;
+    image.block(RadioImage::kBandBlock)[2] = BandCode(2); // read from a radio on M3
+    image[0x120] = 0x42;
+    ShowImage(image, screen);
+    setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    screen.settings.CBNoise = 8;
+    const RadioImage before = image;
+
+    screen.selectBand(1); // the user picked M2
+    ScreenModel expected = screen;
+    expected.selectBand(2);
+    editor.changeBand(1, false, image);
+    EXPECT_EQ(screen, expected);
+    EXPECT_EQ(screen.bandText, "M3:43-46.9875 MHz");
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(ChannelTableEditorTest, ALaterTableUsesTheBandOfTheConfirmedChange) {
+    RadioImage image;
+    editor.changeBand(4, true, image);
+    EXPECT_TRUE(typeAndLeave({1, 1}, "27", {2, 1}).error.empty());
+    EXPECT_EQ(row(1), (Cells{"27.00000", "27.00000", "OFF", "OFF", "NO", "NO"}));
+    EXPECT_EQ(lowEdge, "25.00000");
+    EXPECT_TRUE(typeAndLeave({1, 2}, "5", {2, 2}).overFrenq);
+    EXPECT_EQ(screen.table.cell(1, 2), "25.00000");
+}
+
+} // namespace
+} // namespace lowband

@@ -1,0 +1,292 @@
+#include "radio/ImageTransfer.h"
+#include "radio/Bands.h"
+#include "radio/ValueEncodings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+using Bytes8 = std::array<std::uint8_t, 8>;
+
+void PutBlock(RadioImage& image, int block, const Bytes8& bytes) {
+    std::copy(bytes.begin(), bytes.end(), image.block(block).begin());
+}
+
+Bytes8 BlockOf(const RadioImage& image, int block) {
+    Bytes8 bytes{};
+    std::copy(image.block(block).begin(), image.block(block).end(), bytes.begin());
+    return bytes;
+}
+
+// Channels are empty (FF) unless put; the rest is a pattern a screen never shows.
+RadioImage PatternImage() {
+    RadioImage image;
+    for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
+        image[a] = static_cast<std::uint8_t>(a * 7 + 3);
+    }
+    for (int block = 2; block <= 33; ++block) {
+        PutBlock(image, block, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    }
+    return image;
+}
+
+std::vector<std::string> Row(const ScreenModel& screen, int row) {
+    std::vector<std::string> cells;
+    for (int column = 1; column < ChannelTable::kColumns; ++column) {
+        cells.push_back(screen.table.cell(column, row));
+    }
+    return cells;
+}
+
+void SetRow(ScreenModel& screen, int row, const std::vector<std::string>& cells) {
+    for (int column = 1; column < ChannelTable::kColumns; ++column) {
+        screen.table.setCell(column, row, cells[static_cast<std::size_t>(column - 1)]);
+    }
+}
+
+using Cells = std::vector<std::string>;
+const Cells kEmptyRow = {"", "", "", "", "", ""};
+
+TEST(ShowImage, PutsEachChannelRecordIntoItsRow) {
+    RadioImage image = PatternImage();
+    PutBlock(image, 2, {0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03});
+    PutBlock(image, 3, {0x70, 0x06, 0x23, 0x80, 0xFA, 0x01, 0x01, 0xFF});
+    // Channel 2: no transmit frequency, 150 MHz receive, inverted code.
+    PutBlock(image, 4, {0x00, 0x00, 0x00, 0x15, 0xFF, 0xFF, 0xFF, 0xFF});
+    PutBlock(image, 5, {0xFF, 0xFF, 0x54, 0xC7, 0xF9, 0x01, 0x01, 0xFF});
+    // Channel 5: receive FF but everything else set: the row stays empty.
+    PutBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
+    PutBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
+    // Channel 16: non-decimal digits stay visible; a word no choice shows.
+    PutBlock(image, 32, {0x00, 0x00, 0xA5, 0x03, 0x00, 0x00, 0x65, 0x03});
+    PutBlock(image, 33, {0x00, 0x00, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF});
+
+    ScreenModel screen;
+    SetRow(screen, 5, {"1", "2", "3", "4", "5", "6"});
+    ShowImage(image, screen);
+
+    EXPECT_EQ(Row(screen, 1), (Cells{"36.50000", "36.50000", "67.0", "D023N", "YES", "NO"}));
+    EXPECT_EQ(Row(screen, 2), (Cells{"150.00000", "", "OFF", "D754I", "NO", "YES"}));
+    EXPECT_EQ(Row(screen, 5), kEmptyRow);
+    EXPECT_EQ(Row(screen, 16), (Cells{"3A.50000", "36.50000", "0.0", "OFF", "NO", "NO"}));
+    EXPECT_EQ(Row(screen, 3), kEmptyRow);
+    EXPECT_EQ(screen.table.cell(0, 16), "16");
+}
+
+TEST(ShowImage, TheHighestProgrammedChannelDecidesWideOrNarrow) {
+    RadioImage image = PatternImage();
+    PutBlock(image, 6, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    PutBlock(image, 7, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x01, 0xFF}); // channel 3 narrow
+    PutBlock(image, 14, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    PutBlock(image, 15, {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}); // channel 7 wide
+    ScreenModel screen;
+    screen.settings.CBWN = 1;
+    ShowImage(image, screen);
+    EXPECT_EQ(screen.settings.CBWN, 0);
+
+    BuildImage(screen, image);
+    EXPECT_EQ(image.block(7)[4], 0xFB);
+    EXPECT_EQ(image.block(15)[4], 0xFB);
+}
+
+struct SettingsCase {
+    Bytes8 settingsBlock;
+    std::uint8_t bandCode;
+    FunctionSettings expected;
+    int expectedBand;
+};
+
+class ShowSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(ShowSettingsTest, SelectsListedItemsAndLeavesTheOthers) {
+    RadioImage image = PatternImage();
+    PutBlock(image, RadioImage::kSettingsBlock, GetParam().settingsBlock);
+    image.block(RadioImage::kBandBlock)[2] = GetParam().bandCode;
+    ScreenModel screen;
+    screen.selectBand(1);
+    screen.savedBandIndex = 1;
+    ShowImage(image, screen);
+    EXPECT_EQ(screen.settings, GetParam().expected);
+    EXPECT_EQ(screen.bandIndex, GetParam().expectedBand);
+    EXPECT_EQ(screen.savedBandIndex, GetParam().expectedBand);
+    EXPECT_EQ(screen.bandText, BandAt(GetParam().expectedBand).itemText);
+}
+
+FunctionSettings Settings(int tot, int beep, int squelch, int monitor, int batterySave) {
+    FunctionSettings settings;
+    settings.CBTTime = tot;
+    settings.CBVolue = beep;
+    settings.CBNoise = squelch;
+    settings.CBL = monitor;
+    settings.CBPower = batterySave;
+    return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ShowSettingsTest,
+    ::testing::Values(
+        // Time-out 0x0A is "300s", 0x06 "180s"; byte 0 = 1: beep first item, battery save second.
+        SettingsCase{{0x01, 0x09, 0x00, 0x0A, 0, 0, 0, 0}, 0xF6, Settings(10, 0, 9, 0, 1), 2},
+        SettingsCase{{0x02, 0x00, 0x03, 0x06, 0, 0, 0, 0}, 0xF0, Settings(6, 1, 0, 3, 0), 5},
+        SettingsCase{{0x00, 0x02, 0x01, 0x00, 0, 0, 0, 0}, 0xF4, Settings(0, 1, 2, 1, 1), 0},
+        // Out of every list, band code F1 and an unknown code: nothing changes.
+        SettingsCase{{0x04, 0x0A, 0x04, 0x0B, 0, 0, 0, 0}, 0xF1, FunctionSettings{}, 1},
+        SettingsCase{{0x10, 0x1A, 0x10, 0x11, 0, 0, 0, 0}, 0x00, FunctionSettings{}, 1},
+        // The hexadecimal text read as decimal: time-out 0x10 selects item 10.
+        SettingsCase{{0x03, 0x04, 0x03, 0x10, 0, 0, 0, 0}, 0xF4, Settings(10, 0, 4, 3, 0), 0}));
+
+TEST(BuildImage, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
+    const RadioImage before = PatternImage();
+    RadioImage image = before;
+    ScreenModel screen;
+    SetRow(screen, 1, {"36.50000", "36.50500", "67.0", "D023N", "YES", "NO"});
+    SetRow(screen, 4, {"35.00000", "", "OFF", "D754I", "NO", "YES"});
+    screen.settings = Settings(10, 1, 9, 2, 0);
+    screen.selectBand(3);
+    BuildImage(screen, image);
+
+    const Bytes8 ff = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes8 emptyToneBlock = {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF};
+    for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
+        Bytes8 expected = BlockOf(before, block);
+        if (block < 2 || (block >= 66 && block <= 79)) {
+            expected = ff;
+        } else if (block == 2) {
+            expected = {0x00, 0x00, 0x65, 0x03, 0x00, 0x05, 0x65, 0x03};
+        } else if (block == 3) {
+            expected = {0x70, 0x06, 0x23, 0x80, 0xFA, 0x01, 0x01, 0xFF};
+        } else if (block == 8) {
+            expected = {0x00, 0x00, 0x50, 0x03, 0xFF, 0xFF, 0xFF, 0xFF};
+        } else if (block == 9) {
+            expected = {0xFF, 0xFF, 0x54, 0xC7, 0xF9, 0x01, 0x01, 0xFF};
+        } else if (block <= 33) {
+            expected = block % 2 == 0 ? ff : emptyToneBlock;
+        } else if (block == 80) {
+            expected = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
+        } else if (block == 81) {
+            expected = {0x08, 0x09, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
+        } else if (block == RadioImage::kSettingsBlock) {
+            expected[0] = 0x02;
+            expected[1] = 9;
+            expected[2] = 2;
+            expected[3] = 10;
+        } else if (block == RadioImage::kBandBlock) {
+            expected = {0x00, 0x00, 0xF7, 'L', 'B', '4', '7', 'V'};
+        }
+        EXPECT_EQ(BlockOf(image, block), expected) << "block " << block;
+    }
+}
+
+TEST(BuildImage, NarrowMakesEveryChannelsFlagsNarrow) {
+    RadioImage image;
+    ScreenModel screen;
+    SetRow(screen, 2, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    screen.settings.CBWN = 1;
+    BuildImage(screen, image);
+    EXPECT_EQ(image.block(5)[4], 0xFF);
+    EXPECT_EQ(image.block(3)[4], 0xFF); // empty channel 1
+}
+
+TEST(BuildImage, AChannelWithoutReceiveFrequencyIsStoredEmpty) {
+    RadioImage image = PatternImage();
+    PutBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
+    PutBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
+    ScreenModel screen;
+    ShowImage(image, screen);
+    BuildImage(screen, image);
+    EXPECT_EQ(BlockOf(image, 10), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlockOf(image, 11), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}));
+}
+
+TEST(BuildImage, ShowThenBuildGivesBackWhatBuildProduced) {
+    ScreenModel screen;
+    const Cells rows[] = {{"36.50000", "36.50500", "67.0", "D023N", "YES", "NO"},
+                          {"38.98750", "", "250.3", "D754I", "NO", "YES"},
+                          {"150.00000", "35.00000", "OFF", "OFF", "YES", "YES"},
+                          {"3A.50000", "36.50000", "0.0", "100.0", "NO", "NO"}};
+    SetRow(screen, 1, rows[0]);
+    SetRow(screen, 7, rows[1]);
+    SetRow(screen, 12, rows[2]);
+    SetRow(screen, 16, rows[3]);
+    screen.settings = Settings(3, 1, 7, 2, 1);
+    screen.settings.CBWN = 1;
+    screen.selectBand(4);
+    RadioImage built = PatternImage();
+    BuildImage(screen, built);
+
+    ScreenModel shown;
+    ShowImage(built, shown);
+    EXPECT_EQ(Row(shown, 7), rows[1]);
+    EXPECT_EQ(shown.settings, screen.settings);
+    EXPECT_EQ(shown.bandIndex, 4);
+    RadioImage rebuilt = built;
+    BuildImage(shown, rebuilt);
+    EXPECT_EQ(rebuilt, built);
+}
+
+struct BadCellCase {
+    int column;
+    const char* text;
+    const char* named;
+};
+
+class BuildImageRefusalTest : public ::testing::TestWithParam<BadCellCase> {};
+
+TEST_P(BuildImageRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
+    ScreenModel screen;
+    SetRow(screen, 1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    SetRow(screen, 9, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    screen.table.setCell(GetParam().column, 9, GetParam().text);
+    const RadioImage before = PatternImage();
+    RadioImage image = before;
+    try {
+        BuildImage(screen, image);
+        FAIL() << "built from " << GetParam().text;
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::string("channel 9 ") + GetParam().named),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(image, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, BuildImageRefusalTest,
+                         ::testing::Values(BadCellCase{1, "36.5", "receive frequency"},
+                                           BadCellCase{1, ".", "receive frequency"},
+                                           BadCellCase{2, "36..50000", "transmit frequency"},
+                                           BadCellCase{3, "", "receive tone"},
+                                           BadCellCase{4, "D023X", "transmit tone"}));
+
+TEST(BuildImage, RefusesAScreenWithNoBandSelected) {
+    ScreenModel screen;
+    screen.bandIndex = ScreenModel::kNoBand;
+    RadioImage image;
+    EXPECT_THROW(BuildImage(screen, image), EncodingError);
+    EXPECT_EQ(image, RadioImage());
+}
+
+TEST(CheckTableEmpty, LooksAtTheReceiveColumnOnly) {
+    ScreenModel screen;
+    EXPECT_TRUE(CheckTableEmpty(screen));
+    screen.table.setCell(ChannelTable::kTx, 3, "36.50000");
+    EXPECT_TRUE(CheckTableEmpty(screen));
+    screen.table.setCell(ChannelTable::kRx, 16, "36.50000");
+    EXPECT_FALSE(CheckTableEmpty(screen));
+
+    // Test frequencies alone leave it empty.
+    RadioImage image;
+    ClearImage(image, 0);
+    BuildImage(ScreenModel{}, image);
+    ScreenModel shown;
+    ShowImage(image, shown);
+    EXPECT_TRUE(CheckTableEmpty(shown));
+}
+
+} // namespace
+} // namespace lowband

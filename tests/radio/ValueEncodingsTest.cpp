@@ -1,0 +1,294 @@
+#include "radio/ValueEncodings.h"
+#include "radio/ToneChoices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+namespace lowband {
+namespace {
+
+struct FrequencyCase {
+    const char* text;
+    FrequencyBcd bcd;
+};
+
+class FrequencyToBcdTest : public ::testing::TestWithParam<FrequencyCase> {};
+
+TEST_P(FrequencyToBcdTest, GivesPackedBcdLeastSignificantPairFirst) {
+    EXPECT_EQ(FrequencyToBcd(GetParam().text), GetParam().bcd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FrequencyToBcdTest,
+                         ::testing::Values(FrequencyCase{"36.50000", {0x00, 0x00, 0x65, 0x03}},
+                                           FrequencyCase{"38.98750", {0x50, 0x87, 0x89, 0x03}},
+                                           FrequencyCase{"150.00000", {0x00, 0x00, 0x00, 0x15}},
+                                           FrequencyCase{"100.00000", {0x00, 0x00, 0x00, 0x10}},
+                                           FrequencyCase{"35.00000", {0x00, 0x00, 0x50, 0x03}},
+                                           FrequencyCase{"036.50000", {0x00, 0x00, 0x65, 0x03}},
+                                           // A cell shown from non-decimal bytes builds back to them.
+                                           FrequencyCase{"3A.50000", {0x00, 0x00, 0xA5, 0x03}}));
+
+TEST(FrequencyToBcd, RefusesTextsOutsideTheFiveDecimalForm) {
+    for (const char* text :
+         {"36.5", "36", "", ".", "36.500000", "3650.0000", "36.5000x", "1.2.34567", "-6.50000"}) {
+        EXPECT_THROW(FrequencyToBcd(text), EncodingError) << text;
+    }
+}
+
+struct BcdTextCase {
+    FrequencyBcd bcd;
+    const char* frequencyText;
+    const char* cellText;
+};
+
+class BcdToFrequencyTextTest : public ::testing::TestWithParam<BcdTextCase> {};
+
+TEST_P(BcdToFrequencyTextTest, GivesNineCharactersAndTheCellForm) {
+    EXPECT_EQ(BcdToFrequencyText(GetParam().bcd), GetParam().frequencyText);
+    EXPECT_EQ(BcdToCellText(GetParam().bcd), GetParam().cellText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BcdToFrequencyTextTest,
+                         ::testing::Values(BcdTextCase{{0x00, 0x00, 0x65, 0x03}, "036.50000", "36.50000"},
+                                           BcdTextCase{{0xFF, 0xFF, 0xFF, 0xFF}, "FFF.FFFFF", ""},
+                                           BcdTextCase{{0x00, 0x00, 0x00, 0x00}, "000.00000", "00.00000"},
+                                           BcdTextCase{{0x00, 0x00, 0x00, 0x15}, "150.00000", "150.00000"},
+                                           BcdTextCase{{0x00, 0x00, 0xA5, 0x03}, "03A.50000", "3A.50000"}));
+
+struct ToneCase {
+    const char* text;
+    ToneWordBytes word;
+};
+
+class ToneWordTest : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(ToneWordTest, EncodesAndDecodes) {
+    EXPECT_EQ(ToneToWord(GetParam().text), GetParam().word);
+    EXPECT_EQ(WordToToneText(GetParam().word), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ToneWordTest,
+                         ::testing::Values(ToneCase{"OFF", {0xFF, 0xFF}}, ToneCase{"67.0", {0x70, 0x06}},
+                                           ToneCase{"250.3", {0x03, 0x25}}, ToneCase{"100.0", {0x00, 0x10}},
+                                           ToneCase{"D023N", {0x23, 0x80}}, ToneCase{"D754I", {0x54, 0xC7}},
+                                           // Words no choice shows still build back to their bytes.
+                                           ToneCase{"0.0", {0x00, 0x00}}, ToneCase{"0A0.0", {0x00, 0x0A}},
+                                           ToneCase{"D9A1N", {0xA1, 0x89}}));
+
+TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
+    std::set<ToneWordBytes> words;
+    for (const std::string& choice : ToneChoices()) {
+        const ToneWordBytes word = ToneToWord(choice);
+        EXPECT_EQ(WordToToneText(word), choice);
+        words.insert(word);
+    }
+    EXPECT_EQ(words.size(), static_cast<std::size_t>(kToneChoiceCount));
+}
+
+TEST(ToneWord, RefusesTextsWithNoEncoding) {
+    for (const char* text : {"", "D023", "D023X", "D02N", "67", "6.70", "1234.5", "67.x", "off", ".0"}) {
+        EXPECT_THROW(ToneToWord(text), EncodingError) << text;
+    }
+}
+
+TEST(ToneChoices, HoldOffThirtyNineTonesAndEightyThreeCodesInBothPolarities) {
+    const auto choices = ToneChoices();
+    ASSERT_EQ(choices.size(), 206u);
+    EXPECT_EQ(choices[0], "OFF");
+    EXPECT_EQ(choices[1], "67.0");
+    EXPECT_EQ(choices[39], "250.3");
+    EXPECT_EQ(choices[40], "D023N");
+    EXPECT_EQ(choices[122], "D754N");
+    EXPECT_EQ(choices[123], "D023I");
+    EXPECT_EQ(choices[205], "D754I");
+    EXPECT_EQ(ToneChoiceIndex("D023I"), 123);
+    EXPECT_FALSE(IsToneChoice("0.0"));
+}
+
+TEST(HexDigits, ConvertBetweenDigitsBitsAndValues) {
+    const char* const digits = "0123456789ABCDEF";
+    for (int value = 0; value < 16; ++value) {
+        const std::optional<std::string> bits = HexDigitToBits(digits[value]);
+        ASSERT_TRUE(bits.has_value());
+        EXPECT_EQ(BitsToHexDigit(*bits), std::string(1, digits[value]));
+        EXPECT_EQ(HexTextToInt(std::string(1, digits[value])), static_cast<std::uint32_t>(value));
+    }
+    EXPECT_EQ(HexDigitToBits('5'), "0101");
+    EXPECT_EQ(HexDigitToBits('g'), std::nullopt);
+    EXPECT_EQ(HexTextToInt("3C0"), 0x3C0u);
+    EXPECT_EQ(HexTextToInt(""), 0u);
+    EXPECT_THROW(HexTextToInt("1G"), EncodingError);
+    EXPECT_THROW(HexTextToInt("123456789"), EncodingError);
+    EXPECT_THROW(BitsToHexDigit("012"), EncodingError);
+    EXPECT_THROW(BitsToHexDigit("0120"), EncodingError);
+    EXPECT_EQ(ByteToHex(0x0A), "0A");
+}
+
+TEST(IsIntegerText, AcceptsWholeSigned64BitNumbersOnly) {
+    EXPECT_TRUE(IsIntegerText("7300"));
+    EXPECT_TRUE(IsIntegerText("-12"));
+    EXPECT_TRUE(IsIntegerText("9223372036854775807"));
+    EXPECT_FALSE(IsIntegerText("9223372036854775808"));
+    EXPECT_FALSE(IsIntegerText("7300.5"));
+    EXPECT_FALSE(IsIntegerText("1e+16"));
+    EXPECT_FALSE(IsIntegerText(""));
+    EXPECT_FALSE(IsIntegerText("12 "));
+}
+
+struct SnapCase {
+    const char* text;
+    const char* snapped;
+};
+
+class SnapToChannelStepTest : public ::testing::TestWithParam<SnapCase> {};
+
+TEST_P(SnapToChannelStepTest, GoesToTheNearerRasterPoint) {
+    EXPECT_EQ(SnapToChannelStep(GetParam().text), GetParam().snapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasters, SnapToChannelStepTest,
+                         ::testing::Values(SnapCase{"36.5", "36.50000"},
+                                           SnapCase{"36.503", "36.50500"},   // 200 steps up, 300 down
+                                           SnapCase{"36.5025", "36.50000"},  // 250 either way: down
+                                           SnapCase{"38.9876", "38.98750"},  // the 6.25 kHz raster
+                                           SnapCase{"35.00626", "35.00625"}, // 6.25 kHz, 1 step down
+                                           SnapCase{"35.01375", "35.01250"}, // tie, 6.25 below, 5 above: down
+                                           SnapCase{"35.0031", "35.00500"},  // 190 steps up, 310 down
+                                           SnapCase{"35.00624", "35.00625"}, // 1 step up
+                                           SnapCase{"150", "150.00000"}, SnapCase{"0", "0.00000"}));
+
+TEST(SnapToChannelStep, LeavesEveryRasterPointOfBothRastersUnchanged) {
+    for (int tenHz = 3500000; tenHz <= 3600000; tenHz += 125) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.5f", tenHz / 100000.0);
+        if (tenHz % 500 == 0 || tenHz % 625 == 0) {
+            EXPECT_EQ(SnapToChannelStep(text), text);
+        }
+    }
+}
+
+TEST(SnapToChannelStep, RefusesTextsThatAreNoNumber) {
+    for (const char* text : {".", "1.2.3", "", "36,5", "abc", "99999999999999999999"}) {
+        EXPECT_THROW(SnapToChannelStep(text), EncodingError) << text;
+    }
+}
+
+struct BandRangeCase {
+    const char* frequency;
+    const char* band;
+    bool inBand;
+    const char* lowEdge;
+};
+
+class InBandRangeTest : public ::testing::TestWithParam<BandRangeCase> {};
+
+TEST_P(InBandRangeTest, TestsTheEdgesReadFromTheItemTextAndSetsTheLowEdge) {
+    std::string lowEdge(kInitialBandLowEdgeText);
+    EXPECT_EQ(InBandRange(GetParam().frequency, GetParam().band, lowEdge), GetParam().inBand);
+    EXPECT_EQ(lowEdge, GetParam().lowEdge);
+    EXPECT_EQ(InBandRangeKeepingLowEdge(GetParam().frequency, GetParam().band), GetParam().inBand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, InBandRangeTest,
+                         ::testing::Values(BandRangeCase{"38.9875", "M1:35-38.9875 MHz", true, "35.00000"},
+                                           BandRangeCase{"38.98751", "M1:35-38.9875 MHz", false, "35.00000"},
+                                           BandRangeCase{"35", "M1:35-38.9875 MHz", true, "35.00000"},
+                                           BandRangeCase{"34.99999", "M1:35-38.9875 MHz", false, "35.00000"},
+                                           BandRangeCase{"35", "M4:35-47 MHz", true, "35.00000"},
+                                           BandRangeCase{"47.00000", "M4:35-47 MHz", true, "35.00000"},
+                                           BandRangeCase{"47.00001", "M4:35-47 MHz", false, "35.00000"},
+                                           BandRangeCase{"25", "M5:25-31 MHz", true, "25.00000"},
+                                           BandRangeCase{"36.00001", "M6:30-36 MHz", false, "30.00000"},
+                                           BandRangeCase{"42.9875", "M2:39-42.9875 MHz", true, "39.00000"},
+                                           BandRangeCase{"43", "M3:43-46.9875 MHz", true, "43.00000"}));
+
+TEST(InBandRange, RefusesAFrequencyThatIsNoNumberAndABandWithoutLimits) {
+    std::string lowEdge(kInitialBandLowEdgeText);
+    EXPECT_THROW(InBandRange(".", "M1:35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(InBandRange("36..5", "M1:35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(InBandRange("36", "M1 35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(InBandRange("36", "M1:35 38.9875", lowEdge), EncodingError);
+    EXPECT_THROW(InBandRange("36", "", lowEdge), EncodingError);
+}
+
+TEST(ReadFrequencyNumber, NamesTheTextThatIsNoNumber) {
+    EXPECT_DOUBLE_EQ(ReadFrequencyNumber("36.503"), 36.503);
+    EXPECT_DOUBLE_EQ(ReadFrequencyNumber(".5"), 0.5);
+    try {
+        ReadFrequencyNumber("1.2.3");
+        FAIL() << "no error";
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"1.2.3\""), std::string::npos);
+    }
+}
+
+struct FlagsCase {
+    int cbWn;
+    const char* shift;
+    const char* busy;
+    std::uint8_t byte;
+};
+
+class ChannelFlagsTest : public ::testing::TestWithParam<FlagsCase> {};
+
+TEST_P(ChannelFlagsTest, EncodeAndReadBack) {
+    const FlagsCase& c = GetParam();
+    EXPECT_EQ(ChannelFlagsByte(c.cbWn, c.shift, c.busy), c.byte);
+    const ChannelFlagsView view = ReadChannelFlags(c.byte);
+    EXPECT_EQ(view.cbWnIndex, c.cbWn);
+    EXPECT_EQ(view.busy, std::string(c.busy) == "YES" ? "YES" : "NO");
+    EXPECT_EQ(view.shift, std::string(c.shift) == "YES" ? "YES" : "NO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, ChannelFlagsTest,
+                         ::testing::Values(FlagsCase{0, "NO", "YES", 0xFA}, FlagsCase{0, "NO", "NO", 0xFB},
+                                           FlagsCase{1, "NO", "NO", 0xFF}, FlagsCase{0, "YES", "YES", 0xF8},
+                                           FlagsCase{1, "YES", "NO", 0xFD},
+                                           // Only exactly "YES" counts as YES.
+                                           FlagsCase{0, "yes", "", 0xFB}));
+
+TEST(ChannelFlags, IgnoreTheHighDigitAndBitThree) {
+    EXPECT_EQ(ReadChannelFlags(0x0A), ReadChannelFlags(0xF2));
+    EXPECT_EQ(ReadChannelFlags(0x0A), (ChannelFlagsView{"YES", "NO", 0}));
+}
+
+TEST(BeepAndBatterySave, CodeFollowsTheJoinedItemIndexes) {
+    EXPECT_EQ(BeepAndBatterySaveCode(0, 0), 3);
+    EXPECT_EQ(BeepAndBatterySaveCode(0, 1), 1);
+    EXPECT_EQ(BeepAndBatterySaveCode(1, 0), 2);
+    EXPECT_EQ(BeepAndBatterySaveCode(1, 1), 0);
+    for (int beep = 0; beep < 2; ++beep) {
+        for (int batterySave = 0; batterySave < 2; ++batterySave) {
+            FunctionSettings settings;
+            settings.CBVolue = 1 - beep;
+            settings.CBPower = 1 - batterySave;
+            ApplyBeepAndBatterySaveCode(BeepAndBatterySaveCode(beep, batterySave), settings);
+            EXPECT_EQ(settings.CBVolue, beep);
+            EXPECT_EQ(settings.CBPower, batterySave);
+        }
+    }
+}
+
+TEST(BeepAndBatterySave, CodeAboveThreeChangesNeither) {
+    FunctionSettings settings;
+    settings.CBVolue = 1;
+    ApplyBeepAndBatterySaveCode(0x04, settings);
+    EXPECT_EQ(settings, [] {
+        FunctionSettings expected;
+        expected.CBVolue = 1;
+        return expected;
+    }());
+}
+
+TEST(SettingsByteToIndex, ReadsTheHexTextAsDecimal) {
+    EXPECT_EQ(SettingsByteToIndex(0x09, false), 9);
+    EXPECT_EQ(SettingsByteToIndex(0x10, false), 10);
+    EXPECT_EQ(SettingsByteToIndex(0x0A, true), 10);
+    EXPECT_EQ(SettingsByteToIndex(0x0A, false), std::nullopt);
+    EXPECT_EQ(SettingsByteToIndex(0x1B, true), std::nullopt);
+}
+
+} // namespace
+} // namespace lowband
