@@ -1,0 +1,185 @@
+// clone-speed: a full read and a full write against lowband-radio pacing at
+// 9600 baud, timed on the wall clock and set against the time the bytes need on
+// the wire (2324 bytes for a read, 1619 for a write, 10 bits of 1/9600 s each).
+// Then a read run as the window runs it, with a progress label and bar being
+// repainted, while a 1 ms timer measures the longest stall of the event loop.
+//
+//   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
+
+#include "e2e_link/RadioEmulatorProcess.h"
+#include "link/ReadExchange.h"
+#include "link/WriteExchange.h"
+#include "link/qt/QtSerialControl.h"
+#include "link/qt/QtStepScheduler.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace lowband;
+
+constexpr double kByteMs = 10.0 / 9.6;
+constexpr int kReadWireBytes = 2324;
+constexpr int kWriteWireBytes = 1619;
+
+// Ends the event loop when the exchange ends; optionally shows progress on widgets.
+class BenchListener : public ExchangeListener {
+public:
+    explicit BenchListener(QEventLoop& loop) : loop_(loop) {}
+    bool ok = false;
+    QLabel* label = nullptr;
+    QProgressBar* bar = nullptr;
+
+    void exchangeProgress(const std::string& textKey, int number, int position) override {
+        if (label && bar) {
+            label->setText(QString::fromStdString(textKey) + QString::number(number));
+            bar->setValue(position);
+        }
+    }
+    void exchangeReleased() override {}
+    void exchangeSucceeded() override {
+        ok = true;
+        loop_.quit();
+    }
+    void exchangeFailed(const ExchangeFailure& failure) override {
+        std::fprintf(stderr, "clone-speed: %s (%s)\n", failure.textKey.c_str(), failure.detail.c_str());
+        loop_.quit();
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+// The longest gap between ticks of a 1 ms timer, less its period.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longestNs_ = std::max(longestNs_, now - lastNs_);
+            lastNs_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    double longestStallMs() const {
+        return static_cast<double>(std::max<qint64>(0, longestNs_ - 1'000'000)) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastNs_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+struct Timing {
+    bool ok = false;
+    double ms = 0;
+};
+
+class Bench {
+public:
+    explicit Bench(std::string device) : device_(std::move(device)) {}
+
+    Timing read(QLabel* label = nullptr, QProgressBar* bar = nullptr) {
+        QEventLoop loop;
+        BenchListener listener(loop);
+        listener.label = label;
+        listener.bar = bar;
+        ReadExchange exchange(scheduler_, port_, image_, listener);
+        return run(loop, listener, [&](SerialOpenError& e) { return exchange.start(device_, e); });
+    }
+
+    Timing write() {
+        QEventLoop loop;
+        BenchListener listener(loop);
+        WriteExchange exchange(scheduler_, port_, listener);
+        return run(loop, listener, [&](SerialOpenError& e) { return exchange.start(device_, image_, e); });
+    }
+
+private:
+    template <typename Start> Timing run(QEventLoop& loop, BenchListener& listener, Start start) {
+        QElapsedTimer clock;
+        clock.start();
+        SerialOpenError error;
+        if (!start(error)) {
+            std::fprintf(stderr, "clone-speed: %s\n", error.detail.c_str());
+            return {};
+        }
+        loop.exec();
+        return {listener.ok, static_cast<double>(clock.nsecsElapsed()) / 1e6};
+    }
+
+    std::string device_;
+    QtStepScheduler scheduler_;
+    QtSerialControl port_;
+    RadioImage image_;
+};
+
+void printRatio(const char* name, const Timing& t, int wireBytes) {
+    const double wireMs = wireBytes * kByteMs;
+    std::printf("%-6s %8.1f ms   wire time %7.1f ms   ratio %.3f   (target <= 1.05)\n", name, t.ms, wireMs,
+                t.ms / wireMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QString binDir = QCoreApplication::applicationDirPath();
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype binAt = args.indexOf("--bin");
+    if (binAt > 0 && binAt + 1 < args.size()) {
+        binDir = args[binAt + 1];
+    }
+
+    try {
+        testing::RadioEmulatorProcess radio(binDir, {"--pace"});
+        Bench bench(radio.path());
+
+        const Timing read = bench.read();
+        const Timing write = bench.write();
+
+        QWidget panel;
+        auto* label = new QLabel(&panel);
+        auto* bar = new QProgressBar(&panel);
+        bar->setRange(0, ReadExchange::kProgressMaximum);
+        auto* layout = new QVBoxLayout(&panel);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        panel.show();
+        const StallMeter meter;
+        const Timing shown = bench.read(label, bar);
+
+        if (!read.ok || !write.ok || !shown.ok) {
+            std::fprintf(stderr, "clone-speed: an exchange failed; lowband-radio said: %s\n",
+                         radio.errorOutput().toUtf8().constData());
+            return 1;
+        }
+        printRatio("read", read, kReadWireBytes);
+        printRatio("write", write, kWriteWireBytes);
+        std::printf(
+            "longest event-loop stall during a read with progress shown: %.2f ms   (target <= 15 ms)\n",
+            meter.longestStallMs());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "clone-speed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
