@@ -32,8 +32,9 @@ public:
     virtual bool channelTableEmpty() const = 0;
     // Commits a cell being edited and hides the in-cell editors.
     virtual void hideCellEditors() = 0;
-    // The screen into the image; throws std::exception for a cell with no image form.
-    virtual void buildImage() = 0;
+    // The screen into the image. False, after a box that says why, when a cell
+    // has no image form; the image is unchanged then.
+    virtual bool buildImage() = 0;
 };
 
 } // namespace lowband

@@ -1,6 +1,5 @@
 #include "link/RadioLinkCommands.h"
 
-#include <exception>
 #include <utility>
 
 namespace lowband {
@@ -39,12 +38,9 @@ void RadioLinkCommands::N12Click() {
     }
     ExchangeKind_ = "Write";
     window_.showProgressPanel();
-    try {
-        window_.buildImage();
-    } catch (const std::exception& e) {
+    if (!window_.buildImage()) {
         // A cell the image cannot hold: nothing is sent and nothing is left shown.
         window_.hideProgressPanel();
-        prompts_.ask({PromptKind::Error, "", kApplicationTitle, e.what(), ""});
         return;
     }
     window_.resetProgress(WriteExchange::kProgressMaximum);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ class RecordingWindow : public LinkWindow {
 public:
     int port = 1;
     bool tableEmpty = false;
-    std::function<void()> build;
+    std::function<bool()> build;
     std::vector<std::string> calls;
     std::vector<std::string> labels;
     int position = -1;
@@ -36,11 +35,9 @@ public:
     void showImage() override { calls.push_back("showImage"); }
     bool channelTableEmpty() const override { return tableEmpty; }
     void hideCellEditors() override { calls.push_back("hideCellEditors"); }
-    void buildImage() override {
+    bool buildImage() override {
         calls.push_back("buildImage");
-        if (build) {
-            build();
-        }
+        return build ? build() : true;
     }
 };
 
@@ -193,7 +190,10 @@ TEST_F(RadioLinkCommandsTest, WriteAnsweredNoHidesTheEditorsAndChangesNothing) {
 }
 
 TEST_F(RadioLinkCommandsTest, WriteSendsTheImageBuiltFromTheScreen) {
-    window.build = [this] { image.block(2)[0] = 0x42; };
+    window.build = [this] {
+        image.block(2)[0] = 0x42;
+        return true;
+    };
     const RadioImage radioBefore = writeRadio.memory;
     std::vector<std::string> callsWhenSuccessShown;
     prompts.onAsk = [&](const Prompt& p) {
@@ -222,12 +222,10 @@ TEST_F(RadioLinkCommandsTest, WriteSendsTheImageBuiltFromTheScreen) {
 }
 
 TEST_F(RadioLinkCommandsTest, WriteOfACellTheImageCannotHoldSendsNothing) {
-    window.build = [] { throw std::invalid_argument("channel 3, receive: \"3A.5\" is no frequency"); };
+    window.build = [] { return false; }; // the window has said which cell
     commands.N12Click();
     clock.runUntilIdle();
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked[1].text, "channel 3, receive: \"3A.5\" is no frequency");
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgWrite"});
     EXPECT_EQ(window.calls.back(), "hideProgressPanel");
     EXPECT_EQ(writePort.opens, 0);
 }
