@@ -1,6 +1,49 @@
 #include "app/LanguageTexts.h"
 
+#include "app/IniFile.h"
+
+#include <array>
+
 namespace lowband {
+
+namespace {
+
+constexpr std::array<std::string_view, 22> kMenuKeys = {
+    "LFile", "new",     "open",      "save",     "print", "Lexit", "Lprogram", "read",
+    "write", "test",    "testFrenq", "com",      "com1",  "com2",  "com3",     "com4",
+    "view",  "toolbar", "statebar",  "language", "help",  "about"};
+
+constexpr std::array<std::string_view, 28> kMainKeys = {
+    "Caption",    "Rx",          "Tx",         "RCtcss",    "TCtcss",      "busy",    "shift",
+    "radiosetup", "radioType",   "FrenqBrand", "Funcsetup", "TOT",         "Beep",    "Squelch",
+    "Moni",       "BatterySave", "WN",         "Statebar",  "ChannelEdit", "MEnable", "MDisable",
+    "MWide",      "MNarrow",     "MJT1",       "MJT2",      "MJT3",        "MJT4",    "MPrintView"};
+
+constexpr std::array<std::string_view, 21> kTestKeys = {
+    "LFtestCaption", "testmodal", "channel", "CTCSS",      "Bset",      "BMicro",      "MicroModal",
+    "Frenq",         "RF",        "Power",   "NoiseClose", "NoiseOpen", "QTW",         "DQTW",
+    "QTN",           "DQTN",      "Bfinish", "Linfor",     "Bcannel",   "Btype_Error", "LReaded"};
+
+constexpr std::array<std::string_view, 18> kMessageKeys = {
+    "NewSure",      "PrintSure",           "ChangeTypeFrenqSure",
+    "OverFrenq",    "connError",           "WriteProcess",
+    "ReadProcess",  "NoTestFrenq",         "Turning",
+    "MsgRead",      "MsgComError",         "MsgWrite",
+    "MsgOpen",      "MsgOnline",           "MsgOpenReadError",
+    "MsgNoPrinter", "MsgoperatingSuccess", "MsgIsempty"};
+
+constexpr std::array<LanguageSection, 4> kSections = {{
+    {"cnMenu", kMenuKeys},
+    {"cnmain", kMainKeys},
+    {"cntest", kTestKeys},
+    {"Msg", kMessageKeys},
+}};
+
+} // namespace
+
+std::span<const LanguageSection> LanguageSections() {
+    return kSections;
+}
 
 std::string LanguageTexts::defaultText(std::string_view key) {
     if (key == "Bfinish") {
@@ -17,6 +60,19 @@ std::string LanguageTexts::text(std::string_view key) const {
     return it != texts_.end() ? it->second : defaultText(key);
 }
 
-void LanguageTexts::set(std::string key, std::string value) { texts_[std::move(key)] = std::move(value); }
+void LanguageTexts::set(std::string key, std::string value) {
+    texts_[std::move(key)] = std::move(value);
+}
+
+LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageName) {
+    LanguageTexts texts;
+    texts.setLanguageName(std::move(languageName));
+    for (const LanguageSection& section : kSections) {
+        for (std::string_view key : section.keys) {
+            texts.set(std::string(key), file.readString(section.name, key, defaultText(key)));
+        }
+    }
+    return texts;
+}
 
 } // namespace lowband

@@ -1,15 +1,29 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace lowband {
 
+class IniFile;
+
+// One section of a language file and its keys, in the order they are read.
+struct LanguageSection {
+    std::string_view name;
+    std::span<const std::string_view> keys;
+};
+
+// The four sections of a language file: cnMenu (menus), cnmain (main window
+// and printout), cntest (test dialogs) and Msg (message boxes and progress).
+std::span<const LanguageSection> LanguageSections();
+
 // The user-interface texts by key, loaded from a language file at start-up and
 // at each language switch, and replaced as a whole at each load. A key that was
 // not loaded yields its own name, except Bfinish ("Finish") and OverFrenq
-// ("Over Frenq").
+// ("Over Frenq"). Keys compare with case, as they are spelled in the sections
+// ("statebar" of the menu and "Statebar" of the main window are two texts).
 class LanguageTexts {
 public:
     std::string text(std::string_view key) const;
@@ -20,6 +34,10 @@ public:
     void setLanguageName(std::string name) { languageName_ = std::move(name); }
 
     static std::string defaultText(std::string_view key);
+
+    // Every key of the four sections read from `file`, each with its default
+    // when the file lacks it.
+    static LanguageTexts fromFile(const IniFile& file, std::string languageName);
 
 private:
     std::map<std::string, std::string, std::less<>> texts_;

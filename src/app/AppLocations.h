@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lowband {
+
+// Where the desktop tool keeps setup.ini and finds its language files.
+struct AppLocations {
+    std::filesystem::path settingsFile;
+    std::vector<std::filesystem::path> languageDirs; // searched in order
+
+    // setup.ini beside the program when one is there (an unpacked, portable
+    // copy), otherwise <configHome>/lowband/setup.ini. Language files beside
+    // the program, then in the installation's data folder.
+    static AppLocations forProgram(const std::filesystem::path& programDir,
+                                   const std::filesystem::path& configHome,
+                                   const std::filesystem::path& installedDataDir);
+
+    // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty
+    // when neither is known. Arguments may be null (variable not set).
+    static std::filesystem::path configHome(const char* xdgConfigHome, const char* home);
+
+    // The file "<name>.ini" in the first language folder that has it. A name
+    // that could leave those folders (a "/" or "\", "..", a NUL) names no file,
+    // and neither does a name no folder has: the texts' defaults apply then.
+    std::optional<std::filesystem::path> languageFile(std::string_view languageName) const;
+};
+
+} // namespace lowband

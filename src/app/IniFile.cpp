@@ -1,0 +1,313 @@
+#include "app/IniFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iconv.h>
+#include <iterator>
+#include <system_error>
+
+namespace lowband {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Line {
+    std::size_t begin;
+    std::size_t end;  // the line break, or the end of the content
+    std::size_t next; // first byte of the next line
+};
+
+// Lines end at LF, CR LF or a lone CR, as the profile functions take them.
+Line LineAt(const std::string& content, std::size_t begin) {
+    std::size_t end = content.find_first_of("\r\n", begin);
+    if (end == std::string::npos) {
+        return {begin, content.size(), content.size()};
+    }
+    std::size_t next = end + 1;
+    if (content[end] == '\r' && next < content.size() && content[next] == '\n') {
+        ++next;
+    }
+    return {begin, end, next};
+}
+
+std::size_t FirstLineBegin(const std::string& content) {
+    return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+}
+
+// The name of a "[name]" line, or none.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (!line.starts_with('[')) {
+        return std::nullopt;
+    }
+    std::size_t close = line.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Trim(line.substr(1, close - 1));
+}
+
+std::string_view StripQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Cuts a UTF-8 text after `count` code points.
+std::string CutCodePoints(std::string text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == count) {
+                text.resize(i);
+                break;
+            }
+            ++seen;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            unsigned char trail = static_cast<unsigned char>(bytes[i + k]);
+            if ((trail & 0xC0) != 0x80) {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (trail & 0x3F);
+        }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string Gb18030ToUtf8(std::string_view bytes) {
+    iconv_t converter = iconv_open("UTF-8", "GB18030");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("GB18030 text cannot be converted: ") + std::strerror(errno));
+    }
+    std::string result;
+    std::string input(bytes);
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+        result.append(buffer, static_cast<std::size_t>(out - buffer));
+        if (done == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) {
+                continue;
+            }
+            // An invalid or cut-off sequence: one replacement character for
+            // its first byte, then carry on after it.
+            result += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(converter);
+    return result;
+}
+
+IniFile::IniFile(std::string content) : content_(std::move(content)) {}
+
+IniFile IniFile::load(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return IniFile();
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw IniFileError("Cannot read " + path.string() + ": not a regular file");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw IniFileError("Cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw IniFileError("Cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    return IniFile(std::move(bytes));
+}
+
+std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view section) const {
+    std::optional<SectionSpan> found;
+    for (std::size_t pos = FirstLineBegin(content_); pos < content_.size();) {
+        Line line = LineAt(content_, pos);
+        std::string_view text(content_.data() + line.begin, line.end - line.begin);
+        if (auto name = SectionName(text)) {
+            if (found) {
+                found->bodyEnd = line.begin;
+                return found;
+            }
+            if (EqualsIgnoringCase(*name, section)) {
+                found = SectionSpan{line.next, content_.size(), line.next};
+            }
+        } else if (found && text.find('=') != std::string_view::npos) {
+            found->lastKeyLineEnd = line.next;
+        }
+        pos = line.next;
+    }
+    return found;
+}
+
+std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& span, std::string_view key) const {
+    for (std::size_t pos = span.bodyBegin; pos < span.bodyEnd;) {
+        Line line = LineAt(content_, pos);
+        std::string_view text(content_.data() + line.begin, line.end - line.begin);
+        std::size_t equals = text.find('=');
+        if (equals != std::string_view::npos && !Trim(text).starts_with(';') &&
+            EqualsIgnoringCase(Trim(text.substr(0, equals)), key)) {
+            return KeyLine{line.begin + equals + 1, line.end};
+        }
+        pos = line.next;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    auto span = findSection(section);
+    if (!span) {
+        return std::nullopt;
+    }
+    auto line = findKey(*span, key);
+    if (!line) {
+        return std::nullopt;
+    }
+    std::string_view raw(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin);
+    raw = StripQuotes(Trim(raw));
+    std::string text = IsValidUtf8(content_) ? std::string(raw) : Gb18030ToUtf8(raw);
+    return CutCodePoints(std::move(text), kMaxValueLength);
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+    auto found = value(section, key);
+    return found ? *found : std::string(fallback);
+}
+
+std::string IniFile::lineBreak() const {
+    return content_.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        throw std::invalid_argument("an INI value cannot hold a line break: " + std::string(key));
+    }
+    const std::string newline = lineBreak();
+    auto span = findSection(section);
+    if (span) {
+        if (auto line = findKey(*span, key)) {
+            content_.replace(line->valueBegin, line->lineEnd - line->valueBegin, value);
+            return;
+        }
+        std::string added = std::string(key) + "=" + std::string(value) + newline;
+        std::size_t at = span->lastKeyLineEnd;
+        if (at > 0 && content_[at - 1] != '\n' && content_[at - 1] != '\r') {
+            added = newline + added;
+        }
+        content_.insert(at, added);
+        return;
+    }
+    if (!content_.empty() && content_.back() != '\n' && content_.back() != '\r') {
+        content_ += newline;
+    }
+    content_ +=
+        "[" + std::string(section) + "]" + newline + std::string(key) + "=" + std::string(value) + newline;
+}
+
+void IniFile::save(const std::filesystem::path& path) const {
+    auto fail = [&path](int error) {
+        throw IniFileError("Cannot write " + path.string() + ": " + std::strerror(error));
+    };
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            fail(errno);
+        }
+        out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
+        out.flush();
+        if (!out) {
+            int error = errno;
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            fail(error);
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        fail(error);
+    }
+}
+
+} // namespace lowband

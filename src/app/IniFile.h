@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lowband {
+
+// A settings file that cannot be read or written; the message names the file
+// and the system's reason.
+class IniFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An INI file read and written the way the Windows profile functions do it:
+// section and key names compare case-insensitively (ASCII), the first section
+// and the first key of a name win, a value is the rest of its line after "="
+// with surrounding blanks and one pair of matching quotes removed, at most
+// kMaxValueLength characters. Writing a key changes only that key's line (or
+// adds one), so every other byte of the file stays as it was.
+//
+// The file is kept as its raw bytes. Values read are UTF-8: a file that is not
+// valid UTF-8 is taken as GB18030 (GBK's superset, what Chinese Windows
+// writes) and its values are converted with iconv. Both encodings keep ASCII
+// bytes for ASCII characters, and GBK trail bytes never equal "=" or a line
+// end, so lines, "=" and section names can be found on the raw bytes.
+class IniFile {
+public:
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+    IniFile() = default;
+    explicit IniFile(std::string content);
+
+    // A missing file reads as an empty one; a file that exists but cannot be
+    // read throws IniFileError.
+    static IniFile load(const std::filesystem::path& path);
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+    // Sets a key's value (UTF-8 bytes as given). A value holding a line break
+    // or a NUL would spill into other lines and throws std::invalid_argument.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Writes the whole file through a temporary beside it and a rename, so a
+    // failed write leaves the old file whole. Throws IniFileError naming the file.
+    void save(const std::filesystem::path& path) const;
+
+    const std::string& content() const { return content_; }
+
+private:
+    struct KeyLine {
+        std::size_t valueBegin; // first byte after "="
+        std::size_t lineEnd;    // the CR or LF that ends the line, or the end
+    };
+    struct SectionSpan {
+        std::size_t bodyBegin;      // first byte after the header line
+        std::size_t bodyEnd;        // start of the next header, or the end
+        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or bodyBegin
+    };
+
+    std::optional<SectionSpan> findSection(std::string_view section) const;
+    std::optional<KeyLine> findKey(const SectionSpan& span, std::string_view key) const;
+    std::string lineBreak() const;
+
+    std::string content_;
+};
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// GB18030 bytes to UTF-8; undecodable bytes become U+FFFD.
+std::string Gb18030ToUtf8(std::string_view bytes);
+
+} // namespace lowband

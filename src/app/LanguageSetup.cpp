@@ -1,0 +1,67 @@
+#include "app/LanguageSetup.h"
+
+#include "app/IniFile.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace lowband {
+
+namespace {
+constexpr std::string_view kSection = "setup";
+} // namespace
+
+LanguageSetup::LanguageSetup(AppLocations locations, std::string userLocale)
+    : locations_(std::move(locations)), userLocale_(std::move(userLocale)) {}
+
+bool LanguageSetup::isChineseLocale(std::string_view localeName) {
+    localeName = localeName.substr(0, localeName.find_first_of(".@"));
+    if (!localeName.starts_with("zh_") && !localeName.starts_with("zh-")) {
+        return false;
+    }
+    std::string_view territory = localeName.substr(localeName.find_last_of("_-") + 1);
+    return territory == "CN" || territory == "TW";
+}
+
+std::string LanguageSetup::messagesLocaleFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+void LanguageSetup::store(const IniFile& settings) const {
+    std::error_code ignored; // a folder that cannot be made shows as the save's failure
+    std::filesystem::create_directories(locations_.settingsFile.parent_path(), ignored);
+    settings.save(locations_.settingsFile);
+}
+
+LanguageTexts LanguageSetup::load() const {
+    IniFile settings = IniFile::load(locations_.settingsFile);
+    if (settings.readString(kSection, "First", "0") == "0") {
+        settings.writeString(kSection, "First", "1");
+        settings.writeString(kSection, "language", isChineseLocale(userLocale_) ? "chinese" : "english");
+        store(settings);
+    }
+    std::string language = settings.readString(kSection, "language", "chinese");
+    IniFile texts;
+    if (auto path = locations_.languageFile(language)) {
+        try {
+            texts = IniFile::load(*path);
+        } catch (const IniFileError&) {
+            // An unreadable language file is taken as a missing one: key names show.
+        }
+    }
+    return LanguageTexts::fromFile(texts, std::move(language));
+}
+
+void LanguageSetup::switchLanguage(std::string_view currentLanguage) const {
+    IniFile settings = IniFile::load(locations_.settingsFile);
+    settings.writeString(kSection, "language", currentLanguage == "english" ? "chinese" : "english");
+    store(settings);
+}
+
+} // namespace lowband

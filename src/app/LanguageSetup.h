@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/AppLocations.h"
+#include "app/LanguageTexts.h"
+
+#include <string>
+#include <string_view>
+
+namespace lowband {
+
+class IniFile;
+
+// The settings side of initlanguage and of the language switch, on setup.ini
+// (section "setup": First "0"/"1", language = name of the language file).
+class LanguageSetup {
+public:
+    LanguageSetup(AppLocations locations, std::string userLocale);
+
+    // Reads setup.ini; on the first start (First is exactly "0" or missing)
+    // writes First = "1" and the language of the user's locale; then loads
+    // every text of the named language file. Throws IniFileError naming
+    // setup.ini when it cannot be read or written; no texts are loaded then.
+    LanguageTexts load() const;
+
+    // Writes the other language: "chinese" when `currentLanguage` is exactly
+    // "english", else "english". Throws IniFileError naming setup.ini.
+    void switchLanguage(std::string_view currentLanguage) const;
+
+    // Chinese as used in the PRC or Taiwan: "zh_CN.UTF-8", "zh_TW", "zh-Hant-TW".
+    // Other Chinese locales (Hong Kong, Singapore) are not.
+    static bool isChineseLocale(std::string_view localeName);
+
+    // The locale that names the language of messages: LC_ALL, LC_MESSAGES or
+    // LANG, the first one set and not empty.
+    static std::string messagesLocaleFromEnvironment();
+
+    const AppLocations& locations() const { return locations_; }
+
+private:
+    void store(const IniFile& settings) const;
+
+    AppLocations locations_;
+    std::string userLocale_;
+};
+
+} // namespace lowband

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "radio/ScreenModel.h"
+
+#include <QAbstractTableModel>
+
+namespace lowband {
+
+// The channel table's texts as the grid shows them: 17 rows by 7 columns over
+// the screen model's ChannelTable, row 0 (headers) and column 0 (channel
+// numbers) fixed. Text editing is on in columns 1 to 4; columns 5 and 6 change
+// only through their option editor.
+class ChannelGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ChannelGridModel(ChannelTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    static bool isFixed(int column, int row) { return column == 0 || row == 0; }
+
+    // The table changed behind the model's back (the editing rules, an image shown).
+    void refresh();
+
+private:
+    ChannelTable& table_;
+};
+
+} // namespace lowband

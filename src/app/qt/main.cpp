@@ -1,0 +1,52 @@
+// lowband: the desktop tool. The splash runs first; the main window is made
+// only after it has closed.
+//
+// "--grab FILE.png" (for documentation and reviews) saves a picture of the main
+// window once it is on the screen, and quits.
+#include "app/AppLocations.h"
+#include "app/LanguageSetup.h"
+#include "app/qt/QtPrompts.h"
+#include "app/qt/TFLogin.h"
+#include "app/qt/TForm1.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("lowband");
+
+    {
+        lowband::TFLogin splash;
+        splash.exec();
+    }
+
+    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    lowband::AppLocations locations = lowband::AppLocations::forProgram(
+        programDir, lowband::AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+        LOWBAND_INSTALLED_DATA_DIR);
+    lowband::QtPrompts prompts;
+    lowband::TForm1 form(prompts,
+                         lowband::LanguageSetup(std::move(locations),
+                                                lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    prompts.setParent(&form);
+    form.show();
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf("--grab"); at >= 0 && at + 1 < arguments.size()) {
+        const QString file = arguments.at(at + 1);
+        QTimer::singleShot(500, &form, [&form, file] {
+            if (!form.grab().save(file)) {
+                qCritical("Cannot write %s", qPrintable(file));
+                QCoreApplication::exit(1);
+                return;
+            }
+            QCoreApplication::quit();
+        });
+    }
+    return app.exec();
+}
