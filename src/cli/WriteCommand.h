@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace lowband {
+
+// lowband-cli write --port DEVICE FILE
+// Loads a channel data file, builds the image from its channels and settings
+// as the Write command does, and writes blocks 0..122 into the radio over
+// DEVICE (a device path, or COM1..COM4 as setup.ini maps them). Exit status 0
+// only when the radio has taken every block.
+int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+} // namespace lowband
