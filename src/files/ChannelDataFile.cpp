@@ -45,4 +45,22 @@ void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& 
     WriteFileAtomically(path, encode(image), write);
 }
 
+RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
+    // One byte more than an image tells a longer file from an exact one.
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, RadioImage::kSize + 1);
+    if (bytes.size() != RadioImage::kSize) {
+        Fail(DataFileFailure::WrongLength, path,
+             "not a raw memory dump: a dump has exactly " + std::to_string(RadioImage::kSize) +
+                 " bytes, this file " +
+                 (bytes.size() > RadioImage::kSize ? "has more" : "has " + std::to_string(bytes.size())));
+    }
+    RadioImage image;
+    std::copy(bytes.begin(), bytes.end(), image.bytes().begin());
+    return image;
+}
+
+void ChannelDataFile::saveRaw(const std::filesystem::path& path, const RadioImage& image) {
+    WriteFileAtomically(path, image.bytes());
+}
+
 } // namespace lowband

@@ -34,6 +34,11 @@ public:
     // DataFileError is thrown.
     static void save(const std::filesystem::path& path, const RadioImage& image);
     static void save(const std::filesystem::path& path, const RadioImage& image, const WriteCall& write);
+
+    // A raw memory dump: the 1024 image bytes alone, as hex editors and other
+    // tools keep them. A file of another length is refused (WrongLength).
+    static RadioImage loadRaw(const std::filesystem::path& path);
+    static void saveRaw(const std::filesystem::path& path, const RadioImage& image);
 };
 
 } // namespace lowband

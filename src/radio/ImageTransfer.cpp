@@ -1,6 +1,7 @@
 #include "radio/ImageTransfer.h"
 
 #include "radio/Bands.h"
+#include "radio/FunctionSettingLists.h"
 #include "radio/ValueEncodings.h"
 
 #include <algorithm>
@@ -14,13 +15,11 @@ constexpr std::size_t kFlagsOffset = 4;
 // Bytes 5..7 of the tone block: two constants 01 and a closing FF.
 constexpr std::array<std::uint8_t, 3> kRecordTail = {0x01, 0x01, 0xFF};
 
-constexpr int kSquelchItems = 10;
-constexpr int kMonitorItems = 4;
-constexpr int kTimeOutItems = 11;
-
-void SelectIfListed(int& choice, std::optional<int> index, int itemCount) {
-    if (index && *index < itemCount) {
-        choice = *index;
+// Selects the item of a settings byte when its list has one.
+void SelectIfListed(FunctionSettings& settings, std::string_view list, std::optional<int> index) {
+    const FunctionSettingList& items = *FindFunctionSettingList(list);
+    if (index && *index < items.itemCount()) {
+        settings.*items.index = *index;
     }
 }
 
@@ -105,9 +104,9 @@ void ShowImage(const RadioImage& image, ScreenModel& screen) {
     }
 
     const auto settings = image.block(RadioImage::kSettingsBlock);
-    SelectIfListed(screen.settings.CBNoise, SettingsByteToIndex(settings[1], false), kSquelchItems);
-    SelectIfListed(screen.settings.CBL, SettingsByteToIndex(settings[2], false), kMonitorItems);
-    SelectIfListed(screen.settings.CBTTime, SettingsByteToIndex(settings[3], true), kTimeOutItems);
+    SelectIfListed(screen.settings, "CBNoise", SettingsByteToIndex(settings[1], false));
+    SelectIfListed(screen.settings, "CBL", SettingsByteToIndex(settings[2], false));
+    SelectIfListed(screen.settings, "CBTTime", SettingsByteToIndex(settings[3], true));
     ApplyBeepAndBatterySaveCode(settings[0], screen.settings);
 
     if (const auto band = BandIndexFromCode(image.block(RadioImage::kBandBlock)[2])) {

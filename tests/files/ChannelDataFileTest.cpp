@@ -205,5 +205,27 @@ TEST_F(ChannelDataFileTest, SavingKeepsTheModeOfTheFileItReplaces) {
                   fs::perms::others_read);
 }
 
+TEST_F(ChannelDataFileTest, ARawDumpIsTheImageBytesAlone) {
+    const fs::path path = folder / "dump.bin";
+    ChannelDataFile::saveRaw(path, Pattern());
+    const RadioImage image = Pattern();
+    EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>(image.bytes().begin(), image.bytes().end()));
+    EXPECT_EQ(ChannelDataFile::loadRaw(path), Pattern());
+}
+
+TEST_F(ChannelDataFileTest, ARawDumpOfAnotherLengthIsRefused) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1023}, std::size_t{1025}, kDataFileSize}) {
+        const fs::path path = folder / ("dump" + std::to_string(length) + ".bin");
+        writeBytes(path, std::vector<std::uint8_t>(length, 0x5A));
+        try {
+            ChannelDataFile::loadRaw(path);
+            ADD_FAILURE() << length << " bytes loaded";
+        } catch (const DataFileError& error) {
+            EXPECT_EQ(error.failure(), DataFileFailure::WrongLength);
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+        }
+    }
+}
+
 } // namespace
 } // namespace lowband

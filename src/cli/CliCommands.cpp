@@ -1,0 +1,38 @@
+#include "cli/CliCommands.h"
+
+#include "cli/ExportRawCommand.h"
+#include "cli/ImportRawCommand.h"
+#include "cli/SetCommand.h"
+#include "cli/ShowCommand.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lowband {
+namespace {
+
+// A new subcommand is its own file and one line here.
+const std::array kCommands = {
+    CliCommand{"show", "FILE [--json]", "print the band, channels and settings of a channel data file",
+               ShowCommand},
+    CliCommand{"set", "FILE [--new] [EDITS...]", "edit a channel data file with the channel table's rules",
+               SetCommand, kSetCommandDetails},
+    CliCommand{"import-raw", "RAW -o FILE", "wrap a raw 1024-byte memory dump into a channel data file",
+               ImportRawCommand},
+    CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
+               ExportRawCommand},
+};
+
+} // namespace
+
+std::span<const CliCommand> CliCommands() {
+    return kCommands;
+}
+
+const CliCommand* FindCliCommand(std::string_view name) {
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [&](const CliCommand& command) { return command.name == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+} // namespace lowband

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+#include <span>
+#include <string_view>
+
+namespace lowband {
+
+// Every subcommand, in the order --help lists them.
+std::span<const CliCommand> CliCommands();
+
+const CliCommand* FindCliCommand(std::string_view name);
+
+} // namespace lowband

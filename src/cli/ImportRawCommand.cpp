@@ -1,0 +1,25 @@
+#include "cli/ImportRawCommand.h"
+
+#include "cli/CliArguments.h"
+#include "cli/CliCommand.h"
+#include "files/ChannelDataFile.h"
+
+#include <ostream>
+
+namespace lowband {
+
+int ImportRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const auto files = ParseInputAndOutput(args, "import-raw", "RAW -o FILE", err);
+    if (!files) {
+        return kExitUsage;
+    }
+    try {
+        ChannelDataFile::save(files->output, ChannelDataFile::loadRaw(files->input));
+    } catch (const DataFileError& error) {
+        err << "lowband-cli import-raw: " << error.what() << "\n";
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+} // namespace lowband

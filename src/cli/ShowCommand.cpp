@@ -1,0 +1,141 @@
+#include "cli/ShowCommand.h"
+
+#include "cli/CliCommand.h"
+#include "files/ChannelDataFile.h"
+#include "radio/Bands.h"
+#include "radio/FunctionSettingLists.h"
+#include "radio/ImageTransfer.h"
+#include "radio/ValueEncodings.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <ostream>
+
+namespace lowband {
+namespace {
+
+constexpr const char* kUsage = "usage: lowband-cli show FILE [--json]\n";
+
+struct ChannelField {
+    const char* json;
+    const char* heading;
+    int column;
+    int width;
+};
+
+constexpr ChannelField kChannelFields[] = {
+    {"rx", "Rx", ChannelTable::kRx, 11},
+    {"tx", "Tx", ChannelTable::kTx, 11},
+    {"rxTone", "RxTone", ChannelTable::kRxTone, 8},
+    {"txTone", "TxTone", ChannelTable::kTxTone, 8},
+    {"busy", "Busy", ChannelTable::kBusy, 6},
+    {"shift", "Shift", ChannelTable::kShift, 0},
+};
+
+std::string JsonString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string_view ItemText(const FunctionSettingList& list, const FunctionSettings& settings) {
+    const int index = settings.*list.index;
+    return index >= 0 && index < list.itemCount() ? list.items[static_cast<std::size_t>(index)]
+                                                  : std::string_view();
+}
+
+void PrintText(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& out) {
+    out << "Band: " << screen.bandIndex << " " << screen.bandText << " (band code " << ByteToHex(bandCode)
+        << (BandIndexFromCode(bandCode) ? ")" : ", which names no band: the choice is left as it was)")
+        << "\n\n";
+    out << "CH  ";
+    for (const ChannelField& field : kChannelFields) {
+        out << std::left << std::setw(field.width) << field.heading;
+    }
+    out << "\n";
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        std::string line = screen.table.cell(0, row) + "  ";
+        for (const ChannelField& field : kChannelFields) {
+            std::string cell = screen.table.cell(field.column, row);
+            cell.resize(std::max<std::size_t>(cell.size(), static_cast<std::size_t>(field.width)), ' ');
+            line += cell;
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
+    out << "\n";
+    for (const FunctionSettingList& list : FunctionSettingLists()) {
+        out << std::left << std::setw(9) << list.name << std::setw(3) << screen.settings.*list.index
+            << ItemText(list, screen.settings) << "\n";
+    }
+}
+
+void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& out) {
+    out << "{\"band\":{\"index\":" << screen.bandIndex << ",\"text\":" << JsonString(screen.bandText)
+        << ",\"code\":" << JsonString(ByteToHex(bandCode)) << "},\"channels\":[";
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        out << (row > 1 ? "," : "") << "{\"ch\":" << row;
+        for (const ChannelField& field : kChannelFields) {
+            out << ",\"" << field.json << "\":" << JsonString(screen.table.cell(field.column, row));
+        }
+        out << "}";
+    }
+    out << "],\"settings\":{";
+    bool first = true;
+    for (const FunctionSettingList& list : FunctionSettingLists()) {
+        out << (first ? "" : ",") << JsonString(list.name) << ":{\"index\":" << screen.settings.*list.index
+            << ",\"text\":" << JsonString(ItemText(list, screen.settings)) << "}";
+        first = false;
+    }
+    out << "}}\n";
+}
+
+} // namespace
+
+int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::string file;
+    bool json = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json" && !json) {
+            json = true;
+        } else if (!arg.starts_with("-") && file.empty()) {
+            file = arg;
+        } else {
+            err << "lowband-cli show: unexpected \"" << arg << "\"\n" << kUsage;
+            return kExitUsage;
+        }
+    }
+    if (file.empty()) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    RadioImage image;
+    try {
+        image = ChannelDataFile::load(file);
+    } catch (const DataFileError& error) {
+        err << "lowband-cli show: " << error.what() << "\n";
+        return kExitFailure;
+    }
+    ScreenModel screen;
+    ShowImage(image, screen);
+    const std::uint8_t bandCode = image.block(RadioImage::kBandBlock)[2];
+    if (json) {
+        PrintJson(screen, bandCode, out);
+    } else {
+        PrintText(screen, bandCode, out);
+    }
+    return kExitSuccess;
+}
+
+} // namespace lowband

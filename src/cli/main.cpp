@@ -1,0 +1,46 @@
+#include "cli/CliCommands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "usage: lowband-cli COMMAND [ARGUMENTS]\n"
+           "       lowband-cli COMMAND --help\n\n"
+           "Commands:\n";
+    for (const lowband::CliCommand& command : lowband::CliCommands()) {
+        const std::string call = std::string(command.name) + " " + std::string(command.synopsis);
+        out << "  " << call << std::string(call.size() < 34 ? 34 - call.size() : 1, ' ') << command.summary
+            << "\n";
+    }
+    out << "\nExit status: 0 done, 1 a file or the input could not be used, 2 wrong command line.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return lowband::kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(std::cout);
+        return lowband::kExitSuccess;
+    }
+    const lowband::CliCommand* command = lowband::FindCliCommand(args[0]);
+    if (command == nullptr) {
+        std::cerr << "lowband-cli: unknown command \"" << args[0]
+                  << "\"; lowband-cli --help lists the commands\n";
+        return lowband::kExitUsage;
+    }
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::cout << "usage: lowband-cli " << command->name << " " << command->synopsis << "\n"
+                  << command->summary << "\n"
+                  << command->details;
+        return lowband::kExitSuccess;
+    }
+    return command->run(std::span<const std::string>(args).subspan(1), std::cout, std::cerr);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "radio/ScreenModel.h"
+
+#include <span>
+#include <string_view>
+
+namespace lowband {
+
+// One of the six function-setting lists: its control name, its items and the
+// FunctionSettings field holding the selected index. Items of the beep,
+// monitor, battery-save and wide/narrow lists are language text keys.
+struct FunctionSettingList {
+    std::string_view name; // "CBTTime"
+    std::span<const std::string_view> items;
+    bool itemsAreTextKeys;
+    int FunctionSettings::*index;
+
+    int itemCount() const { return static_cast<int>(items.size()); }
+};
+
+// CBTTime, CBVolue, CBNoise, CBL, CBPower, CBWN, in the window's order.
+std::span<const FunctionSettingList> FunctionSettingLists();
+
+// The list of a control name, or nullptr.
+const FunctionSettingList* FindFunctionSettingList(std::string_view name);
+
+} // namespace lowband

@@ -1,0 +1,284 @@
+#include "CliRunner.h"
+
+#include "files/ChannelDataFile.h"
+#include "radio/RadioImage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace lowband {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::RunCli;
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        folder = fs::temp_directory_path() / ("lowband-cli-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> readBytes(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    testing::CliRun run(const std::vector<std::string>& args) const { return RunCli(args, folder); }
+
+    fs::path folder;
+};
+
+// A dump as a radio on band M3 might hold it: two channels, settings, and
+// bytes elsewhere that no screen shows.
+std::vector<std::uint8_t> CraftedDump() {
+    std::vector<std::uint8_t> dump(RadioImage::kSize, 0xFF);
+    const std::vector<std::uint8_t> channel1 = {0x00, 0x00, 0x65, 0x03, 0x00, 0x05, 0x65, 0x03,
+                                                0x70, 0x06, 0x54, 0xC7, 0xFA, 0x01, 0x01, 0xFF};
+    const std::vector<std::uint8_t> channel16 = {0x00, 0x00, 0x00, 0x15, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0x23, 0x80, 0xFD, 0x01, 0x01, 0xFF};
+    std::copy(channel1.begin(), channel1.end(), dump.begin() + 0x010);
+    std::copy(channel16.begin(), channel16.end(), dump.begin() + 0x100);
+    const std::vector<std::uint8_t> settings = {0x01, 0x09, 0x00, 0x0A, 0x12, 0x34, 0x56, 0x78};
+    std::copy(settings.begin(), settings.end(), dump.begin() + 0x3C0);
+    dump[0x3D2] = 0xF6;
+    dump[0x3F3] = 0x42;
+    return dump;
+}
+
+TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
+    writeBytes("dump.bin", CraftedDump());
+    const auto imported = run({"import-raw", "dump.bin", "-o", "radio.dat"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(readBytes("radio.dat").size(), 1032u);
+
+    const auto text = run({"show", "radio.dat"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("Band: 2 M3:43-46.9875 MHz (band code F6)\n"));
+    EXPECT_THAT(text.out, HasSubstr("\n01  36.50000   36.50500   67.0    D754I   YES   NO\n02\n"));
+    EXPECT_THAT(text.out, HasSubstr("\n16  150.00000             OFF     D023N   NO    YES\n"));
+    EXPECT_THAT(text.out,
+                HasSubstr("\nCBTTime  10 300s\nCBVolue  0  MEnable\nCBNoise  9  9\nCBL      0  MJT1\n"
+                          "CBPower  1  MDisable\nCBWN     1  MNarrow\n"));
+    EXPECT_EQ(text.err, "");
+
+    const auto json = run({"show", "radio.dat", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_THAT(json.out,
+                HasSubstr("{\"band\":{\"index\":2,\"text\":\"M3:43-46.9875 MHz\",\"code\":\"F6\"},"));
+    EXPECT_THAT(json.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50000\",\"tx\":\"36.50500\",\"rxTone\":\"67.0\","
+                                    "\"txTone\":\"D754I\",\"busy\":\"YES\",\"shift\":\"NO\"},"));
+    EXPECT_THAT(json.out, HasSubstr("{\"ch\":2,\"rx\":\"\",\"tx\":\"\",\"rxTone\":\"\",\"txTone\":\"\","
+                                    "\"busy\":\"\",\"shift\":\"\"}"));
+    EXPECT_THAT(json.out, HasSubstr("{\"ch\":16,\"rx\":\"150.00000\",\"tx\":\"\",\"rxTone\":\"OFF\","
+                                    "\"txTone\":\"D023N\",\"busy\":\"NO\",\"shift\":\"YES\"}]"));
+    EXPECT_THAT(json.out,
+                HasSubstr("\"settings\":{\"CBTTime\":{\"index\":10,\"text\":\"300s\"},"
+                          "\"CBVolue\":{\"index\":0,\"text\":\"MEnable\"},"
+                          "\"CBNoise\":{\"index\":9,\"text\":\"9\"},\"CBL\":{\"index\":0,\"text\":\"MJT1\"},"
+                          "\"CBPower\":{\"index\":1,\"text\":\"MDisable\"},"
+                          "\"CBWN\":{\"index\":1,\"text\":\"MNarrow\"}}}\n"));
+}
+
+TEST_F(CliTest, ExportRawGivesBackTheImportedBytes) {
+    writeBytes("dump.bin", CraftedDump());
+    ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    const auto exported = run({"export-raw", "radio.dat", "-o", "again.bin"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(readBytes("again.bin"), CraftedDump());
+}
+
+TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
+    const auto created =
+        run({"set",    "radio.dat", "--new",   "--band",    "M4",    "--channel", "1",   "--rx",
+             "36.503", "--rx-tone", "D023N",   "--tx-tone", "250.3", "--busy",    "YES", "--channel",
+             "9",      "--rx",      "46.9875", "--tx",      "35.1",  "--shift",   "yes", "--tot",
+             "0",      "--beep",    "1",       "--squelch", "7",     "--monitor", "2",   "--battery-save",
+             "1",      "--wn",      "1"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(created.err, "");
+
+    const auto shown = run({"show", "radio.dat", "--json"});
+    EXPECT_THAT(shown.out, HasSubstr("\"band\":{\"index\":3,\"text\":\"M4:35-47 MHz\",\"code\":\"F7\"}"));
+    EXPECT_THAT(shown.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50500\",\"tx\":\"36.50500\",\"rxTone\":\"D023N\","
+                                     "\"txTone\":\"250.3\",\"busy\":\"YES\",\"shift\":\"NO\"}"));
+    EXPECT_THAT(shown.out, HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"OFF\","
+                                     "\"txTone\":\"OFF\",\"busy\":\"NO\",\"shift\":\"YES\"}"));
+    EXPECT_THAT(shown.out, HasSubstr("\"settings\":{\"CBTTime\":{\"index\":0,\"text\":\"Off\"},"
+                                     "\"CBVolue\":{\"index\":1,\"text\":\"MDisable\"},"
+                                     "\"CBNoise\":{\"index\":7,\"text\":\"7\"},"
+                                     "\"CBL\":{\"index\":2,\"text\":\"MJT3\"},"
+                                     "\"CBPower\":{\"index\":1,\"text\":\"MDisable\"},"
+                                     "\"CBWN\":{\"index\":1,\"text\":\"MNarrow\"}}"));
+
+    // A second edit keeps what it does not touch.
+    const auto edited = run({"set", "radio.dat", "--clear", "1", "--channel", "9", "--rx-tone", "67.0"});
+    ASSERT_EQ(edited.exitCode, 0) << edited.err;
+    const auto again = run({"show", "radio.dat", "--json"});
+    EXPECT_THAT(again.out, HasSubstr("{\"ch\":1,\"rx\":\"\",\"tx\":\"\",\"rxTone\":\"\""));
+    EXPECT_THAT(again.out,
+                HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"67.0\","));
+    EXPECT_THAT(again.out, HasSubstr("\"CBNoise\":{\"index\":7,"));
+}
+
+TEST_F(CliTest, SetKeepsTheBytesNoScreenShows) {
+    std::vector<std::uint8_t> dump = CraftedDump();
+    writeBytes("dump.bin", dump);
+    ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    ASSERT_EQ(run({"set", "radio.dat", "--squelch", "3"}).exitCode, 0);
+    const std::vector<std::uint8_t> saved = readBytes("radio.dat");
+    EXPECT_EQ(saved[0x3C1], 3);
+    EXPECT_EQ(saved[0x3C4], 0x12); // settings bytes 4..7 are kept
+    EXPECT_EQ(saved[0x3F3], 0x42); // alignment values are kept
+    EXPECT_TRUE(std::equal(dump.begin() + 0x010, dump.begin() + 0x01C, saved.begin() + 0x010));
+    EXPECT_EQ(saved[0x01C], 0xFE); // channel 16 made the window narrow, so every channel is stored narrow
+}
+
+TEST_F(CliTest, AnOutOfBandFrequencyIsReplacedAndNoticedOnStandardError) {
+    const auto set =
+        run({"set", "radio.dat", "--new", "--channel", "2", "--rx", "150", "--channel", "3", "--rx", "50"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_THAT(set.err,
+                HasSubstr("Over Frenq: channel 2 receive frequency 150 is outside M1:35-38.9875 MHz"));
+    EXPECT_THAT(set.err, HasSubstr("Over Frenq: channel 3 receive frequency 50 is outside"));
+    const auto shown = run({"show", "radio.dat"});
+    EXPECT_THAT(shown.out, HasSubstr("\n02  35.00000   35.00000   OFF"));
+    EXPECT_THAT(shown.out, HasSubstr("\n03  50.00000   35.00000   OFF"));
+}
+
+TEST_F(CliTest, ABandChangeResetsTheTestFrequencies) {
+    ASSERT_EQ(run({"set", "radio.dat", "--new", "--band", "M5", "--channel", "1", "--rx", "27"}).exitCode, 0);
+    const std::vector<std::uint8_t> saved = readBytes("radio.dat");
+    for (int block = 34; block <= 66; block += 2) {
+        EXPECT_EQ(saved[static_cast<std::size_t>(block) * 8], 0xFF) << "test channel slot in block " << block;
+    }
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+};
+
+class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliErrorTest, GivesAClearMessageAndLeavesTheFileAsItWas) {
+    writeBytes("dump.bin", CraftedDump());
+    ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    std::vector<std::uint8_t> shortFile = readBytes("radio.dat");
+    shortFile.pop_back();
+    writeBytes("short.dat", shortFile);
+    std::vector<std::uint8_t> wrongTag = readBytes("radio.dat");
+    wrongTag[1030] ^= 0x20;
+    writeBytes("wrongtag.dat", wrongTag);
+    std::vector<std::uint8_t> longDump = CraftedDump();
+    longDump.push_back(0);
+    writeBytes("long.bin", longDump);
+    const std::vector<std::uint8_t> before = readBytes("radio.dat");
+
+    const auto result = run(GetParam().args);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(readBytes("radio.dat"), before);
+    EXPECT_FALSE(fs::exists(folder / "out.dat"));
+    EXPECT_FALSE(fs::exists(folder / "out.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CliErrorTest,
+    ::testing::Values(
+        ErrorCase{
+            "LetterInFrequency",
+            {"set", "radio.dat", "--channel", "3", "--rx", "3a.5"},
+            1,
+            "\"radio.dat\" left as it was: channel 3 receive frequency \"3a.5\": \"a\" cannot be typed"},
+        ErrorCase{
+            "TwoPoints", {"set", "radio.dat", "--channel", "3", "--rx", "36..5"}, 1, "more than one point"},
+        ErrorCase{"ToneNotAChoice",
+                  {"set", "radio.dat", "--channel", "1", "--rx-tone", "67.1"},
+                  1,
+                  "\"67.1\" is not one of the 206 tone choices"},
+        ErrorCase{"ChannelOutside",
+                  {"set", "radio.dat", "--channel", "17", "--rx", "36"},
+                  1,
+                  "--channel wants a channel from 1 to 16, not \"17\""},
+        ErrorCase{
+            "ChannelZero", {"set", "radio.dat", "--clear", "0"}, 1, "--clear wants a channel from 1 to 16"},
+        ErrorCase{"IndexOutside",
+                  {"set", "radio.dat", "--monitor", "4"},
+                  1,
+                  "--monitor wants an item index from 0 to 3, not \"4\""},
+        ErrorCase{
+            "IndexNotANumber", {"set", "radio.dat", "--squelch", "x"}, 1, "--squelch wants an item index"},
+        ErrorCase{"NoChannelYet", {"set", "radio.dat", "--rx", "36"}, 1, "--rx needs a --channel before it"},
+        ErrorCase{"EmptyChannel",
+                  {"set", "radio.dat", "--channel", "5", "--busy", "YES"},
+                  1,
+                  "channel 5 has no receive frequency"},
+        ErrorCase{"BusyNotYesOrNo",
+                  {"set", "radio.dat", "--channel", "1", "--busy", "maybe"},
+                  1,
+                  "wants YES or NO, not \"maybe\""},
+        ErrorCase{"UnknownBand", {"set", "radio.dat", "--band", "M7"}, 1, "--band wants M1"},
+        ErrorCase{"EmptiedTable",
+                  {"set", "radio.dat", "--clear", "1", "--clear", "16"},
+                  1,
+                  "the channel table would be empty"},
+        ErrorCase{"MissingValue", {"set", "radio.dat", "--channel"}, 2, "--channel needs a value"},
+        ErrorCase{"UnknownOption", {"set", "radio.dat", "--colour", "red"}, 2, "unexpected \"--colour\""},
+        ErrorCase{"SetOnShortFile",
+                  {"set", "short.dat", "--tot", "1"},
+                  1,
+                  "\"short.dat\": not a channel data file"},
+        ErrorCase{"ShowShortFile",
+                  {"show", "short.dat"},
+                  1,
+                  "lowband-cli show: \"short.dat\": not a channel data file: it has 1031 bytes"},
+        ErrorCase{"ShowWrongTag", {"show", "wrongtag.dat", "--json"}, 1, "identification record"},
+        ErrorCase{
+            "ShowMissing", {"show", "missing.dat"}, 1, "\"missing.dat\": cannot open the file: No such file"},
+        ErrorCase{"ImportLongDump",
+                  {"import-raw", "long.bin", "-o", "out.dat"},
+                  1,
+                  "\"long.bin\": not a raw memory dump"},
+        ErrorCase{"ImportDataFile", {"import-raw", "radio.dat", "-o", "out.dat"}, 1, "not a raw memory dump"},
+        ErrorCase{"ExportWithoutOutput",
+                  {"export-raw", "radio.dat"},
+                  2,
+                  "usage: lowband-cli export-raw FILE -o RAW"},
+        ErrorCase{
+            "ExportWrongTag", {"export-raw", "wrongtag.dat", "-o", "out.bin"}, 1, "identification record"},
+        ErrorCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\""}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+TEST_F(CliTest, HelpListsTheCommands) {
+    const auto help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* line : {"  show FILE [--json]", "  set FILE [--new] [EDITS...]",
+                             "  import-raw RAW -o FILE", "  export-raw FILE -o RAW"}) {
+        EXPECT_THAT(help.out, HasSubstr(line));
+    }
+    const auto setHelp = run({"set", "--help"});
+    EXPECT_EQ(setHelp.exitCode, 0);
+    EXPECT_THAT(setHelp.out, HasSubstr("--battery-save I"));
+    EXPECT_EQ(run({}).exitCode, 2);
+}
+
+} // namespace
+} // namespace lowband
