@@ -45,11 +45,12 @@ void FileCommands::save() {
     if (!chosen) {
         return;
     }
-    const std::string path = withDefaultSuffix(*chosen);
+    if (!window_.buildImage()) {
+        return;
+    }
     try {
-        window_.buildImage();
         // Atomic: on failure the file that was there stays as it was.
-        ChannelDataFile::save(path, window_.image());
+        ChannelDataFile::save(withDefaultSuffix(*chosen), window_.image());
     } catch (const std::exception& e) {
         systemError(e.what());
     }

@@ -16,9 +16,9 @@ public:
     // (after the window said why) when that cell cannot be committed.
     virtual bool closeCellEditors() = 0;
     virtual RadioImage& image() = 0;
-    // Screen to image, before a save. Throws std::exception naming the cell
-    // when one has no image form; the image is then unchanged.
-    virtual void buildImage() = 0;
+    // Screen to image, before a save; false (after the window said why) when a
+    // cell has no image form. The image is unchanged then.
+    virtual bool buildImage() = 0;
     // Image to screen, after an open.
     virtual void showImage() = 0;
     // The printout's texts as the window displays them, with the time of asking.

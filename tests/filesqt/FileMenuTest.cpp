@@ -1,0 +1,279 @@
+#include "app/qt/ChannelGrid.h"
+#include "app/qt/TForm1.h"
+#include "files/ChannelDataFile.h"
+#include "files/PrintLayout.h"
+#include "files/qt/FileMenuController.h"
+#include "files/qt/PrinterCanvas.h"
+#include "files_print/RecordingCanvas.h"
+#include "filesqt/ScriptedFileDialogs.h"
+#include "filesqt/ScriptedPrompts.h"
+#include "radio/ImageTransfer.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+using Bytes = std::vector<char>;
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes fileBytesOf(const RadioImage& image) {
+    const auto encoded = ChannelDataFile::encode(image);
+    return Bytes(encoded.begin(), encoded.end());
+}
+
+class FileMenu : public ::testing::Test {
+protected:
+    FileMenu() { useCanvas(std::make_unique<RecordingCanvas>()); }
+
+    static AppLocations locations(const QTemporaryDir& dir) {
+        AppLocations where;
+        where.settingsFile = std::filesystem::path(dir.path().toStdString()) / "setup.ini";
+        where.languageDirs = {LOWBAND_BIN_DIR};
+        return where;
+    }
+
+    void useCanvas(std::unique_ptr<PrintCanvas> canvas) {
+        controller.reset();
+        auto scripted = std::make_unique<ScriptedFileDialogs>();
+        dialogs = scripted.get();
+        controller = std::make_unique<FileMenuController>(form, std::move(scripted), std::move(canvas));
+    }
+
+    std::string pathIn(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    // Sixteen channels on the screen, and bytes in the areas the screen does
+    // not show (a test frequency, an unused block, the alignment values).
+    void showSixteenChannels() {
+        ScreenModel screen;
+        const char* const tones[] = {"OFF", "67.0", "D023N", "D754I", "250.3", "88.5"};
+        for (int row = 1; row < ChannelTable::kRows; ++row) {
+            const std::string frequency =
+                "3" + std::to_string(5 + row / 5) + "." + std::to_string(row % 5) + "2500";
+            screen.table.setCell(ChannelTable::kRx, row, frequency);
+            screen.table.setCell(ChannelTable::kTx, row, frequency);
+            screen.table.setCell(ChannelTable::kRxTone, row, tones[row % 6]);
+            screen.table.setCell(ChannelTable::kTxTone, row, tones[(row + 2) % 6]);
+            screen.table.setCell(ChannelTable::kBusy, row, row % 2 ? "YES" : "NO");
+            screen.table.setCell(ChannelTable::kShift, row, row % 3 ? "NO" : "YES");
+        }
+        screen.settings.CBNoise = 7;
+        BuildImage(screen, form.image());
+        form.image()[8 * 40 + 2] = 0x42;
+        form.image()[8 * 100 + 5] = 0x99;
+        for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
+            form.image()[a] = static_cast<std::uint8_t>(a);
+        }
+        form.showImage();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    TForm1 form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    ScriptedFileDialogs* dialogs = nullptr;
+    std::unique_ptr<FileMenuController> controller;
+};
+
+TEST_F(FileMenu, SaveOnAnEmptyTableShowsMsgIsemptyAndOpensNoDialog) {
+    // The start-up image holds band M1's test frequencies; they do not count.
+    form.N4->trigger();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgIsempty"});
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked.front().title, form.caption());
+    EXPECT_EQ(dialogs->saveCalls, 0);
+}
+
+TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
+    showSixteenChannels();
+    const RadioImage shown = form.image();
+    const ScreenModel screenShown = form.screen();
+    dialogs->path = pathIn("all.dat");
+    form.N4->trigger();
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.front().text;
+    EXPECT_EQ(dialogs->lastRequest.filterLabel + " " + dialogs->lastRequest.filterPattern, "hex *.dat");
+    const RadioImage built = form.image();
+    EXPECT_EQ(built, shown); // showing and building an image the tool built changes nothing
+    EXPECT_EQ(readBytes(pathIn("all.dat")), fileBytesOf(built));
+
+    prompts.answers = {PromptAnswer::Yes};
+    form.N2Click(); // New: table and image reset
+    ASSERT_NE(form.image(), built);
+    prompts.answers = {PromptAnswer::Yes};
+    form.N3->trigger();
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"NewSure", "MsgOpen"}));
+    EXPECT_EQ(form.image(), built);
+    EXPECT_EQ(form.screen().table, screenShown.table);
+    EXPECT_EQ(form.screen().settings.CBNoise, 7);
+    EXPECT_EQ(form.StrGrid->model()->index(16, 1).data().toString(), "38.12500");
+}
+
+TEST_F(FileMenu, ANameTypedWithoutExtensionIsSavedWithDat) {
+    showSixteenChannels();
+    dialogs->path = pathIn("channels");
+    form.N4->trigger();
+    EXPECT_EQ(readBytes(pathIn("channels.dat")).size(), kDataFileSize);
+    EXPECT_FALSE(std::filesystem::exists(pathIn("channels")));
+}
+
+TEST_F(FileMenu, CancelInTheSaveDialogWritesNothing) {
+    showSixteenChannels();
+    dialogs->path.reset();
+    form.N4->trigger();
+    EXPECT_EQ(dialogs->saveCalls, 1);
+    EXPECT_TRUE(prompts.asked.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
+        EXPECT_EQ(entry.path().filename(), "setup.ini"); // nothing else was written
+    }
+}
+
+TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
+    showSixteenChannels();
+    dialogs->path = pathIn("no-such-folder/all.dat");
+    form.N4->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const Prompt& box = prompts.asked.front();
+    EXPECT_EQ(box.kind, PromptKind::Error);
+    EXPECT_EQ(box.title, kApplicationTitle);
+    EXPECT_NE(box.text.find(pathIn("no-such-folder/all.dat")), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
+}
+
+TEST_F(FileMenu, NoToMsgOpenOpensNoDialog) {
+    prompts.answers = {PromptAnswer::No};
+    const RadioImage before = form.image();
+    form.N3->trigger();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOpen"});
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionYesNo);
+    EXPECT_EQ(dialogs->openCalls, 0);
+    EXPECT_EQ(form.image(), before);
+}
+
+TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
+    showSixteenChannels();
+    const RadioImage before = form.image();
+    prompts.answers = {PromptAnswer::Yes};
+    dialogs->path = pathIn("gone.dat");
+    form.N3->trigger();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    const Prompt& box = prompts.asked.back();
+    EXPECT_EQ(box.kind, PromptKind::Error);
+    EXPECT_EQ(box.title, kApplicationTitle);
+    EXPECT_NE(box.text.find(pathIn("gone.dat")), std::string::npos) << box.text;
+    EXPECT_EQ(form.image(), before);
+}
+
+struct BadFileCase {
+    const char* name;
+    Bytes (*damage)(Bytes good);
+};
+
+class FileMenuBadFile : public FileMenu, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(FileMenuBadFile, IsRefusedWithMsgOpenReadErrorLeavingImageAndScreen) {
+    // A file of other channels, damaged; then the screen gets channels of its own.
+    showSixteenChannels();
+    form.image()[8 * 2] = 0x00; // channel 1 receives elsewhere in the file
+    writeBytes(pathIn("bad.dat"), GetParam().damage(fileBytesOf(form.image())));
+    prompts.answers = {PromptAnswer::Yes};
+    form.N2Click();
+    showSixteenChannels();
+    const RadioImage image = form.image();
+    const ScreenModel screen = form.screen();
+
+    prompts.asked.clear();
+    prompts.answers = {PromptAnswer::Yes};
+    dialogs->path = pathIn("bad.dat");
+    form.N3->trigger();
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpen", "MsgOpenReadError"}));
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked.back().title, form.caption());
+    EXPECT_EQ(form.image(), image);
+    EXPECT_EQ(form.screen(), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileMenuBadFile,
+                         ::testing::Values(BadFileCase{"ShortBy1Byte",
+                                                       [](Bytes b) {
+                                                           b.pop_back();
+                                                           return b;
+                                                       }},
+                                           BadFileCase{"OneTagByteChanged",
+                                                       [](Bytes b) {
+                                                           b[RadioImage::kSize + 3] ^= 0x20;
+                                                           return b;
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileMenu, CancelToPrintSureStartsNoJob) {
+    auto canvas = std::make_unique<RecordingCanvas>();
+    RecordingCanvas* printer = canvas.get();
+    useCanvas(std::move(canvas));
+    prompts.answers = {PromptAnswer::Cancel};
+    form.N5->trigger();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"PrintSure"});
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionOkCancel);
+    EXPECT_TRUE(printer->calls.empty());
+}
+
+TEST_F(FileMenu, PrintDrawsTheScreenAsTheWindowDisplaysIt) {
+    auto canvas = std::make_unique<RecordingCanvas>();
+    RecordingCanvas* printer = canvas.get();
+    useCanvas(std::move(canvas));
+    showSixteenChannels();
+    prompts.answers = {PromptAnswer::Ok};
+    form.N5->trigger();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"PrintSure"});
+    ASSERT_FALSE(printer->drawn.empty());
+    EXPECT_EQ(printer->calls.back(), RecordingCanvas::Call::End);
+
+    // The window's lists and grid show what the screen model holds in the
+    // window's language: the same page as printed from a file.
+    const auto* date = std::get_if<PrintText>(&printer->drawn.back());
+    ASSERT_NE(date, nullptr);
+    EXPECT_FALSE(date->text.empty());
+    const PrintContent expected = PrintContent::fromScreen(form.screen(), form.texts(), date->text);
+    EXPECT_EQ(printer->drawn, PrintLayout(*printer->page).operations(expected));
+    EXPECT_EQ(std::get<PrintText>(printer->drawn.front()).text, "PGM(M1:35-38.9875 MHz)");
+}
+
+TEST_F(FileMenu, WithoutADefaultPrinterPrintShowsMsgNoPrinter) {
+    useCanvas(std::make_unique<PrinterCanvas>(PrinterCanvas::printerFor(QPrinterInfo())));
+    prompts.answers = {PromptAnswer::Ok};
+    form.N5->trigger();
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"PrintSure", "MsgNoPrinter"}));
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked.back().title, form.caption());
+    EXPECT_FALSE(prompts.asked.back().detail.empty());
+}
+
+TEST_F(FileMenu, APrinterFailingPartWayAbortsTheJobAndShowsMsgNoPrinter) {
+    auto canvas = std::make_unique<RecordingCanvas>();
+    canvas->failingDraw = 20;
+    RecordingCanvas* printer = canvas.get();
+    useCanvas(std::move(canvas));
+    prompts.answers = {PromptAnswer::Ok};
+    form.N5->trigger();
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"PrintSure", "MsgNoPrinter"}));
+    EXPECT_EQ(printer->calls.back(), RecordingCanvas::Call::Abort);
+    EXPECT_EQ(printer->count(RecordingCanvas::Call::End), 0);
+}
+
+} // namespace
+} // namespace lowband
