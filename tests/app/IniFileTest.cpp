@@ -1,0 +1,181 @@
+#include "app/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lowband {
+namespace {
+
+struct ReadCase {
+    const char* name;
+    const char* content;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+class IniFileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniFileRead, FindsValuesAsTheProfileFunctionsDo) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(IniFile(c.content).value(c.section, c.key), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileRead,
+    ::testing::Values(
+        ReadCase{"Plain", "[setup]\nFirst=1\n", "setup", "First", "1"},
+        ReadCase{"SectionAndKeyIgnoreCase", "[SeTuP]\nfIRST=1\n", "setup", "First", "1"},
+        ReadCase{"BlanksAroundKeyAndValueGo", "[setup]\n  language =  english  \n", "setup", "language",
+                 "english"},
+        ReadCase{"RestOfLineKeepsSemicolonsAndEquals", "[Msg]\nMsgRead=Read? a=b; c\n", "Msg", "MsgRead",
+                 "Read? a=b; c"},
+        ReadCase{"OnePairOfQuotesGoes", "[m]\nk=\"quoted text\"\n", "m", "k", "quoted text"},
+        ReadCase{"UnmatchedQuoteStays", "[m]\nk=\"half\n", "m", "k", "\"half"},
+        ReadCase{"CrLfLines", "[a]\r\nx=1\r\ny=2\r\n", "a", "y", "2"},
+        ReadCase{"FirstSectionOfANameWins", "[a]\nx=1\n[a]\nx=2\n", "a", "x", "1"},
+        ReadCase{"KeyOfAnotherSectionIsNotFound", "[a]\nx=1\n[b]\ny=2\n", "a", "y", std::nullopt},
+        ReadCase{"CommentLineIsNoKey", "[a]\n;x=1\n", "a", ";x", std::nullopt},
+        ReadCase{"MissingSection", "[a]\nx=1\n", "setup", "x", std::nullopt},
+        ReadCase{"EmptyValue", "[setup]\nFirst=\n", "setup", "First", ""},
+        ReadCase{"Utf8ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "1"},
+        ReadCase{"LastLineWithoutBreak", "[a]\nx=end", "a", "x", "end"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, ValueIsCutAt2047Characters) {
+    const std::string longValue(3000, 'x');
+    IniFile file("[a]\nk=" + longValue + "\n");
+    EXPECT_EQ(file.value("a", "k")->size(), IniFile::kMaxValueLength);
+
+    // Characters, not bytes: 2100 Chinese characters keep 2047 of them whole.
+    std::string chinese;
+    for (int i = 0; i < 2100; ++i) {
+        chinese += "\xE4\xB8\xAD"; // 中
+    }
+    std::string cut = *IniFile("[a]\nk=" + chinese + "\n").value("a", "k");
+    EXPECT_EQ(cut.size(), 2047u * 3);
+}
+
+TEST(IniFile, GbkFileIsDecodedToUtf8AndUtf8StaysAsItIs) {
+    // "文件(&F)" in GBK: CE C4 BC FE, and in UTF-8.
+    IniFile gbk("[cnMenu]\r\nLFile=\xCE\xC4\xBC\xFE(&F)\r\n");
+    EXPECT_EQ(gbk.value("cnMenu", "LFile"), "\xE6\x96\x87\xE4\xBB\xB6(&F)");
+    IniFile utf8("[cnMenu]\nLFile=\xE6\x96\x87\xE4\xBB\xB6(&F)\n");
+    EXPECT_EQ(utf8.value("cnMenu", "LFile"), "\xE6\x96\x87\xE4\xBB\xB6(&F)");
+}
+
+TEST(IniFile, GbkTrailByteEqualToABracketDoesNotEndAValue) {
+    // 闿 is EA 5D (its trail byte is "]"), 蓝 is C0 B6.
+    IniFile gbk("[m]\nk=\xEA\x5D\xC0\xB6\n");
+    EXPECT_EQ(gbk.value("m", "k"), "\xE9\x97\xBF\xE8\x93\x9D");
+}
+
+TEST(IniFile, ValidUtf8TellsWellFormedFromBrokenSequences) {
+    EXPECT_TRUE(IsValidUtf8("plain"));
+    EXPECT_TRUE(IsValidUtf8("\xE4\xB8\xAD\xF0\x9F\x93\xBB"));
+    EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));     // GBK 中
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong "/"
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));     // cut off
+}
+
+struct WriteCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class IniFileWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniFileWrite, ChangesOnlyTheKeyLine) {
+    const WriteCase& c = GetParam();
+    IniFile file(c.before);
+    file.writeString(c.section, c.key, c.value);
+    EXPECT_EQ(file.content(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileWrite,
+    ::testing::Values(
+        WriteCase{
+            "ReplacesValueKeepingSpellingAndComments",
+            "; my settings\r\n[Setup]\r\nLANGUAGE = chinese ; "
+            "old\r\nFirst=1\r\n[ports]\r\nCOM1=/dev/ttyUSB0\r\n",
+            "setup", "language", "english",
+            "; my settings\r\n[Setup]\r\nLANGUAGE =english\r\nFirst=1\r\n[ports]\r\nCOM1=/dev/ttyUSB0\r\n"},
+        WriteCase{"AddsKeyAfterTheSectionsLastKey", "[setup]\nFirst=1\n\n[ports]\nCOM1=x\n", "setup",
+                  "language", "english", "[setup]\nFirst=1\nlanguage=english\n\n[ports]\nCOM1=x\n"},
+        WriteCase{"AddsKeyToAnEmptySection", "[setup]\n[ports]\n", "setup", "First", "1",
+                  "[setup]\nFirst=1\n[ports]\n"},
+        WriteCase{"AddsKeyAfterALastLineWithoutBreak", "[setup]\nFirst=1", "setup", "language", "chinese",
+                  "[setup]\nFirst=1\nlanguage=chinese\n"},
+        WriteCase{"AddsSectionAtTheEnd", "[ports]\r\nCOM1=x\r\n", "setup", "First", "1",
+                  "[ports]\r\nCOM1=x\r\n[setup]\r\nFirst=1\r\n"},
+        WriteCase{"NewFile", "", "setup", "First", "1", "[setup]\nFirst=1\n"},
+        WriteCase{"KeepsGbkBytesOfOtherLines", "[m]\nk=\xD6\xD0\n[setup]\nFirst=0\n", "setup", "First", "1",
+                  "[m]\nk=\xD6\xD0\n[setup]\nFirst=1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, RefusesAValueThatWouldBreakIntoAnotherLine) {
+    IniFile file("[setup]\nFirst=1\n");
+    EXPECT_THROW(file.writeString("setup", "language", "english\n[evil]\nx=1"), std::invalid_argument);
+    EXPECT_EQ(file.content(), "[setup]\nFirst=1\n");
+}
+
+class IniFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lowband-ini-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(IniFileOnDisk, SaveAndLoadRoundTripTheBytes) {
+    const std::string bytes = "[setup]\r\nFirst=1\r\n; \xD6\xD0\r\n";
+    IniFile(bytes).save(dir_ / "setup.ini");
+    EXPECT_EQ(IniFile::load(dir_ / "setup.ini").content(), bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "setup.ini.tmp"));
+}
+
+TEST_F(IniFileOnDisk, MissingFileReadsAsEmpty) {
+    EXPECT_EQ(IniFile::load(dir_ / "none.ini").content(), "");
+}
+
+TEST_F(IniFileOnDisk, FailedSaveNamesTheFileAndKeepsTheOldOne) {
+    if (::geteuid() == 0) {
+        // root writes into read-only folders; a folder in place of the file fails for everyone.
+        std::filesystem::create_directories(dir_ / "setup.ini" / "x");
+    } else {
+        std::ofstream(dir_ / "setup.ini") << "[setup]\nFirst=1\n";
+        std::filesystem::permissions(dir_,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    try {
+        IniFile("[setup]\nFirst=0\n").save(dir_ / "setup.ini");
+        FAIL() << "the save should have failed";
+    } catch (const IniFileError& error) {
+        EXPECT_NE(std::string(error.what()).find((dir_ / "setup.ini").string()), std::string::npos)
+            << error.what();
+    }
+    if (::geteuid() != 0) {
+        EXPECT_EQ(IniFile::load(dir_ / "setup.ini").content(), "[setup]\nFirst=1\n");
+    }
+}
+
+} // namespace
+} // namespace lowband

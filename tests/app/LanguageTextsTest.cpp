@@ -1,0 +1,68 @@
+#include "app/LanguageTexts.h"
+#include "app/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace lowband {
+namespace {
+
+TEST(LanguageTexts, FourSectionsInReadingOrder) {
+    std::vector<std::string_view> names;
+    std::size_t keys = 0;
+    for (const LanguageSection& section : LanguageSections()) {
+        names.push_back(section.name);
+        keys += section.keys.size();
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{"cnMenu", "cnmain", "cntest", "Msg"}));
+    EXPECT_EQ(keys, 22u + 28u + 21u + 18u);
+    EXPECT_EQ(LanguageSections()[0].keys.front(), "LFile");
+    EXPECT_EQ(LanguageSections()[3].keys.back(), "MsgIsempty");
+}
+
+TEST(LanguageTexts, MissingKeysShowTheirNamesExceptTwo) {
+    LanguageTexts texts = LanguageTexts::fromFile(IniFile("[cnMenu]\nLFile=&File\n"), "english");
+    EXPECT_EQ(texts.text("LFile"), "&File");
+    EXPECT_EQ(texts.text("Caption"), "Caption");
+    EXPECT_EQ(texts.text("Bfinish"), "Finish");
+    EXPECT_EQ(texts.text("OverFrenq"), "Over Frenq");
+    EXPECT_EQ(texts.languageName(), "english");
+}
+
+TEST(LanguageTexts, KeysAreReadFromTheirOwnSectionAndKeepTheirCase) {
+    // The menu's "statebar" and the main window's "Statebar" are two texts.
+    LanguageTexts texts =
+        LanguageTexts::fromFile(IniFile("[cnMenu]\nstatebar=&Status bar\n[cnmain]\nStatebar=Ready\n"
+                                        "[Msg]\nCaption=not here\n"),
+                                "english");
+    EXPECT_EQ(texts.text("statebar"), "&Status bar");
+    EXPECT_EQ(texts.text("Statebar"), "Ready");
+    EXPECT_EQ(texts.text("Caption"), "Caption");
+}
+
+// The shipped language files give a text of their own for every key.
+class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedLanguageFile, HasEveryKey) {
+    const IniFile file = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/" + GetParam() + ".ini");
+    ASSERT_TRUE(IsValidUtf8(file.content()));
+    std::set<std::string> texts;
+    for (const LanguageSection& section : LanguageSections()) {
+        for (std::string_view key : section.keys) {
+            auto value = file.value(section.name, key);
+            ASSERT_TRUE(value.has_value()) << section.name << "/" << key;
+            EXPECT_FALSE(value->empty()) << section.name << "/" << key;
+            texts.insert(*value);
+        }
+    }
+    // Menu titles carry an accelerator.
+    for (std::string_view key : {"LFile", "Lprogram", "com", "view", "new", "Lexit", "read", "write"}) {
+        EXPECT_NE(file.value("cnMenu", key)->find('&'), std::string::npos) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageFile, ::testing::Values("english", "chinese"));
+
+} // namespace
+} // namespace lowband
