@@ -1,0 +1,11 @@
+#pragma once
+
+#include "radio/RadioImage.h"
+
+namespace lowband {
+
+// The memory of a radio fresh from the factory, band M1, with a few channels
+// programmed: what the emulator holds when it is given no image.
+RadioImage DefaultRadioMemory();
+
+} // namespace lowband

@@ -1,0 +1,195 @@
+#include "emulator/EmulatorOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace lowband {
+namespace {
+
+std::vector<std::uint8_t> ParseHexBytes(const std::string& option, const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+        } else if (c != ' ' && c != ':' && c != '-') {
+            throw UsageError(option + ": \"" + text + "\" is not hexadecimal bytes (for example 50 4C 42)");
+        }
+    }
+    if (digits.empty() || digits.size() % 2 != 0) {
+        throw UsageError(option + ": \"" + text + "\" must be whole bytes, two hexadecimal digits each");
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+long ParseNumber(const std::string& option, const std::string& text, long low, long high) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        throw UsageError(option + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                         std::to_string(high));
+    }
+    return value;
+}
+
+constexpr long kLastBlock = static_cast<long>(RadioImage::kBlockCount) - 1;
+
+} // namespace
+
+EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
+    EmulatorOptions options;
+    using Flag = std::function<void()>;
+    using Valued = std::function<void(const std::string& option, const std::string& value)>;
+    const std::map<std::string, Flag> flags = {
+        {"--help", [&] { options.help = true; }},
+        {"-h", [&] { options.help = true; }},
+        {"-v", [&] { options.verbose = true; }},
+        {"--verbose", [&] { options.verbose = true; }},
+        {"--pace", [&] { options.pace = true; }},
+        {"--split", [&] { options.split = true; }},
+        {"--silent", [&] { options.faults.silent = true; }},
+        {"--garbage", [&] { options.faults.garbage = true; }},
+        {"--exit-after-write", [&] { options.exitAfterWrite = true; }},
+    };
+    const std::map<std::string, Valued> valued = {
+        {"--image", [&](auto&, auto& v) { options.image = v; }},
+        {"--save", [&](auto&, auto& v) { options.save = v; }},
+        {"--link", [&](auto&, auto& v) { options.link = v; }},
+        {"--log", [&](auto&, auto& v) { options.log = v; }},
+        {"--ident", [&](auto& o, auto& v) { options.radio.identification = ParseHexBytes(o, v); }},
+        {"--band-code",
+         [&](auto& o, auto& v) {
+             const auto bytes =
+                 ParseHexBytes(o, v.starts_with("0x") || v.starts_with("0X") ? v.substr(2) : v);
+             if (bytes.size() != 1) {
+                 throw UsageError(o + ": \"" + v + "\" must be one byte, for example F4");
+             }
+             options.radio.bandCode = bytes[0];
+         }},
+        {"--service-string",
+         [&](auto& o, auto& v) {
+             const bool printable =
+                 std::all_of(v.begin(), v.end(), [](char c) { return c > ' ' && c < 0x7F; });
+             if (v.empty() || !printable) {
+                 throw UsageError(o + ": \"" + v + "\" must be printable ASCII characters without spaces");
+             }
+             options.radio.serviceString = v;
+         }},
+        {"--stop-after-block",
+         [&](auto& o, auto& v) { options.faults.stopAfterBlock = ParseNumber(o, v, 0, kLastBlock); }},
+        {"--hangup-after-block",
+         [&](auto& o, auto& v) { options.faults.hangupAfterBlock = ParseNumber(o, v, 0, kLastBlock); }},
+        {"--wrong-byte-at",
+         [&](auto& o, auto& v) {
+             const auto colon = v.find(':');
+             options.faults.wrongByteAtFrame = ParseNumber(o, v.substr(0, colon), 1, 1'000'000);
+             if (colon != std::string::npos) {
+                 options.faults.wrongByteOffset =
+                     static_cast<std::size_t>(ParseNumber(o, v.substr(colon + 1), 0, 63));
+             }
+         }},
+        {"--seed",
+         [&](auto& o, auto& v) {
+             options.faults.seed = static_cast<std::uint32_t>(ParseNumber(o, v, 0, 4'294'967'295L));
+         }},
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        if (const auto flag = flags.find(option); flag != flags.end()) {
+            if (value) {
+                throw UsageError(option + " takes no value");
+            }
+            flag->second();
+        } else if (const auto withValue = valued.find(option); withValue != valued.end()) {
+            if (!value) {
+                if (i + 1 == arguments.size()) {
+                    throw UsageError(option + " needs a value");
+                }
+                value = arguments[++i];
+            }
+            withValue->second(option, *value);
+        } else {
+            throw UsageError("unknown option \"" + arguments[i] + "\" (see --help)");
+        }
+    }
+    if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {
+        throw UsageError("--band-code: the identification given with --ident has no byte 5");
+    }
+    return options;
+}
+
+std::string EmulatorOptions::usage() {
+    return R"(Usage: lowband-radio [OPTION]...
+Emulates the radio on a pseudo-terminal: it answers the read and write
+exchanges and test mode of the programming cable as the radio does.
+
+The first line on standard output is the pty's path (for example /dev/pts/4);
+open it as the radio's serial port. The emulator runs until SIGINT or SIGTERM.
+
+Memory:
+  --image FILE            start from FILE: a channel data file (1032 bytes) or a
+                          bare 1024-byte memory dump; default: a band M1 radio
+                          with six channels, M1's test frequencies and alignment
+  --save FILE             save the memory as a channel data file (atomically)
+                          after every completed write (the frame for block 122),
+                          after leaving test mode, and on exit if it changed
+
+Radio:
+  --ident HEX             the identification answered to 02, as hexadecimal
+                          bytes (default 50 4C 42 34 37 BB 01 00, BB being the
+                          band code at memory 0x3D2)
+  --band-code HEX         byte 5 of the identification (the band code), for
+                          example F5 to provoke a band mismatch
+  --service-string S      the string that enters test mode (default LOWBAND)
+
+Line:
+  --link PATH             make PATH a symlink to the pty (a stale symlink is
+                          replaced); removed on exit
+  --pace                  9600 baud both ways: bytes are taken in and sent out
+                          no faster than 1.04 ms each
+  --split                 send answers one byte at a time, 2 ms apart
+
+Faults:
+  --silent                never answer
+  --stop-after-block N    answer the read or write frame for block N, then
+                          answer nothing more
+  --garbage               answer every frame with random bytes of the right
+                          length (never the right answer)
+  --seed N                seed of those random bytes (default 0)
+  --wrong-byte-at N[:K]   the answer to the Nth frame (counting from 1) has its
+                          byte K (default 0, the first) inverted
+  --hangup-after-block N  once the answer to the frame for block N has been
+                          read by the far end, close the pty and exit (status 0)
+  --exit-after-write      exit (status 0) once the answer to the frame for
+                          block 122 has been read by the far end
+
+Log:
+  --log FILE              log every frame received, one line each
+  -v, --verbose           log them on standard error too
+      Each line is the frame's bytes in hexadecimal, two spaces and a name:
+      program, identify request, acknowledge, read block N, write block N,
+      service string, key CC PP, channel N, tone T, tone off, tone off pair,
+      narrow, value L V -> 0xADDR, value L V refused: key CC not open,
+      leave test mode, or ignored (bytes that formed no frame)
+
+  -h, --help              show this text
+
+Exit status: 0 after SIGINT/SIGTERM, --exit-after-write or --hangup-after-block;
+1 for a wrong command line; 2 when the image, the log, the pty or the link
+cannot be set up; 3 when the pty fails or a save fails while running.
+)";
+}
+
+} // namespace lowband

@@ -1,0 +1,102 @@
+// lowband-radio: the radio on a pseudo-terminal. See --help.
+#include "emulator/DefaultRadioMemory.h"
+#include "emulator/DeviceLink.h"
+#include "emulator/EmulatorOptions.h"
+#include "emulator/FrameLog.h"
+#include "emulator/MemoryFile.h"
+#include "emulator/PseudoTerminal.h"
+#include "emulator/RadioEngine.h"
+#include "emulator/RadioLoop.h"
+#include "emulator/ReplyFaults.h"
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kStatusUsage = 1;
+constexpr int kStatusSetUp = 2;
+
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(stopPipe[1], &byte, 1);
+}
+
+int Fail(int status, const std::string& message) {
+    std::cerr << "lowband-radio: " << message << "\n";
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace lowband;
+    EmulatorOptions options;
+    try {
+        options = EmulatorOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        return Fail(kStatusUsage, error.what());
+    }
+    if (options.help) {
+        std::cout << EmulatorOptions::usage();
+        return 0;
+    }
+
+    RadioImage memory;
+    try {
+        memory = options.image ? MemoryFile::load(*options.image) : DefaultRadioMemory();
+    } catch (const std::exception& error) {
+        return Fail(kStatusSetUp, std::string("--image: ") + error.what());
+    }
+
+    std::ofstream logFile;
+    std::vector<std::ostream*> logSinks;
+    if (options.log) {
+        logFile.open(*options.log, std::ios::trunc);
+        if (!logFile) {
+            return Fail(kStatusSetUp,
+                        "--log: cannot open \"" + options.log->string() + "\": " + std::strerror(errno));
+        }
+        logSinks.push_back(&logFile);
+    }
+    if (options.verbose) {
+        logSinks.push_back(&std::cerr);
+    }
+
+    std::unique_ptr<PseudoTerminal> pty;
+    std::unique_ptr<DeviceLink> link;
+    try {
+        pty = std::make_unique<PseudoTerminal>();
+        if (options.link) {
+            link = std::make_unique<DeviceLink>(*options.link, pty->slavePath());
+        }
+    } catch (const std::exception& error) {
+        return Fail(kStatusSetUp, error.what());
+    }
+
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return Fail(kStatusSetUp, std::string("cannot set up the signal pipe: ") + std::strerror(errno));
+    }
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(signal, &stop, nullptr);
+    }
+
+    std::cout << pty->slavePath() << std::endl;
+
+    RadioEngine engine(memory, options.radio);
+    ReplyFaults faults(options.faults);
+    FrameLog log(logSinks);
+    RadioLoop loop(*pty, engine, faults, log,
+                   RadioLoop::Settings{options.pace, options.split, options.exitAfterWrite, options.save});
+    return loop.run(stopPipe[0]);
+}
