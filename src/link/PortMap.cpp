@@ -1,9 +1,16 @@
 #include "link/PortMap.h"
 
+#include "app/IniFile.h"
+
 #include <cctype>
 #include <stdexcept>
 
 namespace lowband {
+
+PortMap PortMap::fromSettings(IniFile settings) {
+    return PortMap(
+        [settings = std::move(settings)](const std::string& key) { return settings.value("ports", key); });
+}
 
 std::string PortMap::device(int portNumber) const {
     if (portNumber < kFirstPort || portNumber > kLastPort) {

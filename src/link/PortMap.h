@@ -7,6 +7,8 @@
 
 namespace lowband {
 
+class IniFile;
+
 // Which device each of the ports COM1..COM4 of the Port menu opens. The
 // `ports` section of setup.ini may name them (keys COM1..COM4); a missing or
 // empty entry falls back to the usual device for that number.
@@ -22,6 +24,8 @@ public:
 
     PortMap() = default;
     explicit PortMap(Lookup lookup) : lookup_(std::move(lookup)) {}
+    // The ports section of a settings file.
+    static PortMap fromSettings(IniFile settings);
 
     // The device of port 1..4; throws std::out_of_range for another number.
     std::string device(int portNumber) const;

@@ -1,5 +1,7 @@
 #include "link/PortMap.h"
 
+#include "app/IniFile.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,6 +54,13 @@ TEST(PortMapTest, ResolveTakesPortNamesOrDevicePaths) {
           Case{"/dev/pts/3", "/dev/pts/3"}, Case{"COM5", "COM5"}, Case{"COM12", "COM12"}}) {
         EXPECT_EQ(map.resolve(c.argument), c.device) << c.argument;
     }
+}
+
+TEST(PortMapTest, ReadsThePortsSectionOfSetupIni) {
+    const PortMap map =
+        PortMap::fromSettings(IniFile("[setup]\r\nFirst=1\r\n[Ports]\r\ncom3=/dev/ttyUSB9\r\n"));
+    EXPECT_EQ(map.device(3), "/dev/ttyUSB9");
+    EXPECT_EQ(map.device(1), "/dev/ttyUSB0");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "app/qt/ChannelGridModel.h"
 #include "app/qt/TFAboutEM.h"
 #include "app/qt/ToolGlyphs.h"
+#include "link/qt/MainWindowLink.h"
+#include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
@@ -103,9 +105,23 @@ TForm1::TForm1(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     FAboutEM = new TFAboutEM(this);
 
     formCreate();
+
+    auto linkWindow = std::make_unique<MainWindowLink<TForm1>>(*this);
+    link_ = std::make_unique<RadioLinkController>(*linkWindow, image_, prompts_, texts_, locations().settingsFile);
+    linkWindow->showPortDevices(link_->ports());
+    linkWindow_ = std::move(linkWindow);
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { link_->Button1Click(); });
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::N11Click() { link_->N11Click(); }
+
+void TForm1::N12Click() { link_->N12Click(); }
+
+bool TForm1::RadioWasRead() const { return link_->RadioWasRead(); }
 
 void TForm1::buildMenus() {
     N1 = Named(mainMenu->addMenu(QString()), "N1");
@@ -153,7 +169,7 @@ void TForm1::buildMenus() {
     N13->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
 
     // Until their areas wire them, these commands are present and unavailable.
-    for (QAction* later : {N3, N4, N5, N11, N12, N13, N14}) {
+    for (QAction* later : {N3, N4, N5, N13, N14}) {
         later->setEnabled(false);
     }
 

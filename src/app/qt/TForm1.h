@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -30,6 +31,8 @@ class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
 class TFAboutEM;
+class LinkWindow;
+class RadioLinkController;
 
 // The main window: menus, tool bar, the channel table and the function
 // settings over the one RadioImage of the run. Controls carry the tool's own
@@ -74,6 +77,8 @@ public:
     // that says why) when its text is no frequency.
     bool commitPendingCellEdit();
     bool checkTableEmpty() const;
+    // Set by a successful read, never cleared.
+    bool RadioWasRead() const;
 
     // BusyLock: while a read or write runs, the tool bar, both group boxes, the
     // grid and the top-level menus are disabled and the progress panel shows.
@@ -116,6 +121,8 @@ public:
 
 public slots:
     void N2Click();
+    void N11Click();
+    void N12Click();
     void N6Click();
     void N18Click();
     void N19Click();
@@ -161,6 +168,8 @@ private:
     CellPosition editorCell_; // the cell CBCTCSS or ComboBox1 was placed over
     int portNumber_ = 1;
     bool placed_ = false;
+    std::unique_ptr<LinkWindow> linkWindow_;
+    std::unique_ptr<RadioLinkController> link_;
 };
 
 } // namespace lowband

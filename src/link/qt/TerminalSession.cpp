@@ -41,7 +41,7 @@ TerminalSession::TerminalSession(std::ostream& out, std::ostream& err) : out_(ou
             err_ << e.what() << " (using the default texts)" << std::endl;
         }
     }
-    ports_ = PortMap([settings](const std::string& key) { return settings.value("ports", key); });
+    ports_ = PortMap::fromSettings(std::move(settings));
 }
 
 bool TerminalSession::run(const Start& start, int progressMaximum) {
