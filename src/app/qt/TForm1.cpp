@@ -107,7 +107,8 @@ TForm1::TForm1(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     formCreate();
 
     auto linkWindow = std::make_unique<MainWindowLink<TForm1>>(*this);
-    link_ = std::make_unique<RadioLinkController>(*linkWindow, image_, prompts_, texts_, locations().settingsFile);
+    link_ = std::make_unique<RadioLinkController>(*linkWindow, image_, prompts_, texts_,
+                                                  locations().settingsFile);
     linkWindow->showPortDevices(link_->ports());
     linkWindow_ = std::move(linkWindow);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
@@ -117,11 +118,17 @@ TForm1::TForm1(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::N11Click() { link_->N11Click(); }
+void TForm1::N11Click() {
+    link_->N11Click();
+}
 
-void TForm1::N12Click() { link_->N12Click(); }
+void TForm1::N12Click() {
+    link_->N12Click();
+}
 
-bool TForm1::RadioWasRead() const { return link_->RadioWasRead(); }
+bool TForm1::RadioWasRead() const {
+    return link_->RadioWasRead();
+}
 
 void TForm1::buildMenus() {
     N1 = Named(mainMenu->addMenu(QString()), "N1");
