@@ -1,0 +1,12 @@
+#include "testmode/ServiceSetting.h"
+
+#include "testmode/TestModeLink.h"
+
+namespace lowband {
+
+std::string ServiceStringSetting(const IniFile& setup) {
+    std::string value = setup.readString("service", "ServiceString", "");
+    return value.empty() ? std::string(kDefaultServiceString) : value;
+}
+
+} // namespace lowband
