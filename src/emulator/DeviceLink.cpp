@@ -23,7 +23,8 @@ DeviceLink::DeviceLink(std::filesystem::path link, std::filesystem::path target)
         std::filesystem::rename(temporary, link_, error);
     }
     if (error) {
-        std::filesystem::remove(temporary);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         throw std::runtime_error("--link: cannot make \"" + link_.string() + "\" a symlink to " +
                                  target_.string() + ": " + error.message());
     }

@@ -141,20 +141,19 @@ bool RadioLoop::readLine(WirePacer::TimePoint now) {
 }
 
 void RadioLoop::deliver(WirePacer::TimePoint now) {
-    const std::vector<std::uint8_t> bytes = wire_.takeReceived(now);
-    if (bytes.empty()) {
-        if (engine_.midFrame() && lastReceived_ && now - *lastReceived_ >= kFrameGapLimit) {
-            for (const RadioEngine::Frame& frame : engine_.lineIdle()) {
-                log_.write(frame);
-            }
+    bool took = false;
+    // One byte at a time, as the radio takes them off the line. The answer starts from the moment
+    // the frame's last byte was in, not from when this loop woke up, so late wake-ups do not add up.
+    while (const auto next = wire_.takeReceived(now)) {
+        took = true;
+        lastReceived_ = next->due;
+        for (const RadioEngine::Frame& frame : engine_.receive(std::span(&next->byte, 1))) {
+            handle(frame, next->due);
         }
-        return;
     }
-    lastReceived_ = now;
-    // One byte at a time, as the radio takes them off the line.
-    for (const std::uint8_t b : bytes) {
-        for (const RadioEngine::Frame& frame : engine_.receive(std::span(&b, 1))) {
-            handle(frame, now);
+    if (!took && engine_.midFrame() && lastReceived_ && now - *lastReceived_ >= kFrameGapLimit) {
+        for (const RadioEngine::Frame& frame : engine_.lineIdle()) {
+            log_.write(frame);
         }
     }
 }

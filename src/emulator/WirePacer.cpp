@@ -15,13 +15,13 @@ void WirePacer::received(std::span<const std::uint8_t> bytes, TimePoint now) {
     }
 }
 
-std::vector<std::uint8_t> WirePacer::takeReceived(TimePoint now) {
-    std::vector<std::uint8_t> bytes;
-    while (!incoming_.empty() && incoming_.front().due <= now) {
-        bytes.push_back(incoming_.front().byte);
-        incoming_.pop_front();
+std::optional<WirePacer::TimedByte> WirePacer::takeReceived(TimePoint now) {
+    if (incoming_.empty() || incoming_.front().due > now) {
+        return std::nullopt;
     }
-    return bytes;
+    const TimedByte next = incoming_.front();
+    incoming_.pop_front();
+    return next;
 }
 
 void WirePacer::send(std::span<const std::uint8_t> bytes, TimePoint now) {

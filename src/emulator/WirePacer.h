@@ -20,12 +20,17 @@ public:
     static constexpr Clock::duration kByteTime = std::chrono::nanoseconds(1'041'667);
     static constexpr Clock::duration kSplitGap = std::chrono::milliseconds(2);
 
+    struct TimedByte {
+        std::uint8_t byte;
+        TimePoint due; // when it has come in whole, or may go out
+    };
+
     WirePacer(bool pace, bool split) : pace_(pace), split_(split) {}
 
     // Bytes read from the line at `now`.
     void received(std::span<const std::uint8_t> bytes, TimePoint now);
-    // The received bytes that have come in whole by `now`.
-    std::vector<std::uint8_t> takeReceived(TimePoint now);
+    // The next received byte, if it has come in whole by `now`.
+    std::optional<TimedByte> takeReceived(TimePoint now);
 
     // Queues an answer at `now`.
     void send(std::span<const std::uint8_t> bytes, TimePoint now);
@@ -39,11 +44,6 @@ public:
     std::optional<TimePoint> nextDue() const;
 
 private:
-    struct TimedByte {
-        std::uint8_t byte;
-        TimePoint due;
-    };
-
     bool pace_;
     bool split_;
     std::deque<TimedByte> incoming_;

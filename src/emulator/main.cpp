@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(signal, &stop, nullptr);
     }
+
+    // Paced bytes are 1.04 ms apart: wake-ups must not drift by the default 50 us slack each.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
 
     std::cout << pty->slavePath() << std::endl;
 
