@@ -2,8 +2,10 @@
 
 #include "cli/ExportRawCommand.h"
 #include "cli/ImportRawCommand.h"
+#include "cli/ReadCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/WriteCommand.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,9 @@ const std::array kCommands = {
                ImportRawCommand},
     CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
                ExportRawCommand},
+    CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", ReadCommand},
+    CliCommand{"write", "--port DEVICE FILE", "write a channel data file into the radio (blocks 0..122)",
+               WriteCommand},
 };
 
 } // namespace
