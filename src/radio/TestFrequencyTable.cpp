@@ -7,15 +7,22 @@
 
 namespace lowband {
 
-std::string& TestFrequencyTable::at(int column, int row) {
-    if (column != kRx && column != kTx) {
-        throw std::out_of_range("test-frequency column " + std::to_string(column) + " is not 1 or 2");
+std::pair<std::size_t, std::size_t> TestFrequencyTable::index(int column, int row) {
+    if ((column != kRx && column != kTx) || row < 1 || row > kRows) {
+        throw std::out_of_range("test-frequency cell (" + std::to_string(column) + ", " +
+                                std::to_string(row) + ") is outside columns 1..2, rows 1..16");
     }
-    return cells_.at(static_cast<std::size_t>(row - 1))[static_cast<std::size_t>(column - 1)];
+    return {static_cast<std::size_t>(row - 1), static_cast<std::size_t>(column - 1)};
+}
+
+std::string& TestFrequencyTable::at(int column, int row) {
+    const auto [r, c] = index(column, row);
+    return cells_[r][c];
 }
 
 const std::string& TestFrequencyTable::cell(int column, int row) const {
-    return const_cast<TestFrequencyTable*>(this)->at(column, row);
+    const auto [r, c] = index(column, row);
+    return cells_[r][c];
 }
 
 void TestFrequencyTable::setCell(int column, int row, std::string text) {

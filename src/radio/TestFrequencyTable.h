@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lowband {
 
@@ -41,6 +42,7 @@ public:
                               const std::string& bandLowEdgeText);
 
 private:
+    static std::pair<std::size_t, std::size_t> index(int column, int row);
     std::string& at(int column, int row);
 
     std::array<std::array<std::string, 2>, kRows> cells_;
