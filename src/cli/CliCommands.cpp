@@ -2,6 +2,7 @@
 
 #include "cli/ExportRawCommand.h"
 #include "cli/ImportRawCommand.h"
+#include "cli/PrintCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
@@ -23,6 +24,8 @@ const std::array kCommands = {
                ImportRawCommand},
     CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
                ExportRawCommand},
+    CliCommand{"print", "FILE --pdf OUT.pdf [--dpi N]", "print the channel list into a PDF", PrintCommand,
+               kPrintCommandDetails},
     CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", ReadCommand},
     CliCommand{"write", "--port DEVICE FILE", "write a channel data file into the radio (blocks 0..122)",
                WriteCommand},

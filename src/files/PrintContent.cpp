@@ -1,5 +1,7 @@
 #include "files/PrintContent.h"
 
+#include "radio/FunctionSettingLists.h"
+
 #include <array>
 #include <string_view>
 
@@ -7,25 +9,21 @@ namespace lowband {
 
 namespace {
 
-// The items of the setting lists, by index: fixed texts, or language keys.
-constexpr std::array<std::string_view, 11> kTimeOutItems = {"Off",  "30s",  "60s",  "90s",  "120s", "150s",
-                                                            "180s", "210s", "240s", "270s", "300s"};
-constexpr std::array<std::string_view, 2> kEnableKeys = {"MEnable", "MDisable"};
-constexpr std::array<std::string_view, 4> kMonitorKeys = {"MJT1", "MJT2", "MJT3", "MJT4"};
-constexpr std::array<std::string_view, 2> kWideNarrowKeys = {"MWide", "MNarrow"};
 constexpr std::array<std::string_view, ChannelTable::kColumns - 1> kHeaderKeys = {"Rx",     "Tx",   "RCtcss",
                                                                                   "TCtcss", "busy", "shift"};
 
-// A list with no item selected shows no text.
-template <std::size_t N> std::string_view item(const std::array<std::string_view, N>& items, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? items[static_cast<std::size_t>(index)]
-                                                             : std::string_view();
-}
-
-template <std::size_t N>
-std::string keyedItem(const LanguageTexts& texts, const std::array<std::string_view, N>& keys, int index) {
-    const std::string_view key = item(keys, index);
-    return key.empty() ? std::string() : texts.text(key);
+// The text a setting list shows for the screen's index; none when no item is
+// selected.
+PrintedSetting setting(const LanguageTexts& texts, const char* labelKey, std::string_view listName,
+                       const FunctionSettings& settings) {
+    const FunctionSettingList& list = *FindFunctionSettingList(listName);
+    const int index = settings.*list.index;
+    std::string value;
+    if (index >= 0 && index < list.itemCount()) {
+        const std::string_view item = list.items[static_cast<std::size_t>(index)];
+        value = list.itemsAreTextKeys ? texts.text(item) : std::string(item);
+    }
+    return {texts.text(labelKey), std::move(value)};
 }
 
 } // namespace
@@ -36,13 +34,12 @@ PrintContent PrintContent::fromScreen(const ScreenModel& screen, const LanguageT
     PrintContent content;
     content.radioType = "PGM";
     content.band = screen.bandText;
-    content.timeOut = {texts.text("TOT"), std::string(item(kTimeOutItems, s.CBTTime))};
-    content.beep = {texts.text("Beep"), keyedItem(texts, kEnableKeys, s.CBVolue)};
-    content.squelch = {texts.text("Squelch"),
-                       s.CBNoise >= 0 && s.CBNoise <= 9 ? std::to_string(s.CBNoise) : ""};
-    content.monitor = {texts.text("Moni"), keyedItem(texts, kMonitorKeys, s.CBL)};
-    content.batterySave = {texts.text("BatterySave"), keyedItem(texts, kEnableKeys, s.CBPower)};
-    content.wideNarrow = {texts.text("WN"), keyedItem(texts, kWideNarrowKeys, s.CBWN)};
+    content.timeOut = setting(texts, "TOT", "CBTTime", s);
+    content.beep = setting(texts, "Beep", "CBVolue", s);
+    content.squelch = setting(texts, "Squelch", "CBNoise", s);
+    content.monitor = setting(texts, "Moni", "CBL", s);
+    content.batterySave = setting(texts, "BatterySave", "CBPower", s);
+    content.wideNarrow = setting(texts, "WN", "CBWN", s);
     content.table = screen.table;
     content.table.setCell(0, 0, "CH");
     for (int c = 1; c < ChannelTable::kColumns; ++c) {

@@ -21,8 +21,12 @@ PrintLayout::PrintLayout(const PageGeometry& page)
 
 std::vector<PrintOperation> PrintLayout::operations(const PrintContent& content) const {
     std::vector<PrintOperation> ops;
-    // The settings line and the date sit at fixed pixel offsets from a column
-    // width; at low resolutions these would start left of the paper.
+    // The settings line and the date sit at fixed offsets from the column
+    // width, sized for a 600 dpi printer; they keep their size in inches on
+    // other printers, where they would overlap (300 dpi) or drift. A text
+    // never starts left of the paper.
+    auto atResolutionX = [this](int pixelsAt600) { return pixelsAt600 * page_.dpiX / 600; };
+    auto atResolutionY = [this](int pixelsAt600) { return pixelsAt600 * page_.dpiY / 600; };
     auto text = [&ops](int x, int y, int points, std::string s) {
         ops.emplace_back(PrintText{std::max(x, 0), y, points, std::move(s)});
     };
@@ -45,10 +49,10 @@ std::vector<PrintOperation> PrintLayout::operations(const PrintContent& content)
     rule(dy_);
 
     const int settingsY = dx_ + dy_ + m_ / 4;
-    text(w_ - 300, settingsY, kTextPoints,
+    text(w_ - atResolutionX(300), settingsY, kTextPoints,
          settingText(content.timeOut) + "  " + settingText(content.beep) + "  " +
              settingText(content.squelch));
-    text((kColumns - 2) * w_ - 1000, settingsY, kTextPoints,
+    text((kColumns - 2) * w_ - atResolutionX(1000), settingsY, kTextPoints,
          settingText(content.monitor) + "  " + settingText(content.batterySave) + "  " +
              settingText(content.wideNarrow));
 
@@ -78,7 +82,7 @@ std::vector<PrintOperation> PrintLayout::operations(const PrintContent& content)
         rule(y);
     }
     // The last row's bottom line closes the table; the date goes below it.
-    text(w_ - 350, dx_ + y + m_ + 25, kTextPoints, content.printedAt);
+    text(w_ - atResolutionX(350), dx_ + y + m_ + atResolutionY(25), kTextPoints, content.printedAt);
     return ops;
 }
 

@@ -116,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(Printers, PrintLayoutQuantities,
                                            // 1.5 x 67 and 1500 / 7 truncate
                                            QuantityCase{{203, 203, 1600, 2200}, 67, 67, 100, 214, 1540}));
 
+struct OffsetCase {
+    PageGeometry page;
+    int settingsLeftX, settingsRightX, settingsY, dateX, dateY;
+};
+
+class PrintLayoutFixedOffsets : public ::testing::TestWithParam<OffsetCase> {};
+
+// The settings line and the date keep their places in inches: at 600 dpi they
+// are w - 300 and 5w - 1000 across, and the date 25 pixels below dx + y + m.
+TEST_P(PrintLayoutFixedOffsets, KeepTheirSizeInInches) {
+    const auto& c = GetParam();
+    const auto ops = PrintLayout(c.page).operations(sampleContent());
+    const auto& left = std::get<PrintText>(ops[2]);
+    const auto& right = std::get<PrintText>(ops[3]);
+    const auto& date = std::get<PrintText>(ops.back());
+    EXPECT_EQ(left.x, c.settingsLeftX);
+    EXPECT_EQ(right.x, c.settingsRightX);
+    EXPECT_EQ(left.y, c.settingsY);
+    EXPECT_EQ(right.y, c.settingsY);
+    EXPECT_EQ(date.x, c.dateX);
+    EXPECT_EQ(date.y, c.dateY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrintLayoutFixedOffsets,
+                         ::testing::Values(OffsetCase{{600, 600, 4800, 6600}, 342, 2210, 475, 292, 4125},
+                                           OffsetCase{{300, 300, 2400, 3300}, 171, 1105, 237, 146, 2062},
+                                           OffsetCase{{1200, 1200, 9600, 13200}, 685, 4425, 950, 585, 8250},
+                                           // a 4-inch-wide label: the date would start left of the paper
+                                           OffsetCase{{600, 600, 2400, 6600}, 0, 500, 475, 0, 4125}));
+
 class PrintLayout600Dpi : public ::testing::Test {
 protected:
     PrintLayout layout{PageGeometry{600, 600, 4800, 6600}};

@@ -1,0 +1,161 @@
+#include "cli/PrintCommand.h"
+
+#include "app/AppLocations.h"
+#include "app/IniFile.h"
+#include "cli/CliArguments.h"
+#include "cli/CliCommand.h"
+#include "files/ChannelDataFile.h"
+#include "files/PrintJob.h"
+#include "files/qt/PrinterCanvas.h"
+#include "radio/ImageTransfer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace lowband {
+
+namespace {
+
+constexpr const char* kUsage = "usage: lowband-cli print FILE --pdf OUT.pdf [--dpi N] [--language NAME]\n";
+constexpr int kDefaultDpi = 600;
+// The page is laid out in printer pixels: below 72 dpi its 10-point text has
+// no legible size.
+constexpr int kMinDpi = 72;
+constexpr int kMaxDpi = 4800;
+
+struct PrintOptions {
+    std::string file;
+    std::string pdf;
+    int dpi = kDefaultDpi;
+    std::string language = "english";
+};
+
+std::optional<PrintOptions> parse(std::span<const std::string> args, std::ostream& err) {
+    PrintOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--pdf" && hasValue) {
+            options.pdf = args[++i];
+        } else if (arg == "--language" && hasValue) {
+            options.language = args[++i];
+        } else if (arg == "--dpi" && hasValue) {
+            const std::string& value = args[++i];
+            const std::optional<int> dpi = ParseWholeNumber(value);
+            if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
+                err << "lowband-cli print: --dpi wants a whole number from " << kMinDpi << " to " << kMaxDpi
+                    << ", not \"" << value << "\"\n";
+                return std::nullopt;
+            }
+            options.dpi = *dpi;
+        } else if (!arg.starts_with("--") && options.file.empty()) {
+            options.file = arg;
+        } else {
+            err << "lowband-cli print: unexpected \"" << arg << "\"\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    if (options.file.empty() || options.pdf.empty()) {
+        err << kUsage;
+        return std::nullopt;
+    }
+    return options;
+}
+
+// The texts of a language file beside the program or in the installation's
+// data folder; key names (with a warning) when there is none.
+LanguageTexts loadTexts(const std::string& language, std::ostream& err) {
+    std::error_code ec;
+    const std::filesystem::path programDir =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const AppLocations locations = AppLocations::forProgram(programDir, {}, programDir / "../share/lowband");
+    const std::optional<std::filesystem::path> file = locations.languageFile(language);
+    if (!file) {
+        err << "lowband-cli print: no language file \"" << language << ".ini\"; printing the text keys\n";
+        return LanguageTexts{};
+    }
+    return LanguageTexts::fromFile(IniFile::load(*file), language);
+}
+
+// Qt draws the PDF; a terminal has no display, so it draws offscreen.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return nullptr;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "lowband-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The permissions a newly created file gets (the temporary is owner-only).
+void giveUsualPermissions(const QString& path) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
+} // namespace
+
+int PrintCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const std::optional<PrintOptions> options = parse(args, err);
+    if (!options) {
+        return kExitUsage;
+    }
+    ScreenModel screen;
+    LanguageTexts texts;
+    try {
+        ShowImage(ChannelDataFile::load(options->file), screen);
+        texts = loadTexts(options->language, err);
+    } catch (const std::exception& e) {
+        err << "lowband-cli print: " << e.what() << "\n";
+        return kExitFailure;
+    }
+
+    const auto app = guiApplication();
+    const QString target = QString::fromStdString(options->pdf);
+    // Drawn into a temporary beside the target, which an unfinished job never replaces.
+    QTemporaryFile temporary(target + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        err << "lowband-cli print: cannot create a file beside " << options->pdf << ": "
+            << temporary.errorString().toStdString() << "\n";
+        return kExitFailure;
+    }
+    temporary.close();
+
+    const std::string printedAt =
+        QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+    PrinterCanvas canvas(PrinterCanvas::pdfFile(temporary.fileName(), options->dpi));
+    if (const auto failure = printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
+        err << "lowband-cli print: cannot print into " << options->pdf << ": " << *failure << "\n";
+        return kExitFailure;
+    }
+    giveUsualPermissions(temporary.fileName());
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(), options->pdf, ec);
+    if (ec) {
+        err << "lowband-cli print: cannot write " << options->pdf << ": " << ec.message() << "\n";
+        return kExitFailure;
+    }
+    temporary.setAutoRemove(false);
+    return kExitSuccess;
+}
+
+const char* const kPrintCommandDetails =
+    "  --pdf OUT.pdf    the PDF to write; an existing one is replaced only by a finished printout\n"
+    "  --dpi N          printer resolution in dots per inch, 72 to 4800 (default 600)\n"
+    "  --language NAME  language file of the labels, beside the program (default english)\n";
+
+} // namespace lowband
