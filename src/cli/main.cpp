@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,9 +11,15 @@ void PrintHelp(std::ostream& out) {
     out << "usage: lowband-cli COMMAND [ARGUMENTS]\n"
            "       lowband-cli COMMAND --help\n\n"
            "Commands:\n";
+    const auto call = [](const lowband::CliCommand& command) {
+        return std::string(command.name) + " " + std::string(command.synopsis);
+    };
+    std::size_t width = 0;
     for (const lowband::CliCommand& command : lowband::CliCommands()) {
-        const std::string call = std::string(command.name) + " " + std::string(command.synopsis);
-        out << "  " << call << std::string(call.size() < 34 ? 34 - call.size() : 1, ' ') << command.summary
+        width = std::max(width, call(command).size());
+    }
+    for (const lowband::CliCommand& command : lowband::CliCommands()) {
+        out << "  " << call(command) << std::string(width + 2 - call(command).size(), ' ') << command.summary
             << "\n";
     }
     out << "\nExit status: 0 done, 1 a file or the input could not be used, 2 wrong command line.\n";
