@@ -2,6 +2,7 @@
 
 #include "files/DataFileError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -44,7 +45,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
         const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        static unsigned counter = 0;
+        static std::atomic<unsigned> counter = 0;
         do {
             path_ = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                               std::to_string(++counter));
