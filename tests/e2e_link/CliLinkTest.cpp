@@ -1,0 +1,188 @@
+// lowband-cli read and write against lowband-radio on a pseudo-terminal.
+#include "RadioEmulatorProcess.h"
+#include "app/IniFile.h"
+#include "app/LanguageTexts.h"
+#include "files/ChannelDataFile.h"
+#include "radio/ImageTransfer.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace lowband::testing {
+namespace {
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class CliLinkTest : public ::testing::Test {
+protected:
+    CliLinkTest() {
+        texts = LanguageTexts::fromFile(IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini"),
+                                        "english");
+    }
+
+    // Runs lowband-cli with a home of its own, so no setup.ini of the user's applies.
+    CliResult cli(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000)) << "lowband-cli did not finish";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    std::string file(const char* name) const {
+        return (std::filesystem::path(dir.path().toStdString()) / name);
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    LanguageTexts texts;
+};
+
+// A memory of the emulator's own kind, with one channel more than its default.
+RadioImage radioMemory() {
+    RadioImage memory;
+    ClearImage(memory, 0);
+    ScreenModel screen;
+    ShowImage(memory, screen);
+    screen.table.setCell(ChannelTable::kRx, 1, "36.50000");
+    screen.table.setCell(ChannelTable::kTx, 1, "36.50000");
+    screen.table.setCell(ChannelTable::kRxTone, 1, "OFF");
+    screen.table.setCell(ChannelTable::kTxTone, 1, "OFF");
+    screen.table.setCell(ChannelTable::kBusy, 1, "NO");
+    screen.table.setCell(ChannelTable::kShift, 1, "NO");
+    BuildImage(screen, memory);
+    for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
+        memory[a] = static_cast<std::uint8_t>(0x70 + a % 16);
+    }
+    return memory;
+}
+
+TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
+    const RadioImage memory = radioMemory();
+    ChannelDataFile::save(file("radio.dat"), memory);
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", QString::fromStdString(file("radio.dat"))});
+
+    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                             QString::fromStdString(file("read.dat"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(texts.text("ReadProcess") + "127"), std::string::npos) << r.out;
+    EXPECT_EQ(ChannelDataFile::load(file("read.dat")), memory);
+}
+
+TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
+    const RadioImage before = radioMemory();
+    ChannelDataFile::save(file("radio.dat"), before);
+    // What is written: other channels and an alignment area of its own, which must not reach the radio.
+    RadioImage written = before;
+    ScreenModel screen;
+    ShowImage(written, screen);
+    screen.table.setCell(ChannelTable::kRx, 2, "37.12500");
+    screen.table.setCell(ChannelTable::kTx, 2, "38.00000");
+    screen.table.setCell(ChannelTable::kRxTone, 2, "67.0");
+    screen.table.setCell(ChannelTable::kTxTone, 2, "D023N");
+    screen.table.setCell(ChannelTable::kBusy, 2, "YES");
+    screen.table.setCell(ChannelTable::kShift, 2, "NO");
+    BuildImage(screen, written);
+    for (std::size_t a = 123 * 8; a < RadioImage::kSize; ++a) {
+        written[a] = 0x00;
+    }
+    ChannelDataFile::save(file("edited.dat"), written);
+
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
+                               {"--image", QString::fromStdString(file("radio.dat")), "--save",
+                                QString::fromStdString(file("saved.dat")), "--exit-after-write"});
+    const CliResult r = cli({"write", "--port", QString::fromStdString(radio.path()),
+                             QString::fromStdString(file("edited.dat"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
+    const RadioImage saved = ChannelDataFile::load(file("saved.dat"));
+    ScreenModel shown;
+    RadioImage expected = written;
+    ShowImage(written, shown);
+    BuildImage(shown, expected);
+    for (int k = 0; k < 128; ++k) {
+        EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? expected : before).block(k)))
+            << "block " << k;
+    }
+}
+
+TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--silent"});
+    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                             QString::fromStdString(file("never.dat"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(texts.text("connError")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(radio.path()), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
+}
+
+TEST_F(CliLinkTest, HangUpMidReadFailsAndSavesNothing) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--hangup-after-block", "40"});
+    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                             QString::fromStdString(file("never.dat"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(texts.text("connError")), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
+}
+
+TEST_F(CliLinkTest, MissingDeviceIsNamedWithTheCause) {
+    const CliResult r =
+        cli({"read", "--port", "/dev/lowband-absent", "-o", QString::fromStdString(file("x.dat"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(texts.text("MsgComError")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/dev/lowband-absent: no such device"), std::string::npos) << r.err;
+}
+
+TEST_F(CliLinkTest, PortNamesComeFromThePortsSection) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    std::filesystem::create_directories(home.path().toStdString() + "/lowband");
+    IniFile settings;
+    settings.writeString("ports", "COM2", radio.path());
+    settings.save(home.path().toStdString() + "/lowband/setup.ini");
+
+    const CliResult r = cli({"read", "--port", "COM2", "-o", QString::fromStdString(file("read.dat"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(file("read.dat")));
+}
+
+struct UsageCase {
+    const char* name;
+    QStringList arguments;
+};
+
+class CliUsageTest : public CliLinkTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, IncompleteCommandsExplainTheirUse) {
+    const CliResult r = cli(GetParam().arguments);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: lowband-cli " + GetParam().arguments.front().toStdString()),
+              std::string::npos)
+        << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliUsageTest,
+                         ::testing::Values(UsageCase{"ReadWithoutFile", {"read", "--port", "COM1"}},
+                                           UsageCase{"ReadWithoutPort", {"read", "-o", "x.dat"}},
+                                           UsageCase{"WriteWithoutFile", {"write", "--port", "COM1"}},
+                                           UsageCase{"WriteWithTwoFiles",
+                                                     {"write", "--port", "COM1", "a", "b"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lowband::testing
