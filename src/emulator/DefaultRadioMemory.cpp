@@ -40,7 +40,7 @@ constexpr std::array<Channel, 6> kChannels = {{
     {3510000, 3510000, 0x0670, 0x0670, 0xFB},
     {3898750, 3898750, 0x8023, 0x8023, 0xFA},
     {3700000, 3750000, 0x1000, 0x2503, 0xF9},
-    {3562500, kNoFrequency, 0xC754, kNoTone, 0xFF},
+    {3562500, kNoFrequency, 0xC754, kNoTone, 0xFB},
     {3810000, 3810000, kNoTone, 0x1318, 0xFB},
 }};
 

@@ -43,6 +43,20 @@ RadioLoop::RadioLoop(PseudoTerminal& pty, RadioEngine& engine, ReplyFaults& faul
       wire_(settings_.pace, settings_.split), savedMemory_(engine.memory()) {}
 
 int RadioLoop::run(int stopFd) {
+    const int served = serve(stopFd);
+    if (settings_.save && engine_.memory() != savedMemory_) {
+        save();
+    }
+    if (ending_ != Ending::None) {
+        std::cerr << "lowband-radio: " << endingReason_ << "\n";
+    }
+    if (ending_ == Ending::HangUp) {
+        pty_.close();
+    }
+    return served != 0 ? served : status_;
+}
+
+int RadioLoop::serve(int stopFd) {
     for (;;) {
         auto now = WirePacer::Clock::now();
         deliver(now);
@@ -53,14 +67,12 @@ int RadioLoop::run(int stopFd) {
             endingSince_ = endingSince_.value_or(now);
             const bool settled = !lastWritten_ || now - *lastWritten_ >= kDrainSettle;
             if ((settled && pty_.unreadBySlave() == 0) || now - *endingSince_ >= kDrainLimit) {
-                break;
+                return 0;
             }
         }
 
-        std::optional<WirePacer::TimePoint> wake = wire_.nextDue();
-        if (waitWritable_) {
-            wake = std::nullopt; // POLLOUT says when
-        }
+        // While the line is full, POLLOUT says when the next answer byte can go.
+        std::optional<WirePacer::TimePoint> wake = wire_.nextDue(waitWritable_);
         if (engine_.midFrame() && lastReceived_) {
             const auto giveUp = *lastReceived_ + kFrameGapLimit;
             wake = wake ? std::min(*wake, giveUp) : giveUp;
@@ -90,7 +102,7 @@ int RadioLoop::run(int stopFd) {
             return kStatusPtyFailed;
         }
         if (fds[0].revents != 0) {
-            break;
+            return 0;
         }
         now = WirePacer::Clock::now();
         if (fds[1].revents & POLLOUT) {
@@ -100,16 +112,6 @@ int RadioLoop::run(int stopFd) {
             return kStatusPtyFailed;
         }
     }
-    if (settings_.save && engine_.memory() != savedMemory_) {
-        save();
-    }
-    if (ending_ != Ending::None) {
-        std::cerr << "lowband-radio: " << endingReason_ << "\n";
-    }
-    if (ending_ == Ending::HangUp) {
-        pty_.close();
-    }
-    return status_;
 }
 
 bool RadioLoop::readLine(WirePacer::TimePoint now) {

@@ -35,6 +35,7 @@ public:
 private:
     enum class Ending { None, HangUp, ExitAfterWrite };
 
+    int serve(int stopFd);
     void deliver(WirePacer::TimePoint now);
     void handle(const RadioEngine::Frame& frame, WirePacer::TimePoint now);
     bool flush(WirePacer::TimePoint now);

@@ -51,12 +51,13 @@ void WirePacer::putBack(std::span<const std::uint8_t> bytes, TimePoint now) {
     }
 }
 
-std::optional<WirePacer::TimePoint> WirePacer::nextDue() const {
+std::optional<WirePacer::TimePoint> WirePacer::nextDue(bool sendingBlocked) const {
     std::optional<TimePoint> next;
-    for (const auto* queue : {&incoming_, &outgoing_}) {
-        if (!queue->empty() && (!next || queue->front().due < *next)) {
-            next = queue->front().due;
-        }
+    if (!incoming_.empty()) {
+        next = incoming_.front().due;
+    }
+    if (!sendingBlocked && !outgoing_.empty() && (!next || outgoing_.front().due < *next)) {
+        next = outgoing_.front().due;
     }
     return next;
 }

@@ -40,8 +40,8 @@ public:
     void putBack(std::span<const std::uint8_t> bytes, TimePoint now);
     bool sending() const { return !outgoing_.empty(); }
 
-    // When the next byte is due in either direction.
-    std::optional<TimePoint> nextDue() const;
+    // When the next byte is due in either direction (only the received ones while sending waits).
+    std::optional<TimePoint> nextDue(bool sendingBlocked = false) const;
 
 private:
     bool pace_;

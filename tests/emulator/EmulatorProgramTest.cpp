@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +31,8 @@ constexpr int kPatienceMs = 10'000;
 
 class RunningRadio {
 public:
-    explicit RunningRadio(std::vector<std::string> arguments) {
+    // Its standard error goes to `errors`.
+    RunningRadio(std::vector<std::string> arguments, const std::filesystem::path& errors) {
         int out[2];
         if (::pipe(out) != 0) {
             throw std::runtime_error("pipe failed");
@@ -38,6 +41,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::string program = std::string(LOWBAND_BIN_DIR) + "/lowband-radio";
         arguments.insert(arguments.begin(), program);
         std::vector<char*> argv;
@@ -54,10 +59,7 @@ public:
         }
         stdout_ = ::fdopen(out[0], "r");
         char line[256] = {};
-        if (!std::fgets(line, sizeof line, stdout_)) {
-            throw std::runtime_error("no pty path on the first line");
-        }
-        path_ = line;
+        path_ = std::fgets(line, sizeof line, stdout_) ? line : "";
         if (!path_.empty() && path_.back() == '\n') {
             path_.pop_back();
         }
@@ -155,12 +157,19 @@ protected:
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string errors() const {
+        std::ifstream file(errorsPath());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    std::filesystem::path errorsPath() const { return folder_ / "stderr.txt"; }
+
     std::filesystem::path folder_;
 };
 
 TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
     const auto link = folder_ / "radio";
-    RunningRadio radio({"--link", link.string()});
+    RunningRadio radio({"--link", link.string()}, errorsPath());
     EXPECT_EQ(std::filesystem::read_symlink(link), radio.path());
     {
         Port port(link.string());
@@ -179,7 +188,7 @@ TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
 
 TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
     const auto saved = folder_ / "saved.dat";
-    RunningRadio radio({"--save", saved.string(), "--exit-after-write", "--split"});
+    RunningRadio radio({"--save", saved.string(), "--exit-after-write", "--split"}, errorsPath());
     Port port(radio.path());
     Handshake(port);
     RadioImage written = DefaultRadioMemory();
@@ -193,7 +202,7 @@ TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
 }
 
 TEST_F(EmulatorProgram, HangsUpAfterTheBlockItWasToldOf) {
-    RunningRadio radio({"--hangup-after-block", "1"});
+    RunningRadio radio({"--hangup-after-block", "1"}, errorsPath());
     Port port(radio.path());
     Handshake(port);
     EXPECT_EQ(port.exchange(ReadRequest(0), 12).size(), 12u);
@@ -202,11 +211,49 @@ TEST_F(EmulatorProgram, HangsUpAfterTheBlockItWasToldOf) {
     EXPECT_EQ(radio.finish(false), 0);
     EXPECT_TRUE(port.read(1).empty());
     EXPECT_TRUE(port.lineEnded());
+    EXPECT_NE(errors().find("hung up after block 1"), std::string::npos) << errors();
+}
+
+TEST_F(EmulatorProgram, KeepsAFinishedAlignmentValueAndLogsTheFrames) {
+    const auto saved = folder_ / "saved.dat";
+    const auto log = folder_ / "frames.log";
+    const RadioImage before = DefaultRadioMemory();
+    {
+        RunningRadio radio({"--save", saved.string(), "--log", log.string()}, errorsPath());
+        Port port(radio.path());
+        RadioEngine model(before);
+        for (const auto& [frame, answer] : EntryDialogue(before, model.identification())) {
+            ASSERT_EQ(port.exchange(frame, answer.size()), answer) << Hex(frame);
+        }
+        // Frequency trim: opened, stepped to 0x67, finished.
+        for (const Bytes& frame : {Bytes{0x43, 0x01}, Key(0x13, 1), Key(0x17, 1), Key(0x13, 2), Key(0x17, 2),
+                                   Key(0x17, 1), Key(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
+            ASSERT_EQ(port.exchange(frame, 1), kAck) << Hex(frame);
+        }
+        EXPECT_EQ(port.exchange({0x52, 0x03, 0xF8, 0x08}, 12), BlockFrame(127, BlockOf(before, 127)));
+        EXPECT_EQ(radio.finish(true), 0);
+    }
+    RadioImage expected = before;
+    expected[0x3F7] = 0x67;
+    EXPECT_EQ(ChannelDataFile::load(saved), expected);
+
+    std::ifstream lines(log);
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(lines, line);) {
+        logged.push_back(line);
+    }
+    ASSERT_EQ(logged.size(), 48u + 10u);
+    EXPECT_EQ(logged[0], "02 50 52 4F 47 52 41 4D  program");
+    EXPECT_EQ(logged[logged.size() - 2], "66 67  value f 103 -> 0x3F7");
+    EXPECT_EQ(logged.back(), "52 03 F8 08  leave test mode");
 }
 
 TEST_F(EmulatorProgram, RefusesAnImageItCannotLoadNamingIt) {
     const auto missing = folder_ / "missing.dat";
-    EXPECT_THROW(RunningRadio({"--image", missing.string()}), std::runtime_error);
+    RunningRadio radio({"--image", missing.string()}, errorsPath());
+    EXPECT_EQ(radio.path(), "") << "no pty when the memory cannot be loaded";
+    EXPECT_EQ(radio.finish(false), 2);
+    EXPECT_NE(errors().find(missing.string()), std::string::npos) << errors();
 }
 
 } // namespace

@@ -11,33 +11,6 @@ namespace {
 using namespace lowband::testing;
 using Mode = RadioEngine::Mode;
 
-const Bytes kService = {'L', 'O', 'W', 'B', 'A', 'N', 'D'};
-const Bytes kPreamble = {0x4B, 0x13, 0x01, 0x4B, 0x17, 0x01, 0x4B, 0x13, 0x02, 0x4B, 0x17, 0x02};
-
-Bytes Key(std::uint8_t code, std::uint8_t phase) {
-    return {0x4B, code, phase};
-}
-
-// The tool's way into test mode, frame by frame, with the answer each frame must get.
-std::vector<std::pair<Bytes, Bytes>> EntryDialogue(const RadioImage& memory, const Bytes& ident) {
-    std::vector<std::pair<Bytes, Bytes>> steps = {{kProgram, kAck}, {{0x02}, ident}, {kAck, kAck}};
-    std::vector<int> blocks;
-    for (int block = 2; block <= 19; ++block) {
-        blocks.push_back(block);
-    }
-    blocks.insert(blocks.end(), {126, 127});
-    for (const int block : blocks) {
-        steps.push_back({ReadRequest(block), BlockFrame(block, BlockOf(memory, block))});
-        steps.push_back({kAck, kAck});
-    }
-    steps.push_back({kService, kAck});
-    steps.push_back({Key(0x16, 0x01), kAck});
-    steps.push_back({Key(0x16, 0x02), kAck});
-    steps.push_back({{0x43, 0x01}, kAck});
-    steps.push_back({{0x53, 0xFF, 0x53, 0xFF}, kAck});
-    return steps;
-}
-
 void EnterTestMode(RadioEngine& radio) {
     for (const auto& [frame, answer] : EntryDialogue(radio.memory(), radio.identification())) {
         ASSERT_EQ(Send(radio, frame), answer);

@@ -71,6 +71,9 @@ TEST(WirePacer, BytesPutBackGoFirst) {
     const Bytes taken = wire.takeSendable(t0);
     wire.putBack(std::span(taken).subspan(1), t0);
     EXPECT_TRUE(wire.sending());
+    EXPECT_EQ(wire.nextDue(), t0);
+    wire.received(Bytes{9}, t0 + milliseconds(1));
+    EXPECT_EQ(wire.nextDue(true), t0 + milliseconds(1)) << "while sending waits, only what comes in is due";
     EXPECT_EQ(wire.takeSendable(t0), (Bytes{2, 3}));
     EXPECT_FALSE(wire.sending());
 }
