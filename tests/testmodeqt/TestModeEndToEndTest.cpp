@@ -1,0 +1,202 @@
+// The test mode against lowband-radio on a pseudo-terminal: the dialog through
+// the real serial adapter, and lowband-cli align for every item.
+#include "RecordingPrompts.h"
+#include "WaitUntil.h"
+#include "e2e_link/RadioEmulatorProcess.h"
+#include "files/ChannelDataFile.h"
+#include "link/ReadExchange.h"
+#include "link/qt/QtSerialControl.h"
+#include "link/qt/QtStepScheduler.h"
+#include "testmode/AlignmentExchanges.h"
+#include "testmode/qt/TestModeController.h"
+#include "testmode/qt/UpDownButtons.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <regex>
+
+namespace lowband::testing {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The emulator's memory after it has saved it (on leaving test mode, and on exit).
+RadioImage savedMemory(RadioEmulatorProcess& radio, const std::string& file) {
+    radio.stop();
+    return ChannelDataFile::load(file);
+}
+
+struct ReadListener : ExchangeListener {
+    bool ended = false;
+    void exchangeProgress(const std::string&, int, int) override {}
+    void exchangeReleased() override {}
+    void exchangeSucceeded() override { ended = true; }
+    void exchangeFailed(const ExchangeFailure&) override { ended = true; }
+};
+
+class TestModeEndToEnd : public ::testing::Test {
+protected:
+    std::string file(const char* name) const {
+        return (std::filesystem::path(dir.path().toStdString()) / name);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(TestModeEndToEnd, DialogReadsAdjustsFinishesAndClosesAndTheRadioKeepsTheValue) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
+    QtStepScheduler scheduler;
+    QtSerialControl mscomm;
+    QtSerialControl MSComm2;
+    RadioImage image;
+    ReadListener readListener;
+    ReadExchange read(scheduler, mscomm, image, readListener);
+    SerialOpenError error;
+    ASSERT_TRUE(read.start(radio.path(), error)) << error.detail;
+    ASSERT_TRUE(WaitUntil([&] { return readListener.ended; }, kWaitMs));
+    ASSERT_TRUE(read.RadioWasRead());
+
+    QMainWindow mainWindow;
+    LanguageTexts texts;
+    RecordingPrompts prompts;
+    bool toolBarEnabled = true;
+    TestModeController controller(
+        &mainWindow,
+        {[&] { return read.RadioWasRead(); }, [] { return std::string("Lowband"); },
+         [&](bool on) { toolBarEnabled = on; }, [] { return 230; }, [&] { return radio.path(); },
+         [] { return std::string("M1:35-38.9875 MHz"); }, [] { return std::string("150.00000"); }},
+        image, texts, prompts, scheduler, MSComm2);
+    TFtest& dialog = controller.testDialog();
+    auto lastLog = [&] { return dialog.Memo1->toPlainText().split('\n').last(); };
+
+    controller.N13Click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }, kWaitMs)) << prompts.keys().back();
+    ASSERT_GT(dialog.CBFrenq->count(), 0);
+
+    dialog.Bset->click();
+    ASSERT_TRUE(WaitUntil([&] { return lastLog() == "MsgoperatingSuccess"; }, kWaitMs));
+    dialog.BMicro->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.RG->isEnabled(); }, kWaitMs));
+    dialog.RGItems->button(0)->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.UpDown->isEnabled(); }, kWaitMs));
+    const int shown = dialog.TrackBar1->value();
+    ASSERT_LT(shown, 254);
+    for (int step = 1; step <= 2; ++step) {
+        dialog.UpDown->upButton()->click();
+        ASSERT_TRUE(WaitUntil([&] { return dialog.TrackBar1->value() == shown + step; }, kWaitMs));
+    }
+    EXPECT_EQ(dialog.Label7->text(), QString::number(shown + 2));
+    dialog.Bfinish->click();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.Bfinish->isEnabled() && lastLog() == "Turning"; }, kWaitMs));
+    dialog.Button1->click();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, kWaitMs));
+
+    EXPECT_TRUE(toolBarEnabled);
+    EXPECT_FALSE(MSComm2.isOpen());
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOnline"});
+    const std::size_t address = RadioImage::kAlignmentAddress + AdjustItemOf(0).valueIndex;
+    EXPECT_EQ(savedMemory(radio, file("radio.dat"))[address], shown + 2);
+}
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class AlignCommandEndToEnd : public TestModeEndToEnd {
+protected:
+    // lowband-cli with a home of its own, so no setup.ini of the user's applies.
+    CliResult cli(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << "lowband-cli did not finish";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    QTemporaryDir home;
+};
+
+class AlignEveryItem : public AlignCommandEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AlignEveryItem, StepsFinishesAndTheRadioKeepsItsForm) {
+    const int item = GetParam();
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
+    const CliResult r = cli({"align", "--port", QString::fromStdString(radio.path()), "--item",
+                             QString::number(item), "--step", "-2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::smatch shownMatch, finishedMatch;
+    ASSERT_TRUE(std::regex_search(r.out, shownMatch,
+                                  std::regex("item " + std::to_string(item) + " \\(.*\\): (\\d+)\n")))
+        << r.out;
+    ASSERT_TRUE(std::regex_search(r.out, finishedMatch, std::regex("finished at (\\d+)"))) << r.out;
+    const int shown = std::stoi(shownMatch[1]);
+    const int finished = std::stoi(finishedMatch[1]);
+    EXPECT_EQ(finished, std::max(shown - 2, 0));
+
+    const AdjustItemInfo& info = AdjustItemOf(item);
+    const int radioForm = info.inverted ? 255 - finished : finished;
+    EXPECT_EQ(savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + info.valueIndex],
+              radioForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, AlignEveryItem, ::testing::Range(0, kAdjustItemCount));
+
+TEST_F(AlignCommandEndToEnd, ShowLeavesTheValueAndValueStepsToIt) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
+    const QString port = QString::fromStdString(radio.path());
+    const CliResult shown = cli({"align", "--port", port, "--item", "1", "--show"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out.find("finished"), std::string::npos);
+
+    const CliResult set =
+        cli({"align", "--port", port, "--item", "1", "--value", "77", "--channel", "2", "--tone", "250.3"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find("finished at 77"), std::string::npos) << set.out;
+    EXPECT_EQ(
+        savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + AdjustItemOf(1).valueIndex],
+        77);
+}
+
+TEST_F(AlignCommandEndToEnd, WrongBandFailsWithTheBandError) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--band-code", "F5"});
+    const CliResult r =
+        cli({"align", "--port", QString::fromStdString(radio.path()), "--item", "0", "--show"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("F5"), std::string::npos) << r.err;
+}
+
+TEST_F(AlignCommandEndToEnd, WrongCommandLinesAreRefusedBeforeAnyPortIsOpened) {
+    for (const QStringList& args :
+         {QStringList{"align", "--item", "0"}, QStringList{"align", "--port", "/dev/null", "--item", "9"},
+          QStringList{"align", "--port", "/dev/null", "--item", "0", "--tone", "66.6"},
+          QStringList{"align", "--port", "/dev/null", "--item", "0", "--show", "--step", "1"}}) {
+        const CliResult r = cli(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_NE(r.err.find("usage"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace lowband::testing
