@@ -41,7 +41,12 @@ Bytes fileBytesOf(const RadioImage& image) {
 
 class FileMenu : public ::testing::Test {
 protected:
-    FileMenu() { useCanvas(std::make_unique<RecordingCanvas>()); }
+    FileMenu() {
+        auto scripted = std::make_unique<ScriptedFileDialogs>();
+        dialogs = scripted.get();
+        form.fileMenu().useDialogs(std::move(scripted));
+        useCanvas(std::make_unique<RecordingCanvas>());
+    }
 
     static AppLocations locations(const QTemporaryDir& dir) {
         AppLocations where;
@@ -50,12 +55,7 @@ protected:
         return where;
     }
 
-    void useCanvas(std::unique_ptr<PrintCanvas> canvas) {
-        controller.reset();
-        auto scripted = std::make_unique<ScriptedFileDialogs>();
-        dialogs = scripted.get();
-        controller = std::make_unique<FileMenuController>(form, std::move(scripted), std::move(canvas));
-    }
+    void useCanvas(std::unique_ptr<PrintCanvas> canvas) { form.fileMenu().usePrinter(std::move(canvas)); }
 
     std::string pathIn(const char* name) const { return dir.filePath(name).toStdString(); }
 
@@ -88,7 +88,6 @@ protected:
     ScriptedPrompts prompts;
     TForm1 form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
     ScriptedFileDialogs* dialogs = nullptr;
-    std::unique_ptr<FileMenuController> controller;
 };
 
 TEST_F(FileMenu, SaveOnAnEmptyTableShowsMsgIsemptyAndOpensNoDialog) {

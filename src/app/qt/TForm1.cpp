@@ -6,6 +6,8 @@
 #include "app/qt/ChannelGridModel.h"
 #include "app/qt/TFAboutEM.h"
 #include "app/qt/ToolGlyphs.h"
+#include "files/qt/FileMenuController.h"
+#include "files/qt/MainWindowFiles.h"
 #include "link/qt/MainWindowLink.h"
 #include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
@@ -111,12 +113,29 @@ TForm1::TForm1(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
                                                   locations().settingsFile);
     linkWindow->showPortDevices(link_->ports());
     linkWindow_ = std::move(linkWindow);
+    files_ = std::make_unique<FileMenuController>(std::make_unique<MainWindowFiles<TForm1>>(*this), texts_,
+                                                  prompts_, this);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(Button1, &QPushButton::clicked, this, [this] { link_->Button1Click(); });
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::N3Click() {
+    files_->N3Click();
+}
+
+void TForm1::N4Click() {
+    files_->N4Click();
+}
+
+void TForm1::N5Click() {
+    files_->N5Click();
+}
 
 void TForm1::N11Click() {
     link_->N11Click();
@@ -176,7 +195,7 @@ void TForm1::buildMenus() {
     N13->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
 
     // Until their areas wire them, these commands are present and unavailable.
-    for (QAction* later : {N3, N4, N5, N13, N14}) {
+    for (QAction* later : {N13, N14}) {
         later->setEnabled(false);
     }
 

@@ -31,6 +31,7 @@ class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
 class TFAboutEM;
+class FileMenuController;
 class LinkWindow;
 class RadioLinkController;
 
@@ -79,6 +80,8 @@ public:
     bool checkTableEmpty() const;
     // Set by a successful read, never cleared.
     bool RadioWasRead() const;
+    // Open, Save and Print.
+    FileMenuController& fileMenu() { return *files_; }
 
     // BusyLock: while a read or write runs, the tool bar, both group boxes, the
     // grid and the top-level menus are disabled and the progress panel shows.
@@ -121,6 +124,9 @@ public:
 
 public slots:
     void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
     void N11Click();
     void N12Click();
     void N6Click();
@@ -170,6 +176,7 @@ private:
     bool placed_ = false;
     std::unique_ptr<LinkWindow> linkWindow_;
     std::unique_ptr<RadioLinkController> link_;
+    std::unique_ptr<FileMenuController> files_;
 };
 
 } // namespace lowband

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
+#include "app/Prompts.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
 #include "files/FileMenuWindow.h"
@@ -9,20 +11,22 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace lowband {
 
-class TForm1;
-
-// The main window's Open (N3Click), Save (N4Click) and Print (N5Click): binds
-// the File menu's actions, and with them the tool buttons, to the commands.
-class FileMenuController : public QObject, private FileMenuWindow {
+// The main window's Open (N3Click), Save (N4Click) and Print (N5Click), with
+// the system's file dialogs over the window and its default printer.
+class FileMenuController : public QObject {
     Q_OBJECT
 public:
-    // The system's file dialogs over the window and its default printer.
-    explicit FileMenuController(TForm1& form);
-    FileMenuController(TForm1& form, std::unique_ptr<FileDialogs> dialogs,
-                       std::unique_ptr<PrintCanvas> printer);
+    FileMenuController(std::unique_ptr<FileMenuWindow> window, const LanguageTexts& texts, Prompts& prompts,
+                       QWidget* dialogParent);
     ~FileMenuController() override;
+
+    // Other dialogs or another printer: tests choose paths, record pages.
+    void useDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+    void usePrinter(std::unique_ptr<PrintCanvas> printer) { printer_ = std::move(printer); }
 
 public slots:
     void N3Click();
@@ -30,17 +34,13 @@ public slots:
     void N5Click();
 
 private:
-    bool tableEmpty() const override;
-    bool closeCellEditors() override;
-    RadioImage& image() override;
-    bool buildImage() override;
-    void showImage() override;
-    PrintContent printContent() const override;
+    FileCommands commands();
 
-    TForm1& form_;
+    std::unique_ptr<FileMenuWindow> window_;
+    const LanguageTexts& texts_;
+    Prompts& prompts_;
     std::unique_ptr<FileDialogs> dialogs_;
     std::unique_ptr<PrintCanvas> printer_;
-    FileCommands commands_;
 };
 
 } // namespace lowband
