@@ -136,7 +136,8 @@ Emulates the radio on a pseudo-terminal: it answers the read and write
 exchanges and test mode of the programming cable as the radio does.
 
 The first line on standard output is the pty's path (for example /dev/pts/4);
-open it as the radio's serial port. The emulator runs until SIGINT or SIGTERM.
+open it as the radio's serial port (opening and closing it again is fine). The
+emulator runs until SIGINT, SIGTERM or SIGHUP.
 
 Memory:
   --image FILE            start from FILE: a channel data file (1032 bytes) or a
@@ -168,8 +169,10 @@ Faults:
   --garbage               answer every frame with random bytes of the right
                           length (never the right answer)
   --seed N                seed of those random bytes (default 0)
-  --wrong-byte-at N[:K]   the answer to the Nth frame (counting from 1) has its
-                          byte K (default 0, the first) inverted
+  --wrong-byte-at N[:K]   the answer to the Nth frame received (counting from 1,
+                          the program command included) has its byte K (default
+                          0, the first; the last if the answer is shorter)
+                          inverted
   --hangup-after-block N  once the answer to the frame for block N has been
                           read by the far end, close the pty and exit (status 0)
   --exit-after-write      exit (status 0) once the answer to the frame for
@@ -177,7 +180,7 @@ Faults:
 
 Log:
   --log FILE              log every frame received, one line each
-  -v, --verbose           log them on standard error too
+  -v, --verbose           log them on standard error (besides any --log FILE)
       Each line is the frame's bytes in hexadecimal, two spaces and a name:
       program, identify request, acknowledge, read block N, write block N,
       service string, key CC PP, channel N, tone T, tone off, tone off pair,
@@ -186,7 +189,25 @@ Log:
 
   -h, --help              show this text
 
-Exit status: 0 after SIGINT/SIGTERM, --exit-after-write or --hangup-after-block;
+What the radio answers (hexadecimal):
+  02 50 52 4F 47 52 41 4D (program)  06, at any time: a new session begins
+  02 (identify request)              the identification
+  06                                 06; after it, reads and writes:
+  52 AH AL 08 (read block)           57 AH AL 08 and the block's 8 bytes
+  57 AH AL 08 D0..D7 (write block)   06, the block stored
+  the service string                 06, test mode; in test mode:
+  4B CC PP, 43 NN, 53 HI LO, 53 FF 53 FF, 6E   06 (key CC PP 02 opens an
+                                     adjustment, 43 closes it and goes wide)
+  66 VV, 50 VV, 51 VV, 44 VV (f P Q D)   06
+  42 VV (B)                          62 4E 06, or 62 4C 06 when VV is above 80
+  4D VV, 6D VV (M m)                 47 00 06
+      a value sets its alignment byte at once, and is refused (no answer)
+      unless its key is open: f 17, P 11, B 16, M m 12, Q 14, D 15; after 6E,
+      Q and D set the narrow-band bytes
+  52 03 F8 08 (leave test mode)      block 127 as a data frame; session over
+A frame whose rest does not come within 500 ms is dropped.
+
+Exit status: 0 after a signal, --exit-after-write or --hangup-after-block;
 1 for a wrong command line; 2 when the image, the log, the pty or the link
 cannot be set up; 3 when the pty fails or a save fails while running.
 )";
