@@ -10,7 +10,10 @@
 #include "radio/ImageTransfer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,6 +100,24 @@ TEST_F(FileMenu, SaveOnAnEmptyTableShowsMsgIsemptyAndOpensNoDialog) {
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.front().title, form.caption());
     EXPECT_EQ(dialogs->saveCalls, 0);
+}
+
+TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    prompts.answers = {PromptAnswer::No, PromptAnswer::Cancel};
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
+
+    prompts.asked.clear();
+    prompts.answers = {PromptAnswer::No, PromptAnswer::Cancel};
+    for (QToolButton* button : {form.ToolButton3, form.ToolButton2, form.ToolButton4}) {
+        button->click();
+    }
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
 }
 
 TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
