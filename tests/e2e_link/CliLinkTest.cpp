@@ -1,4 +1,5 @@
 // lowband-cli read and write against lowband-radio on a pseudo-terminal.
+#include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
 #include "app/IniFile.h"
 #include "app/LanguageTexts.h"
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,7 +110,7 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
     const RadioImage saved = ChannelDataFile::load(file("saved.dat"));
     ScreenModel shown;
     RadioImage expected = written;

@@ -1,0 +1,165 @@
+// The main window's Read and Write (offscreen) against lowband-radio on a pty.
+#include "EventLoopWait.h"
+#include "RadioEmulatorProcess.h"
+#include "files/ChannelDataFile.h"
+#include "gui/MainWindowFixture.h"
+#include "radio/ImageTransfer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolBar>
+
+namespace lowband {
+namespace {
+
+using testing::RadioEmulatorProcess;
+using testing::RunEventLoopUntil;
+
+// A band M1 memory with channels and an alignment area of its own.
+RadioImage radioMemory() {
+    RadioImage memory;
+    ClearImage(memory, 0);
+    ScreenModel screen;
+    ShowImage(memory, screen);
+    const char* row[] = {"", "36.50000", "37.00000", "67.0", "D023N", "YES", "NO"};
+    for (int column = 1; column <= 6; ++column) {
+        screen.table.setCell(column, 1, row[column]);
+    }
+    BuildImage(screen, memory);
+    for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
+        memory[a] = static_cast<std::uint8_t>(0x60 + a % 16);
+    }
+    return memory;
+}
+
+class GuiLinkTest : public MainWindowFixture {
+protected:
+    // The window with COM1 mapped to the emulator's pty and COM2 to no device.
+    TForm1& openOn(const RadioEmulatorProcess& radio) {
+        writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() +
+                      "\nCOM2=/dev/lowband-absent\n");
+        return open();
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    bool waitForBox(const std::string& key, int timeoutMs = 15000) {
+        return RunEventLoopUntil(
+            [&] {
+                const auto keys = prompts.keys();
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            },
+            timeoutMs);
+    }
+
+    bool windowUsable() const {
+        return !form->panel6->isVisible() && form->N10->menuAction()->isEnabled() &&
+               form->N1->menuAction()->isEnabled() && form->ToolBar1->isEnabled() &&
+               form->StrGrid->isEnabled() && form->N11->isEnabled();
+    }
+};
+
+TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
+    const RadioImage memory = radioMemory();
+    ChannelDataFile::save(path("radio.dat"), memory);
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
+                               {"--pace", "--image", QString::fromStdString(path("radio.dat")), "--save",
+                                QString::fromStdString(path("saved.dat"))});
+    TForm1& w = openOn(radio);
+
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return w.ProgressBar1->value() >= 5; }, 5000));
+    EXPECT_TRUE(w.panel6->isVisible());
+    EXPECT_FALSE(w.N10->menuAction()->isEnabled()) << "the BusyLock holds while the read runs";
+    EXPECT_FALSE(w.StrGrid->isEnabled());
+    EXPECT_EQ(w.ProgressBar1->maximum(), 128);
+    ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Information);
+    EXPECT_EQ(w.image(), memory);
+    EXPECT_TRUE(w.RadioWasRead());
+    EXPECT_EQ(shownCell(1, 1), "36.50000");
+    EXPECT_EQ(shownCell(4, 1), "D023N");
+    EXPECT_EQ(w.Label9->text().toStdString(), w.texts().text("ReadProcess") + "127");
+    EXPECT_TRUE(windowUsable());
+
+    // What goes back: the image as the screen builds it, with an alignment
+    // area of the tool's own that must stay out of the radio.
+    for (std::size_t a = 123 * 8; a < RadioImage::kSize; ++a) {
+        w.image()[a] = 0;
+    }
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N12->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 4; }, 15000));
+    EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
+    ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
+    const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
+    for (int k = 0; k < 128; ++k) {
+        EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? w.image() : memory).block(k)))
+            << "block " << k;
+    }
+    EXPECT_EQ(w.Label9->text().toStdString(), w.texts().text("WriteProcess") + "123");
+    EXPECT_TRUE(windowUsable());
+}
+
+TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--hangup-after-block", "40"});
+    TForm1& w = openOn(radio);
+    const RadioImage before = w.image();
+
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_TRUE(waitForBox("connError"));
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
+    EXPECT_NE(prompts.asked.back().detail.find(radio.path()), std::string::npos)
+        << prompts.asked.back().detail;
+    EXPECT_EQ(w.image(), before);
+    EXPECT_FALSE(w.RadioWasRead());
+    EXPECT_TRUE(w.checkTableEmpty()) << "the screen keeps what it showed";
+    EXPECT_TRUE(windowUsable());
+    QTest::qWait(100);
+    EXPECT_EQ(prompts.asked.size(), 2u) << "one box for the hang-up, however many errors the port raised";
+
+    // The window takes the next command: the pty is gone now.
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_EQ(prompts.keys().back(), "MsgComError");
+    EXPECT_TRUE(windowUsable());
+}
+
+TEST_F(GuiLinkTest, WriteToAPortThatCannotBeOpenedLeavesNothingLocked) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    TForm1& w = openOn(radio);
+    w.image() = radioMemory();
+    w.showImage();
+    w.COM21->trigger();
+    ASSERT_EQ(w.PortNumber(), 2);
+
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N12->trigger();
+    ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgComError"}));
+    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
+    EXPECT_NE(prompts.asked[1].detail.find("/dev/lowband-absent: no such device"), std::string::npos);
+    EXPECT_TRUE(windowUsable());
+}
+
+TEST_F(GuiLinkTest, PortMenuNamesTheDevicesAndTheCheckedPortIsOpened) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM3=" + radio.path() + "\n");
+    TForm1& w = open();
+    EXPECT_EQ(w.COM11->toolTip(), "/dev/ttyUSB0");
+    EXPECT_EQ(w.COM31->toolTip().toStdString(), radio.path());
+    EXPECT_EQ(w.COM41->toolTip(), "/dev/ttyS0");
+
+    w.COM31->trigger();
+    EXPECT_TRUE(w.COM31->isChecked());
+    EXPECT_FALSE(w.COM11->isChecked());
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
+    EXPECT_TRUE(w.RadioWasRead());
+}
+
+} // namespace
+} // namespace lowband
