@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/AlignCommand.h"
 #include "cli/ExportRawCommand.h"
 #include "cli/ImportRawCommand.h"
 #include "cli/PrintCommand.h"
@@ -29,6 +30,9 @@ const std::array kCommands = {
     CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", ReadCommand},
     CliCommand{"write", "--port DEVICE FILE", "write a channel data file into the radio (blocks 0..122)",
                WriteCommand},
+    CliCommand{"align", "--port DEVICE --item K [--channel N] [--tone T] [--show | --value W | --step S]",
+               "step an alignment value of the radio in test mode and store it", AlignCommand,
+               kAlignCommandDetails},
 };
 
 } // namespace
