@@ -1,9 +1,7 @@
 #include "files/qt/PrinterCanvas.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QPageSize>
 #include <QPen>
 
 namespace lowband {
@@ -23,7 +21,7 @@ PrinterCanvas::PrinterSource PrinterCanvas::defaultPrinter() {
 PrinterCanvas::PrinterSource PrinterCanvas::printerFor(const QPrinterInfo& info) {
     return [info](QString& error) -> std::unique_ptr<QPrinter> {
         if (info.isNull()) {
-            error = QCoreApplication::translate("PrinterCanvas", "No default printer is set up.");
+            error = QStringLiteral("No default printer is set up.");
             return nullptr;
         }
         return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -49,7 +47,8 @@ QString PrinterCanvas::printerName() const {
 }
 
 bool PrinterCanvas::fail(const QString& what) {
-    error_ = QStringLiteral("%1: %2").arg(printerName(), what);
+    const QString name = printerName();
+    error_ = name.isEmpty() ? what : QStringLiteral("%1: %2").arg(name, what);
     return false;
 }
 
@@ -60,7 +59,7 @@ std::optional<PageGeometry> PrinterCanvas::begin() {
         return std::nullopt;
     }
     if (!painter_.begin(printer_.get())) {
-        fail(QCoreApplication::translate("PrinterCanvas", "the printer did not accept the job."));
+        fail(QStringLiteral("the printer did not accept the job."));
         printer_.reset();
         return std::nullopt;
     }
@@ -81,10 +80,10 @@ bool PrinterCanvas::draw(const PrintOperation& op) {
         painter_.setPen(QPen(Qt::black, line->width));
         painter_.drawLine(line->x1, line->y1, line->x2, line->y2);
     } else if (!printer_->newPage()) {
-        return fail(QCoreApplication::translate("PrinterCanvas", "could not start a new page."));
+        return fail(QStringLiteral("could not start a new page."));
     }
     if (printer_->printerState() == QPrinter::Error) {
-        return fail(QCoreApplication::translate("PrinterCanvas", "the printer reported an error."));
+        return fail(QStringLiteral("the printer reported an error."));
     }
     return true;
 }
@@ -93,7 +92,7 @@ bool PrinterCanvas::end() {
     const bool ended = painter_.end();
     const bool failed = !ended || printer_->printerState() == QPrinter::Error;
     if (failed) {
-        fail(QCoreApplication::translate("PrinterCanvas", "the job could not be finished."));
+        fail(QStringLiteral("the job could not be finished."));
     }
     printer_.reset();
     return !failed;
