@@ -14,6 +14,7 @@
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "testmode/qt/MainWindowTestMode.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,6 +121,9 @@ TForm1::TForm1(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     connect(N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    testMode_ = std::make_unique<MainWindowTestMode<TForm1>>(*this);
+    connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(Button1, &QPushButton::clicked, this, [this] { link_->Button1Click(); });
 }
 
@@ -143,6 +147,14 @@ void TForm1::N11Click() {
 
 void TForm1::N12Click() {
     link_->N12Click();
+}
+
+void TForm1::N13Click() {
+    testMode_->N13Click();
+}
+
+void TForm1::N14Click() {
+    testMode_->N14Click();
 }
 
 bool TForm1::RadioWasRead() const {
@@ -193,11 +205,6 @@ void TForm1::buildMenus() {
     N11->setIcon(ToolGlyphs::icon(ToolGlyph::Read));
     N12->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
     N13->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
-
-    // Until their areas wire them, these commands are present and unavailable.
-    for (QAction* later : {N13, N14}) {
-        later->setEnabled(false);
-    }
 
     int port = 1;
     for (QAction* item : {COM11, COM21, COM31, COM41}) {

@@ -34,6 +34,7 @@ class TFAboutEM;
 class FileMenuController;
 class LinkWindow;
 class RadioLinkController;
+template <class MainWindow> class MainWindowTestMode;
 
 // The main window: menus, tool bar, the channel table and the function
 // settings over the one RadioImage of the run. Controls carry the tool's own
@@ -129,6 +130,8 @@ public slots:
     void N5Click();
     void N11Click();
     void N12Click();
+    void N13Click();
+    void N14Click();
     void N6Click();
     void N18Click();
     void N19Click();
@@ -176,6 +179,7 @@ private:
     bool placed_ = false;
     std::unique_ptr<LinkWindow> linkWindow_;
     std::unique_ptr<RadioLinkController> link_;
+    std::unique_ptr<MainWindowTestMode<TForm1>> testMode_;
     std::unique_ptr<FileMenuController> files_;
 };
 
