@@ -16,10 +16,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace lowband {
@@ -173,6 +175,51 @@ TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
     EXPECT_EQ(box.title, kApplicationTitle);
     EXPECT_NE(box.text.find(pathIn("no-such-folder/all.dat")), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
+}
+
+// Files may grow to `bytes` while it lives: a write past that fails (EFBIG),
+// even for root, the way a full disk fails it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
+    showSixteenChannels();
+    dialogs->path = pathIn("all.dat");
+    form.N4->trigger();
+    const Bytes old = readBytes(pathIn("all.dat"));
+    ASSERT_EQ(old.size(), kDataFileSize);
+
+    form.image()[8 * 2] = 0x10; // channel 1 elsewhere
+    form.showImage();
+    {
+        const FileSizeLimit limit(512);
+        form.N4->trigger();
+    }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
+    EXPECT_NE(prompts.asked.front().text.find(pathIn("all.dat")), std::string::npos)
+        << prompts.asked.front().text;
+    EXPECT_EQ(readBytes(pathIn("all.dat")), old);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
+        const auto name = entry.path().filename();
+        EXPECT_TRUE(name == "setup.ini" || name == "all.dat") << name; // no temporary left behind
+    }
 }
 
 TEST_F(FileMenu, NoToMsgOpenOpensNoDialog) {
