@@ -1,28 +1,30 @@
-// The test mode against lowband-radio on a pseudo-terminal: the dialog through
-// the real serial adapter, and lowband-cli align for every item.
-#include "RecordingPrompts.h"
-#include "WaitUntil.h"
+// Test mode against lowband-radio on a pseudo-terminal: the main window from
+// Read to a finished adjustment to Close, and lowband-cli align for every item.
+#include "e2e_link/EventLoopWait.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "files/ChannelDataFile.h"
-#include "link/ReadExchange.h"
-#include "link/qt/QtSerialControl.h"
-#include "link/qt/QtStepScheduler.h"
+#include "gui/MainWindowFixture.h"
+#include "radio/ValueEncodings.h"
 #include "testmode/AlignmentExchanges.h"
-#include "testmode/qt/TestModeController.h"
+#include "testmode/qt/TFTestFrenq.h"
+#include "testmode/qt/TFtest.h"
 #include "testmode/qt/UpDownButtons.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -30,8 +32,11 @@
 #include <ostream>
 #include <regex>
 
-namespace lowband::testing {
+namespace lowband {
 namespace {
+
+using testing::RadioEmulatorProcess;
+using testing::RunEventLoopUntil;
 
 constexpr int kWaitMs = 20000;
 
@@ -41,76 +46,81 @@ RadioImage savedMemory(RadioEmulatorProcess& radio, const std::string& file) {
     return ChannelDataFile::load(file);
 }
 
-struct ReadListener : ExchangeListener {
-    bool ended = false;
-    void exchangeProgress(const std::string&, int, int) override {}
-    void exchangeReleased() override {}
-    void exchangeSucceeded() override { ended = true; }
-    void exchangeFailed(const ExchangeFailure&) override { ended = true; }
-};
-
-class TestModeEndToEnd : public ::testing::Test {
+class TestModeEndToEnd : public MainWindowFixture {
 protected:
-    std::string file(const char* name) const {
-        return (std::filesystem::path(dir.path().toStdString()) / name);
-    }
+    std::string file(const char* name) const { return (dir_ / name).string(); }
 
-    QTemporaryDir dir;
+    // The window with COM1 mapped to the emulator's pty.
+    TForm1& openOn(const RadioEmulatorProcess& radio) {
+        writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() + "\n");
+        return open();
+    }
 };
 
-TEST_F(TestModeEndToEnd, DialogReadsAdjustsFinishesAndClosesAndTheRadioKeepsTheValue) {
+TEST_F(TestModeEndToEnd, MainWindowReadsAdjustsFinishesAndClosesAndTheRadioKeepsTheValue) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
-    QtStepScheduler scheduler;
-    QtSerialControl mscomm;
-    QtSerialControl MSComm2;
-    RadioImage image;
-    ReadListener readListener;
-    ReadExchange read(scheduler, mscomm, image, readListener);
-    SerialOpenError error;
-    ASSERT_TRUE(read.start(radio.path(), error)) << error.detail;
-    ASSERT_TRUE(WaitUntil([&] { return readListener.ended; }, kWaitMs));
-    ASSERT_TRUE(read.RadioWasRead());
+    TForm1& w = openOn(radio);
+    TFtest& dialog = *w.findChild<TFtest*>("TFtest");
+    const auto lastLog = [&] { return dialog.Memo1->toPlainText().split('\n').last().toStdString(); };
+    ASSERT_TRUE(w.N13->isEnabled());
 
-    QMainWindow mainWindow;
-    LanguageTexts texts;
-    RecordingPrompts prompts;
-    bool toolBarEnabled = true;
-    TestModeController controller(
-        &mainWindow,
-        {[&] { return read.RadioWasRead(); }, [] { return std::string("Lowband"); },
-         [&](bool on) { toolBarEnabled = on; }, [] { return 230; }, [&] { return radio.path(); },
-         [] { return std::string("M1:35-38.9875 MHz"); }, [] { return std::string("150.00000"); }},
-        image, texts, prompts, scheduler, MSComm2);
-    TFtest& dialog = controller.testDialog();
-    auto lastLog = [&] { return dialog.Memo1->toPlainText().split('\n').last(); };
+    prompts.answers = {PromptAnswer::Ok};
+    w.N13->trigger();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"LReaded"});
 
-    controller.N13Click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }, kWaitMs)) << prompts.keys().back();
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return w.RadioWasRead(); }, kWaitMs));
+
+    prompts.answers = {PromptAnswer::Yes};
+    w.N13->trigger();
+    EXPECT_FALSE(w.ToolBar1->isEnabled());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.isVisible(); }, kWaitMs));
+    EXPECT_TRUE(w.N10->menuAction()->isEnabled()) << "test mode locks the tool bar alone";
     ASSERT_GT(dialog.CBFrenq->count(), 0);
 
     dialog.Bset->click();
-    ASSERT_TRUE(WaitUntil([&] { return lastLog() == "MsgoperatingSuccess"; }, kWaitMs));
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return lastLog() == w.texts().text("MsgoperatingSuccess"); }, kWaitMs));
     dialog.BMicro->click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.RG->isEnabled(); }, kWaitMs));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.RG->isEnabled(); }, kWaitMs));
     dialog.RGItems->button(0)->click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.UpDown->isEnabled(); }, kWaitMs));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.UpDown->isEnabled(); }, kWaitMs));
     const int shown = dialog.TrackBar1->value();
     ASSERT_LT(shown, 254);
     for (int step = 1; step <= 2; ++step) {
         dialog.UpDown->upButton()->click();
-        ASSERT_TRUE(WaitUntil([&] { return dialog.TrackBar1->value() == shown + step; }, kWaitMs));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.TrackBar1->value() == shown + step; }, kWaitMs));
     }
     EXPECT_EQ(dialog.Label7->text(), QString::number(shown + 2));
     dialog.Bfinish->click();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.Bfinish->isEnabled() && lastLog() == "Turning"; }, kWaitMs));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !dialog.Bfinish->isEnabled(); }, kWaitMs));
+    EXPECT_EQ(lastLog(), w.texts().text("Turning"));
     dialog.Button1->click();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, kWaitMs));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !dialog.isVisible(); }, kWaitMs));
 
-    EXPECT_TRUE(toolBarEnabled);
-    EXPECT_FALSE(MSComm2.isOpen());
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOnline"});
+    EXPECT_TRUE(w.ToolBar1->isEnabled());
+    EXPECT_EQ(prompts.keys(),
+              (std::vector<std::string>{"LReaded", "MsgRead", "MsgoperatingSuccess", "MsgOnline"}));
     const std::size_t address = RadioImage::kAlignmentAddress + AdjustItemOf(0).valueIndex;
     EXPECT_EQ(savedMemory(radio, file("radio.dat"))[address], shown + 2);
+}
+
+TEST_F(TestModeEndToEnd, TestFrequenciesOpenFromTheMenuOnTheImage) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    TForm1& w = openOn(radio);
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N11->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return w.RadioWasRead(); }, kWaitMs));
+
+    w.N14->trigger();
+    TFTestFrenq& dialog = *w.findChild<TFTestFrenq*>("TFTestFrenq");
+    ASSERT_TRUE(dialog.isVisible());
+    const RadioImage before = w.image();
+    EXPECT_EQ(dialog.strgrid->item(1, 1)->text().toStdString(), BcdToCellText(before.block(34).first<4>()));
+    dialog.Button2->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(w.image(), before);
 }
 
 struct CliResult {
@@ -119,7 +129,7 @@ struct CliResult {
     std::string err;
 };
 
-class AlignCommandEndToEnd : public TestModeEndToEnd {
+class AlignCommandEndToEnd : public ::testing::Test {
 protected:
     // lowband-cli with a home of its own, so no setup.ini of the user's applies.
     CliResult cli(const QStringList& arguments) {
@@ -134,7 +144,12 @@ protected:
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
     }
 
+    std::string file(const char* name) const {
+        return (std::filesystem::path(dir.path().toStdString()) / name);
+    }
+
     QTemporaryDir home;
+    QTemporaryDir dir;
 };
 
 class AlignEveryItem : public AlignCommandEndToEnd, public ::testing::WithParamInterface<int> {};
@@ -199,4 +214,4 @@ TEST_F(AlignCommandEndToEnd, WrongCommandLinesAreRefusedBeforeAnyPortIsOpened) {
 }
 
 } // namespace
-} // namespace lowband::testing
+} // namespace lowband
