@@ -2,6 +2,7 @@
 
 #include "files/ChannelDataFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -26,6 +27,9 @@ constexpr auto kDrainLimit = milliseconds(2000);
 
 // A frame whose rest has not come for this long is given up; the tool's frames come without pauses.
 constexpr auto kFrameGapLimit = milliseconds(500);
+
+// The most a byte may go out before its time to make up for late wake-ups.
+constexpr auto kWakeAheadLimit = std::chrono::microseconds(300);
 
 constexpr int kStatusPtyFailed = 3;
 constexpr int kStatusSaveFailed = 3;
@@ -59,8 +63,9 @@ int RadioLoop::run(int stopFd) {
 int RadioLoop::serve(int stopFd) {
     for (;;) {
         auto now = WirePacer::Clock::now();
-        deliver(now);
-        if (!flush(now)) {
+        // Bytes due within the usual wake-up lateness count as due now (see wakeAhead_).
+        deliver(now + wakeAhead_);
+        if (!flush(now + wakeAhead_)) {
             return kStatusPtyFailed;
         }
         if (ending_ != Ending::None && !wire_.sending()) {
@@ -90,10 +95,18 @@ int RadioLoop::serve(int stopFd) {
         fds[1] = {slaveAbsent ? -1 : pty_.master(),
                   static_cast<short>(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0};
         timespec timeout{};
+        const auto target = wake ? std::max(now, *wake - wakeAhead_) : now;
         if (wake) {
-            timeout = ToTimespec(*wake - now);
+            timeout = ToTimespec(target - now);
         }
-        if (::ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr) < 0) {
+        const int ready = ::ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr);
+        if (ready == 0 && target > now) {
+            // A timed wake-up: learn how late it came.
+            const auto late = std::clamp<WirePacer::Clock::duration>(
+                WirePacer::Clock::now() - target, WirePacer::Clock::duration::zero(), kWakeAheadLimit);
+            wakeAhead_ = (wakeAhead_ * 7 + late) / 8;
+        }
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }

@@ -56,6 +56,10 @@ private:
     std::optional<WirePacer::TimePoint> slaveAbsentUntil_;
     std::optional<WirePacer::TimePoint> lastReceived_; // when the engine last got a byte
     std::optional<WirePacer::TimePoint> lastWritten_;  // when the last answer byte went out
+    // Timed wake-ups come late by a fairly steady amount (tens of microseconds, more on a virtual
+    // machine). Waking that much early, as learnt from the last wake-ups, puts paced bytes on the
+    // line at their time on average instead of always after it.
+    WirePacer::Clock::duration wakeAhead_{};
     int status_ = 0;
 };
 
