@@ -317,8 +317,10 @@ void TForm1::buildClientArea(QWidget* client) {
     StrGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StrGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StrGrid->setWordWrap(false);
+    // No editing on a click of the current cell: its delayed start would swallow
+    // the keys typed right after the click.
     StrGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                             QAbstractItemView::AnyKeyPressed);
     connect(StrGrid, &ChannelGrid::currentCellChanged, this, [this](int column, int row) {
         StrGridSelectCell(column, row);
         StrGridClick();
@@ -629,9 +631,24 @@ void TForm1::BusyLockRelease() {
 }
 
 void TForm1::setMenusEnabled(bool enabled) {
-    for (QMenu* menu : {N1, N10, N15, N7, N16}) {
+    const std::initializer_list<QMenu*> menus = {N1, N10, N15, N7, N16};
+    for (QMenu* menu : menus) {
         menu->menuAction()->setEnabled(enabled);
-        menu->setEnabled(enabled); // keeps the shortcuts of its items out of reach too
+    }
+    // A disabled menu still lets its items' shortcuts through: the items are
+    // disabled too, and get back the state each had before.
+    if (!enabled && lockedItems_.empty()) {
+        for (QMenu* menu : menus) {
+            for (QAction* item : menu->actions()) {
+                lockedItems_.emplace_back(item, item->isEnabled());
+                item->setEnabled(false);
+            }
+        }
+    } else if (enabled) {
+        for (auto [item, wasEnabled] : lockedItems_) {
+            item->setEnabled(wasEnabled);
+        }
+        lockedItems_.clear();
     }
 }
 
@@ -723,6 +740,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Enter:
             leaveEditor();
             StrGridKeyPressEnter();
+
             return true;
         case Qt::Key_Escape:
             leaveEditor();

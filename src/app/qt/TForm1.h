@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -79,6 +81,8 @@ public:
     // that says why) when its text is no frequency.
     bool commitPendingCellEdit();
     bool checkTableEmpty() const;
+    // The widgets show the screen model again after it was changed in place.
+    void showScreen();
     // Set by a successful read, never cleared.
     bool RadioWasRead() const;
     // Open, Save and Print.
@@ -158,7 +162,6 @@ private:
     void applyTexts();
     void selectPort(int portNumber);
     void putDefaultSettings();
-    void showScreen();
     void report(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void writeCellEditor(QComboBox* editor);
@@ -174,7 +177,8 @@ private:
     ChannelTableEditor editor_;
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
-    CellPosition editorCell_; // the cell CBCTCSS or ComboBox1 was placed over
+    CellPosition editorCell_;                            // the cell CBCTCSS or ComboBox1 was placed over
+    std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items the BusyLock disabled
     int portNumber_ = 1;
     bool placed_ = false;
     std::unique_ptr<LinkWindow> linkWindow_;

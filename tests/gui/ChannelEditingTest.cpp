@@ -1,0 +1,241 @@
+#include "MainWindowFixture.h"
+
+#include "radio/ImageTransfer.h"
+#include "radio/RadioImage.h"
+
+#include <QLineEdit>
+
+namespace lowband {
+namespace {
+
+using ChannelEditing = MainWindowFixture;
+
+TEST_F(ChannelEditing, TypingAFrequencyAndEnterCompletesTheRow) {
+    TForm1& w = open();
+    clickCell(1, 1);
+    type("36.503");
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownCell(1, 1), "36.50500");
+    EXPECT_EQ(shownCell(2, 1), "36.50500");
+    EXPECT_EQ(shownCell(3, 1), "OFF");
+    EXPECT_EQ(shownCell(4, 1), "OFF");
+    EXPECT_EQ(shownCell(5, 1), "NO");
+    EXPECT_EQ(shownCell(6, 1), "NO");
+    EXPECT_EQ(current(), w.StrGrid->model()->index(1, 2));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_FALSE(w.checkTableEmpty());
+}
+
+TEST_F(ChannelEditing, LettersNeverReachAFrequencyCell) {
+    open();
+    clickCell(1, 3);
+    type("3a6x.5-");
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownCell(1, 3), "36.50000");
+}
+
+struct OutOfBandCase {
+    const char* typed;
+    const char* receive;
+    const char* transmit;
+};
+
+class OutOfBand : public MainWindowFixture, public ::testing::WithParamInterface<OutOfBandCase> {};
+
+TEST_P(OutOfBand, ShowsOverFrenqAndReplaces) {
+    TForm1& w = open();
+    clickCell(1, 2);
+    type(GetParam().typed);
+    prompts.answers = {PromptAnswer::Ok};
+    clickCell(3, 2); // leave the cell by the mouse
+    ASSERT_EQ(prompts.keys(), std::vector<std::string>{"OverFrenq"});
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Plain);
+    EXPECT_EQ(prompts.asked[0].title, "lowband");
+    EXPECT_EQ(prompts.asked[0].text, w.texts().text("OverFrenq"));
+    EXPECT_EQ(shownCell(1, 2), GetParam().receive);
+    EXPECT_EQ(shownCell(2, 2), GetParam().transmit);
+    EXPECT_EQ(shownCell(3, 2), "OFF");
+    EXPECT_EQ(current().column(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BandM1, OutOfBand,
+                         ::testing::Values(OutOfBandCase{"50", "50.00000", "35.00000"},
+                                           OutOfBandCase{"150", "35.00000", "35.00000"},
+                                           OutOfBandCase{"5", "35.00000", "35.00000"}));
+
+TEST_F(ChannelEditing, EmptyingTheReceiveCellEmptiesTheRow) {
+    TForm1& w = open();
+    clickCell(1, 5);
+    type("37");
+    press(Qt::Key_Return);
+    ASSERT_EQ(shownCell(2, 5), "37.00000");
+    clickCell(1, 5);
+    press(Qt::Key_F2); // edit the cell's text
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Down);
+    for (int column = 1; column <= 6; ++column) {
+        EXPECT_EQ(shownCell(column, 5), "") << column;
+    }
+    EXPECT_EQ(current(), w.StrGrid->model()->index(6, 1));
+    EXPECT_TRUE(w.checkTableEmpty());
+}
+
+TEST_F(ChannelEditing, ToneEditorSitsOverTheCellAndWritesThePick) {
+    TForm1& w = open();
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
+    press(Qt::Key_Right); // from the transmit cell to the receive tone
+    ASSERT_EQ(current(), w.StrGrid->model()->index(1, 3));
+    ASSERT_TRUE(w.CBCTCSS->isVisible());
+    EXPECT_FALSE(w.ComboBox1->isVisible());
+    EXPECT_TRUE(w.CBCTCSS->hasFocus());
+    EXPECT_EQ(w.CBCTCSS->currentText(), "OFF");
+    const QRect cell = w.StrGrid->cellRect(3, 1);
+    EXPECT_EQ(w.CBCTCSS->pos(), QPoint(cell.left() + w.StrGrid->x() + 2, cell.top() + w.StrGrid->y()));
+    EXPECT_EQ(w.CBCTCSS->width(), 70);
+
+    type("D"); // the list's first item from D: the first DCS code
+    EXPECT_EQ(shownCell(3, 1), "D023N");
+    EXPECT_FALSE(w.CBCTCSS->isVisible());
+    EXPECT_TRUE(w.StrGrid->hasFocus());
+
+    // The options editor over the busy cell: a pick is written, leaving hides it.
+    clickCell(5, 1);
+    ASSERT_TRUE(w.ComboBox1->isVisible());
+    EXPECT_EQ(w.ComboBox1->currentText(), "NO");
+    type("Y");
+    EXPECT_EQ(shownCell(5, 1), "YES");
+    EXPECT_TRUE(w.ComboBox1->isVisible());
+    press(Qt::Key_Return);
+    EXPECT_EQ(current(), w.StrGrid->model()->index(1, 6));
+    EXPECT_TRUE(w.ComboBox1->isVisible()); // now over the shift cell
+}
+
+TEST_F(ChannelEditing, ToneCellOfAnEmptyRowStaysEmpty) {
+    TForm1& w = open();
+    clickCell(3, 7);
+    ASSERT_TRUE(w.CBCTCSS->isVisible());
+    EXPECT_EQ(w.CBCTCSS->currentIndex(), -1);
+    clickCell(2, 7);
+    EXPECT_FALSE(w.CBCTCSS->isVisible());
+    EXPECT_EQ(shownCell(3, 7), "");
+}
+
+struct EnterMove {
+    int fromColumn, fromRow, toColumn, toRow;
+};
+
+class EnterMoves : public MainWindowFixture, public ::testing::WithParamInterface<EnterMove> {};
+
+TEST_P(EnterMoves, EnterMovesOn) {
+    TForm1& w = open();
+    const EnterMove& m = GetParam();
+    clickCell(m.fromColumn, m.fromRow);
+    press(Qt::Key_Return);
+    EXPECT_EQ(current(), w.StrGrid->model()->index(m.toRow, m.toColumn));
+    EXPECT_TRUE(w.checkTableEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, EnterMoves,
+                         ::testing::Values(EnterMove{1, 1, 2, 1}, EnterMove{2, 9, 3, 9},
+                                           EnterMove{4, 2, 5, 2}, EnterMove{5, 2, 6, 2},
+                                           EnterMove{6, 3, 1, 4}, EnterMove{6, 16, 1, 16}));
+
+TEST_F(ChannelEditing, WriteOrSaveCommitsTheCellStillBeingEdited) {
+    TForm1& w = open();
+    clickCell(1, 16);
+    type("38.1");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    ASSERT_TRUE(w.buildImage());
+    EXPECT_EQ(shownCell(1, 16), "38.10000");
+    EXPECT_EQ(shownCell(6, 16), "NO");
+    const auto block = w.image().block(32);
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + 4),
+              (std::vector<std::uint8_t>{0, 0, 0x81, 0x03}));
+    EXPECT_EQ(w.image().block(122)[2], 0xF4); // band M1 without touching the band list
+    EXPECT_EQ(current(), w.StrGrid->model()->index(16, 1));
+}
+
+TEST_F(ChannelEditing, TextThatIsNoNumberIsRefusedWithAMessage) {
+    TForm1& w = open();
+    clickCell(1, 4);
+    type("..");
+    const RadioImage before = w.image();
+    prompts.answers = {PromptAnswer::Ok};
+    EXPECT_FALSE(w.buildImage());
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_NE(prompts.asked[0].text.find(".."), std::string::npos) << prompts.asked[0].text;
+    EXPECT_EQ(w.image(), before);
+}
+
+TEST_F(ChannelEditing, BandChangeAnsweredYesClearsForTheNewBand) {
+    TForm1& w = open();
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
+    w.screen().settings.CBNoise = 8;
+    w.showScreen();
+    prompts.answers = {PromptAnswer::Yes};
+    pick(w.CBFrenq, 2);
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"ChangeTypeFrenqSure"});
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionYesNo);
+    EXPECT_TRUE(w.checkTableEmpty());
+    EXPECT_EQ(w.CBNoise->currentText(), "4");
+    EXPECT_EQ(w.screen().savedBandIndex, 2);
+    RadioImage expected;
+    ClearImage(expected, 2);
+    EXPECT_EQ(w.image(), expected);
+    // The new band's limits apply to the next frequency.
+    clickCell(1, 2);
+    type("44");
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownCell(1, 2), "44.00000");
+}
+
+TEST_F(ChannelEditing, BandChangeAnsweredNoShowsTheBandInForceAgain) {
+    TForm1& w = open();
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
+    const ChannelTable table = w.screen().table;
+    const RadioImage image = w.image();
+    prompts.answers = {PromptAnswer::No};
+    pick(w.CBFrenq, 1);
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"ChangeTypeFrenqSure"});
+    EXPECT_EQ(w.CBFrenq->currentIndex(), 0);
+    EXPECT_EQ(w.screen().bandIndex, 0);
+    EXPECT_EQ(w.screen().table, table);
+    EXPECT_EQ(w.image(), image);
+}
+
+TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
+    TForm1& w = open();
+    RadioImage image;
+    ClearImage(image, 2);
+    ScreenModel source;
+    source.table.setCell(1, 3, "44.12500");
+    source.table.setCell(2, 3, "44.12500");
+    source.table.setCell(3, 3, "D023I");
+    source.table.setCell(4, 3, "OFF");
+    source.table.setCell(5, 3, "YES");
+    source.table.setCell(6, 3, "NO");
+    source.settings.CBTTime = 10;
+    source.selectBand(2);
+    BuildImage(source, image);
+    w.image() = image;
+    w.showImage();
+    EXPECT_EQ(shownCell(1, 3), "44.12500");
+    EXPECT_EQ(shownCell(3, 3), "D023I");
+    EXPECT_EQ(w.CBTTime->currentText(), "300s");
+    EXPECT_EQ(w.CBFrenq->currentIndex(), 2);
+    EXPECT_EQ(w.screen().savedBandIndex, 2);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+} // namespace
+} // namespace lowband

@@ -1,0 +1,96 @@
+#include "MainWindowFixture.h"
+
+#include "app/IniFile.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+namespace lowband {
+namespace {
+
+using Language = MainWindowFixture;
+
+TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
+    TForm1& w = open();
+    const IniFile chinese = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/chinese.ini");
+    w.screen().table.setCell(1, 4, "36.50000");
+    w.screen().table.setCell(3, 4, "D023N");
+    w.screen().settings.CBL = 1;
+    w.screen().settings.CBWN = 1;
+    w.screen().settings.CBPower = 1;
+    w.showScreen();
+    const ChannelTable tableBefore = w.screen().table;
+
+    w.N21->trigger();
+
+    EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "chinese");
+    EXPECT_EQ(w.texts().languageName(), "chinese");
+    EXPECT_EQ(w.windowTitle().toStdString(), *chinese.value("cnmain", "Caption"));
+    EXPECT_EQ(w.N1->title().toStdString(), *chinese.value("cnMenu", "LFile"));
+    EXPECT_EQ(shownCell(1, 0).toStdString(), *chinese.value("cnmain", "Rx"));
+    EXPECT_EQ(w.CBWN->currentText().toStdString(), *chinese.value("cnmain", "MNarrow"));
+    EXPECT_EQ(w.CBL->currentIndex(), 1);
+    EXPECT_EQ(w.CBPower->currentText().toStdString(), *chinese.value("cnmain", "MDisable"));
+    for (int row = 1; row <= 16; ++row) {
+        for (int column = 0; column <= 6; ++column) {
+            EXPECT_EQ(cell(column, row), tableBefore.cell(column, row));
+        }
+    }
+    // Message boxes speak the new language at once.
+    prompts.answers = {PromptAnswer::No};
+    w.N2->trigger();
+    EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "NewSure"));
+    EXPECT_EQ(prompts.asked.at(0).title, *chinese.value("cnmain", "Caption"));
+
+    w.N21->trigger();
+    EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
+    EXPECT_EQ(w.texts().languageName(), "english");
+}
+
+TEST_F(Language, MissingLanguageFileShowsKeyNames) {
+    writeSettings("[setup]\nFirst=1\nlanguage=klingon\n");
+    TForm1& w = open();
+    EXPECT_EQ(w.windowTitle(), "Caption");
+    EXPECT_EQ(w.N1->title(), "LFile");
+    EXPECT_EQ(w.N20->text(), "statebar");
+    EXPECT_EQ(w.GroupBox1->title(), "radiosetup");
+    EXPECT_EQ(w.CBVolue->itemText(0), "MEnable");
+    EXPECT_EQ(w.CBL->currentText(), "MJT4");
+    EXPECT_EQ(w.StatusPanel->text(), "Statebar");
+    EXPECT_EQ(shownCell(0, 0), "CH");
+    EXPECT_EQ(shownCell(5, 0), "busy");
+    EXPECT_TRUE(prompts.asked.empty()); // no error
+    // Switching from an unknown name writes "english".
+    w.N21->trigger();
+    EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
+    EXPECT_NE(w.windowTitle(), "Caption");
+}
+
+TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
+    // First start with a settings file that cannot be made: its folder is a file.
+    std::ofstream(dir_ / "blocked") << "x";
+    AppLocations where = locations();
+    where.settingsFile = dir_ / "blocked" / "setup.ini";
+    prompts.answers = {PromptAnswer::Ok};
+    TForm1& w = open(where);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked[0].title, "lowband");
+    EXPECT_NE(prompts.asked[0].text.find(where.settingsFile.string()), std::string::npos)
+        << prompts.asked[0].text;
+    // Nothing from a language file; the window is still usable with key names.
+    EXPECT_EQ(w.windowTitle(), "Caption");
+    EXPECT_EQ(w.CBTTime->currentText(), "180s");
+    EXPECT_TRUE(w.checkTableEmpty());
+
+    // A switch that cannot write leaves the language as it was.
+    prompts.answers = {PromptAnswer::Ok};
+    w.N21->trigger();
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(w.windowTitle(), "Caption");
+}
+
+} // namespace
+} // namespace lowband

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ScriptedPrompts.h"
+#include "app/LanguageSetup.h"
+#include "app/qt/ChannelGrid.h"
+#include "app/qt/TForm1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace lowband {
+
+// A main window on the offscreen platform with scripted message boxes, its
+// setup.ini in a fresh folder and the shipped language files.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lowband-gui-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        writeSettings("[setup]\nFirst=1\nlanguage=english\n");
+    }
+    void TearDown() override {
+        form.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void writeSettings(const std::string& content) const {
+        std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc) << content;
+    }
+    std::filesystem::path settingsFile() const { return dir_ / "setup.ini"; }
+
+    AppLocations locations() const {
+        AppLocations where;
+        where.settingsFile = settingsFile();
+        where.languageDirs = {LOWBAND_BIN_DIR};
+        return where;
+    }
+
+    TForm1& open(AppLocations where) {
+        form = std::make_unique<TForm1>(prompts, LanguageSetup(std::move(where), "en_US.UTF-8"));
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return *form;
+    }
+    TForm1& open() { return open(locations()); }
+
+    const std::string& cell(int column, int row) const { return form->screen().table.cell(column, row); }
+    QString shownCell(int column, int row) const {
+        return form->StrGrid->model()->index(row, column).data().toString();
+    }
+    QModelIndex current() const { return form->StrGrid->currentIndex(); }
+
+    // A mouse click on a cell of the grid.
+    void clickCell(int column, int row) {
+        const QRect rect = form->StrGrid->cellRect(column, row);
+        QTest::mouseClick(form->StrGrid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // Keys as a user types them: each goes to whatever has the focus then.
+    static void type(const QString& text) {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+    }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    // Opens a list's drop-down, moves to an item and takes it with Enter.
+    static void pick(QComboBox* list, int index) {
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        view->setCurrentIndex(view->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        // The closed drop-down hands activation and focus back to the list's
+        // window, as on a desktop (the offscreen platform leaves that to us).
+        QApplication::processEvents();
+        QApplication::setActiveWindow(list->window());
+        if (QApplication::focusWidget() == nullptr && list->isVisible()) {
+            list->setFocus(Qt::PopupFocusReason);
+        }
+    }
+
+    std::filesystem::path dir_;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace lowband
