@@ -69,6 +69,9 @@ public:
     AlignmentExchanges& alignment() { return alignment_; }
     const AlignmentExchanges& alignment() const { return alignment_; }
 
+    // From start until test mode is over and the port closed.
+    bool running() const { return serial_.isOpen(); }
+
     int LinkState() const override { return linkState_; }
     int BlockIndex() const { return blockIndex_; }
     bool BandMismatch() const { return bandMismatch_; }

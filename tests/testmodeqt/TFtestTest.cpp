@@ -299,6 +299,28 @@ TEST_F(TFtestTest, ATimeOutShowsTheErrorDisablesTheDialogAndClosesItAfterTheLeav
     EXPECT_FALSE(serial.isOpen());
 }
 
+TEST_F(TFtestTest, AChoiceWhileAnotherRunsIsHeldBackAndTheGroupKeepsTheRunningItem) {
+    enterTestMode();
+    click("BMicro");
+    const std::size_t framesBefore = radio.frames.size();
+    dialog().RGItems->button(2)->click();
+    dialog().RGItems->button(5)->click();
+    EXPECT_EQ(dialog().RGItems->checkedId(), 2);
+    clock.runUntilIdle();
+    EXPECT_EQ(logLines().last(), "Power");
+    EXPECT_EQ(radio.frames.size(), framesBefore + 8); // channel, 4 preamble, 2 opening, value: one Choose
+    EXPECT_EQ(radio.frames.back(), (Frame{0x42, 0x28}));
+}
+
+TEST_F(TFtestTest, TheTestCommandDuringAnEntryIsIgnored) {
+    controller.N13Click();
+    controller.N13Click();
+    clock.runUntilIdle();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOnline"});
+    EXPECT_EQ(radio.frames.size(), 48u);
+    EXPECT_TRUE(dialog().isVisible());
+}
+
 TEST_F(TFtestTest, EscapeDoesNotCloseTheDialog) {
     enterTestMode();
     dialog().reject();

@@ -146,7 +146,9 @@ void TFtest::FormCreate() {
     BMicro->setText(qt(texts_.text("BMicro")));
     RG->setTitle(qt(texts_.text("MicroModal")));
     for (int item = 0; item < kAdjustItemCount; ++item) {
-        RGItems->button(item)->setText(qt(texts_.text(AdjustItemOf(item).textKey)));
+        const QString text = qt(texts_.text(AdjustItemOf(item).textKey));
+        RGItems->button(item)->setText(text);
+        RGItems->button(item)->setToolTip(text); // long texts do not fit a third of the group
     }
     Bfinish->setText(qt(texts_.text("Bfinish")));
     Bcancel->setText(qt(texts_.text("Bcannel")));
@@ -272,7 +274,10 @@ void TFtest::BMicroClick() {
 }
 
 void TFtest::RGClick(int item) {
-    link_->alignment().Choose(item);
+    if (link_->alignment().Choose(item) == AlignmentExchanges::Start::HeldBack) {
+        // The running exchange keeps its item; the group shows that one.
+        RGItems->button(link_->alignment().AdjustItem())->setChecked(true);
+    }
 }
 
 void TFtest::UpDownChanging(int direction) {

@@ -21,6 +21,9 @@ TestModeController::TestModeController(QWidget* mainWindow, TestModeHost host, R
 TestModeController::~TestModeController() = default;
 
 void TestModeController::N13Click() {
+    if (link_->running()) {
+        return; // an entry is under way (the menu stays usable while it runs)
+    }
     if (!host_.radioWasRead()) {
         prompts_.ask({PromptKind::Plain, "LReaded", kApplicationTitle, texts_.text("LReaded"), {}});
         return;
