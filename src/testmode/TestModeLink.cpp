@@ -112,21 +112,21 @@ void TestModeLink::repliedStep() {
         send(ReadRequest(blockIndex_), Block127Requested);
         return;
     case Block127Requested:
-        send({AckByte}, ServicePending);
+        send({AckByte}, LastAckSent);
         return;
-    case ServicePending:
-        sendAfterEmptying({serviceString_.begin(), serviceString_.end()}, 7);
+    case LastAckSent:
+        sendAfterEmptying({serviceString_.begin(), serviceString_.end()}, ServiceStringSent);
         return;
-    case 7:
-        sendAfterEmptying(KeyFrame(0x16, 0x01), 8);
+    case ServiceStringSent:
+        sendAfterEmptying(KeyFrame(0x16, 0x01), FirstKeySent);
         return;
-    case 8:
-        sendAfterEmptying(KeyFrame(0x16, 0x02), 9);
+    case FirstKeySent:
+        sendAfterEmptying(KeyFrame(0x16, 0x02), SecondKeySent);
         return;
-    case 9:
-        sendAfterEmptying(ChannelFrame(1), ToneOffSent);
+    case SecondKeySent:
+        sendAfterEmptying(ChannelFrame(1), ChannelSent);
         return;
-    case ToneOffSent:
+    case ChannelSent:
         sendAfterEmptying(ToneOffPair(), Entered);
         return;
     case Entered:
@@ -192,7 +192,7 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
         storeAlignment(replyHex, 8);
-    } else if (startsWith(replyHex, "06") && linkState_ >= ServicePending && linkState_ <= Entered) {
+    } else if (startsWith(replyHex, "06") && linkState_ >= LastAckSent && linkState_ <= Entered) {
         loop_.flagReply();
     } else if (entryDone_ && alignment_.acceptsReply(linkState_, replyHex)) {
         loop_.flagReply();

@@ -42,9 +42,13 @@ public:
         Block126Requested = 44,
         Block126Done = 5,
         Block127Requested = 55,
-        ServicePending = 6, // 6..10: the sends after the reads
-        ToneOffSent = 10,
-        Entered = 11,
+        // 6..10: the sends after the reads, each emptying both buffers first.
+        LastAckSent = 6,
+        ServiceStringSent = 7,
+        FirstKeySent = 8,
+        SecondKeySent = 9,
+        ChannelSent = 10,
+        Entered = 11, // the tone pair's 06 shows the dialog
         Leaving = 1000,
     };
     static constexpr int kPollIntervalMs = 9;
