@@ -42,10 +42,10 @@ template <class MainWindow> class MainWindowTestMode;
 // settings over the one RadioImage of the run. Controls carry the tool's own
 // names, as members and as objectNames.
 //
-// Commands carried out by other areas are wired where those areas land; until
-// then their actions stay disabled: N3Click (Open), N4Click (Save), N5Click
-// (Print), N11Click (Read), N12Click (Write), N13Click (Test mode), N14Click
-// (Test frequencies).
+// Commands of other areas hand over to their controllers: N3Click (Open),
+// N4Click (Save), N5Click (Print) to the files area, N11Click (Read) and
+// N12Click (Write) to the link, N13Click (Test mode) and N14Click (Test
+// frequencies) to test mode.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
