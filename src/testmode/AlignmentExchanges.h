@@ -96,8 +96,6 @@ public:
     bool Adjusting() const { return adjusting_; }
     // TrackBar1: the value shown and last acknowledged.
     int shownValue() const { return shownValue_; }
-    // UpDown: the value the last step sent.
-    int upDownPosition() const { return upDownPosition_; }
 
 private:
     Start startChannelAndTone(int position, std::string_view toneText, int firstState);

@@ -77,10 +77,8 @@ public:
     bool running() const { return serial_.isOpen(); }
 
     int LinkState() const override { return linkState_; }
-    int BlockIndex() const { return blockIndex_; }
     bool BandMismatch() const { return bandMismatch_; }
     const AlignmentValues& alignmentValuesRead() const { return alignmentValues_; }
-    const std::string& device() const { return device_; }
     int waitCount() const { return loop_.waitCount(); }
 
 private:

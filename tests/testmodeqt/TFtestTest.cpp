@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -67,11 +68,6 @@ protected:
 
     void chooseItem(int item) {
         dialog().RGItems->button(item)->click();
-        clock.runUntilIdle();
-    }
-
-    void stepUp() {
-        dialog().UpDown->upButton()->click();
         clock.runUntilIdle();
     }
 
@@ -209,6 +205,12 @@ TEST_F(TFtestTest, ModesFollowTheCourseOfAnAdjustment) {
     EXPECT_EQ(widget<QLabel>("Label7")->text(), "216");
     EXPECT_EQ(widget<QProgressBar>("TrackBar1")->value(), 216);
     EXPECT_EQ(logLines().last(), "216");
+    QTest::keyClick(dialog().UpDown, Qt::Key_Down); // the arrow keys step as the arrows do
+    clock.runUntilIdle();
+    EXPECT_EQ(widget<QLabel>("Label7")->text(), "215");
+    QTest::keyClick(dialog().UpDown, Qt::Key_Up);
+    clock.runUntilIdle();
+    EXPECT_EQ(widget<QLabel>("Label7")->text(), "216");
 
     click("Bfinish");
     EXPECT_EQ(logLines().last(), "Turning");

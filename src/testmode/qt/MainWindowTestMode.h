@@ -29,7 +29,6 @@ public:
 
     void N13Click() { controller_.N13Click(); }
     void N14Click() { controller_.N14Click(); }
-    TestModeController& controller() { return controller_; }
 
     QtSerialControl MSComm2;
 

@@ -45,8 +45,6 @@ public:
     // Test mode is over: the dialog goes.
     void closeFromTestMode();
 
-    const TestDialogModes& modes() const { return modes_; }
-
     // AlignmentListener
     void setDone() override;
     void choosingOpened() override;

@@ -43,7 +43,6 @@ public:
     void N14Click();
 
     TFtest& testDialog() { return *FTest_; }
-    TFTestFrenq& testFrequencyDialog() { return *FTestFrenq_; }
     TestModeLink& link() { return *link_; }
 
 private:

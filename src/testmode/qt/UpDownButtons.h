@@ -15,7 +15,6 @@ public:
     explicit UpDownButtons(QWidget* parent = nullptr);
 
     QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
 
 signals:
     // +1 for the up arrow, -1 for the down arrow.
