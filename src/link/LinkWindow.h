@@ -30,8 +30,10 @@ public:
     virtual void showImage() = 0;
     // True when no channel row has a receive frequency.
     virtual bool channelTableEmpty() const = 0;
-    // Commits a cell being edited and hides the in-cell editors.
-    virtual void hideCellEditors() = 0;
+    // Commits a cell being edited, as if the selection had left it, and hides
+    // the in-cell editors. False, after a box that says why, when its text
+    // cannot stand.
+    virtual bool commitPendingCellEdit() = 0;
     // The screen into the image. False, after a box that says why, when a cell
     // has no image form; the image is unchanged then.
     virtual bool buildImage() = 0;

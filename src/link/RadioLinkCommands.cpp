@@ -25,14 +25,15 @@ void RadioLinkCommands::N11Click() {
 }
 
 void RadioLinkCommands::N12Click() {
-    if (running()) {
+    // What is being typed into a cell counts: a channel typed and not yet left
+    // is on the screen the user writes from.
+    if (running() || !window_.commitPendingCellEdit()) {
         return;
     }
     if (window_.channelTableEmpty()) {
         ask(PromptKind::Error, "MsgIsempty");
         return;
     }
-    window_.hideCellEditors();
     if (ask(PromptKind::QuestionYesNo, "MsgWrite") != PromptAnswer::Yes) {
         return;
     }

@@ -22,8 +22,8 @@ public:
 
     // Read: the question, then the exchange; the image changes only when it succeeds.
     void N11Click();
-    // Write: the table check, the question, the image built from the screen,
-    // then blocks 0..122 of it.
+    // Write: the cell being edited committed, the table check, the question,
+    // the image built from the screen, then blocks 0..122 of it.
     void N12Click();
     // Ends the running read or write and releases the window.
     void Button1Click();

@@ -161,5 +161,22 @@ TEST_F(GuiLinkTest, PortMenuNamesTheDevicesAndTheCheckedPortIsOpened) {
     EXPECT_TRUE(w.RadioWasRead());
 }
 
+TEST_F(GuiLinkTest, ChannelTypedAndNotYetLeftIsWritten) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(path("saved.dat"))});
+    TForm1& w = openOn(radio);
+    clickCell(1, 1);
+    type("36.5"); // still in the cell's editor when Write is chosen
+
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    w.N12->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 2; }, 15000));
+    ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
+    const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
+    // Channel 1's receive frequency at 0x010: 36.50000 MHz as 00 00 65 03.
+    EXPECT_EQ(std::vector<std::uint8_t>(saved.block(2).begin(), saved.block(2).begin() + 4),
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x65, 0x03}));
+}
+
 } // namespace
 } // namespace lowband

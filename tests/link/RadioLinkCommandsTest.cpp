@@ -34,7 +34,11 @@ public:
     }
     void showImage() override { calls.push_back("showImage"); }
     bool channelTableEmpty() const override { return tableEmpty; }
-    void hideCellEditors() override { calls.push_back("hideCellEditors"); }
+    bool cellEditAccepted = true;
+    bool commitPendingCellEdit() override {
+        calls.push_back("commitPendingCellEdit");
+        return cellEditAccepted;
+    }
     bool buildImage() override {
         calls.push_back("buildImage");
         return build ? build() : true;
@@ -176,7 +180,16 @@ TEST_F(RadioLinkCommandsTest, WriteWithAnEmptyTableStopsAtMsgIsempty) {
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgIsempty"});
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
-    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(window.calls, std::vector<std::string>{"commitPendingCellEdit"});
+    EXPECT_EQ(writePort.opens, 0);
+}
+
+TEST_F(RadioLinkCommandsTest, WriteStopsAtACellBeingEditedThatCannotStand) {
+    window.cellEditAccepted = false; // the window has said what is wrong with it
+    commands.N12Click();
+    clock.runUntilIdle();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(window.calls, std::vector<std::string>{"commitPendingCellEdit"});
     EXPECT_EQ(writePort.opens, 0);
 }
 
@@ -184,7 +197,7 @@ TEST_F(RadioLinkCommandsTest, WriteAnsweredNoHidesTheEditorsAndChangesNothing) {
     prompts.answers["MsgWrite"] = PromptAnswer::No;
     commands.N12Click();
     clock.runUntilIdle();
-    EXPECT_EQ(window.calls, std::vector<std::string>{"hideCellEditors"});
+    EXPECT_EQ(window.calls, std::vector<std::string>{"commitPendingCellEdit"});
     EXPECT_EQ(image, before);
     EXPECT_EQ(writePort.opens, 0);
 }
@@ -207,7 +220,7 @@ TEST_F(RadioLinkCommandsTest, WriteSendsTheImageBuiltFromTheScreen) {
 
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
     EXPECT_EQ(callsWhenSuccessShown,
-              (std::vector<std::string>{"hideCellEditors", "showProgressPanel", "buildImage",
+              (std::vector<std::string>{"commitPendingCellEdit", "showProgressPanel", "buildImage",
                                         "resetProgress 122", "BusyLockApply"}));
     EXPECT_EQ(window.calls.back(), "BusyLockRelease");
     EXPECT_FALSE(writePort.isOpen());

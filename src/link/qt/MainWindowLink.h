@@ -4,7 +4,6 @@
 #include "link/PortMap.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -39,11 +38,7 @@ public:
     }
     void showImage() override { w_.showImage(); }
     bool channelTableEmpty() const override { return w_.checkTableEmpty(); }
-    void hideCellEditors() override {
-        w_.commitPendingCellEdit();
-        w_.CBCTCSS->hide();
-        w_.ComboBox1->hide();
-    }
+    bool commitPendingCellEdit() override { return w_.commitPendingCellEdit(); }
     bool buildImage() override { return w_.buildImage(); }
 
     // The Port menu names the device behind each item.
