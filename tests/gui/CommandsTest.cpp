@@ -102,7 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Toggles, ViewCommands,
 
 TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     TForm1& w = open();
+    w.screen().table.setCell(1, 1, "36.50000");
+    w.screen().table.setCell(3, 1, "OFF");
+    w.showScreen();
+    clickCell(3, 1);
+    ASSERT_TRUE(w.CBCTCSS->isVisible());
+    w.CBCTCSS->setCurrentIndex(w.CBCTCSS->findText("67.0"));
     w.BusyLockApply();
+    EXPECT_FALSE(w.CBCTCSS->isVisible()); // an open in-cell list is closed, its choice kept
+    EXPECT_EQ(cell(3, 1), "67.0");
     EXPECT_TRUE(w.panel6->isVisible());
     for (QWidget* control :
          std::initializer_list<QWidget*>{w.ToolBar1, w.GroupBox1, w.GroupBox2, w.StrGrid}) {

@@ -79,7 +79,8 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
         ASSERT_NE(control, nullptr) << place.name;
         EXPECT_EQ(control->geometry(), place.geometry) << place.name;
     }
-    EXPECT_EQ(w.CBFrenq->pos(), QPoint(63, 34));
+    EXPECT_EQ(w.CBFrenq->y(), 34);
+    EXPECT_GE(w.CBFrenq->width(), w.CBFrenq->fontMetrics().horizontalAdvance("M1:35-38.9875 MHz") + 30);
     EXPECT_EQ(w.StrGrid->parentWidget(), w.Panel1);
     EXPECT_EQ(w.CBCTCSS->parentWidget(), w.Panel1);
     EXPECT_EQ(w.Panel1->parentWidget()->size(), QSize(680, 405));

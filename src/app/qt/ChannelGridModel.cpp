@@ -31,7 +31,10 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         // Fixed cells are not enabled (the cursor skips them) but read as normal text.
-        return QApplication::palette().windowText();
+        if (isFixed(index.column(), index.row())) {
+            return QApplication::palette().windowText();
+        }
+        return {};
     default:
         return {};
     }

@@ -350,10 +350,10 @@ void TForm1::buildClientArea(QWidget* client) {
     GroupBox1 = Named(new QGroupBox(Panel1), "GroupBox1");
     GroupBox1->setGeometry(472, 2, 203, 81);
     Label2 = NamedLabel(GroupBox1, "Label2", 8, 38);
-    Label2->setFixedWidth(54);
-    // 10 pixels wider than the classic 123: the list's arrow button here is wider
-    // than the classic one, and the longest item must show whole.
-    CBFrenq = NamedList(GroupBox1, "CBFrenq", 63, 34, 133);
+    Label2->setFixedWidth(48);
+    // Wider than the classic 123 pixels and 5 further left: this style's arrow
+    // button is wider, and the longest item must show whole.
+    CBFrenq = NamedList(GroupBox1, "CBFrenq", 58, 34, 140);
     for (const BandItem& band : kBandItems) {
         CBFrenq->addItem(QString::fromLatin1(band.itemText.data(), static_cast<int>(band.itemText.size())));
     }
@@ -614,6 +614,7 @@ void TForm1::ToolButton12Click() {
 }
 
 void TForm1::BusyLockApply() {
+    closeCellEditors(); // the in-cell lists are not part of the grid the lock disables
     panel6->show();
     panel6->raise();
     for (QWidget* control : std::initializer_list<QWidget*>{ToolBar1, GroupBox1, GroupBox2, StrGrid}) {
