@@ -47,8 +47,10 @@ public:
     bool RadioWasRead() const { return radioWasRead_; }
 
 private:
+    // WMReadStep: the start step and the step of each state once answered.
     void startStep() override;
     void repliedStep() override;
+    // MSCommComm: the reply tests.
     void replyReceived(const std::string& replyHex) override;
     void gaveUp() override;
     void lineFailed(const std::string& message) override;

@@ -44,8 +44,10 @@ public:
     int BlockIndex() const { return blockIndex_; }
 
 private:
+    // WMWriteStep: the start step and the step of each state once answered.
     void startStep() override;
     void repliedStep() override;
+    // MSComm1Comm: the reply tests.
     void replyReceived(const std::string& replyHex) override;
     void gaveUp() override;
     void lineFailed(const std::string& message) override;
