@@ -160,6 +160,17 @@ TEST_F(ChannelEditing, WriteOrSaveCommitsTheCellStillBeingEdited) {
     EXPECT_EQ(current(), w.StrGrid->model()->index(16, 1));
 }
 
+TEST_F(ChannelEditing, LonePointIsRefusedAndTheSelectionMovesOn) {
+    TForm1& w = open();
+    clickCell(1, 6);
+    type(".");
+    prompts.answers = {PromptAnswer::Ok};
+    press(Qt::Key_Return);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_EQ(current(), w.StrGrid->model()->index(6, 2));
+}
+
 TEST_F(ChannelEditing, TextThatIsNoNumberIsRefusedWithAMessage) {
     TForm1& w = open();
     clickCell(1, 4);
@@ -235,6 +246,12 @@ TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     EXPECT_EQ(w.CBFrenq->currentIndex(), 2);
     EXPECT_EQ(w.screen().savedBandIndex, 2);
     EXPECT_TRUE(prompts.asked.empty());
+
+    // The band shown by the image is the band in force: a refused change goes back to it.
+    prompts.answers = {PromptAnswer::No};
+    pick(w.CBFrenq, 1);
+    EXPECT_EQ(w.CBFrenq->currentText(), "M3:43-46.9875 MHz");
+    EXPECT_EQ(shownCell(1, 3), "44.12500");
 }
 
 } // namespace
