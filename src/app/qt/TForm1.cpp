@@ -741,7 +741,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Enter:
             leaveEditor();
             StrGridKeyPressEnter();
-
             return true;
         case Qt::Key_Escape:
             leaveEditor();
