@@ -105,7 +105,10 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
 
 TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--hangup-after-block", "40"});
-    TForm1& w = openOn(radio);
+    RadioEmulatorProcess spare(LOWBAND_BIN_DIR, {});
+    writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() +
+                  "\nCOM2=" + spare.path() + "\n");
+    TForm1& w = open();
     const RadioImage before = w.image();
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
@@ -118,13 +121,16 @@ TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
     EXPECT_FALSE(w.RadioWasRead());
     EXPECT_TRUE(w.checkTableEmpty()) << "the screen keeps what it showed";
     EXPECT_TRUE(windowUsable());
-    QTest::qWait(100);
+    RunEventLoopUntil([] { return false; }, 100);
     EXPECT_EQ(prompts.asked.size(), 2u) << "one box for the hang-up, however many errors the port raised";
 
-    // The window takes the next command: the pty is gone now.
+    // The window takes the next command: a read from the other radio.
+    w.COM21->trigger();
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     w.N11->trigger();
-    ASSERT_EQ(prompts.keys().back(), "MsgComError");
+    ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
+    EXPECT_TRUE(w.RadioWasRead());
+    EXPECT_FALSE(w.checkTableEmpty());
     EXPECT_TRUE(windowUsable());
 }
 
