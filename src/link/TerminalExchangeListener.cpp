@@ -3,7 +3,11 @@
 namespace lowband {
 
 void TerminalExchangeListener::exchangeProgress(const std::string& textKey, int number, int position) {
-    out_ << '\r' << texts_.text(textKey) << number << "  [" << position << '/' << progressMaximum_ << ']'
+    // The window's label runs text and number together; a terminal line reads
+    // better with a space between them.
+    const std::string label = texts_.text(textKey);
+    const char* gap = !label.empty() && label.back() != ' ' ? " " : "";
+    out_ << '\r' << label << gap << number << "  [" << position << '/' << progressMaximum_ << ']'
          << std::flush;
     progressShown_ = true;
 }

@@ -79,7 +79,7 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
                              QString::fromStdString(file("read.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(texts.text("ReadProcess") + "127"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(texts.text("ReadProcess") + " 127  [127/128]"), std::string::npos) << r.out;
     EXPECT_EQ(ChannelDataFile::load(file("read.dat")), memory);
 }
 
