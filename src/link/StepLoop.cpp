@@ -27,22 +27,16 @@ void StepLoop::start() {
     serial_.onError = [this](const std::string& message) { lineError(message); };
     finished_ = false;
     phase_ = Phase::Stepping;
-    ++generation_;
-    const std::weak_ptr<StepLoop*> alive = self_;
-    const unsigned long long generation = generation_;
-    scheduler_.post([alive, generation] {
-        auto self = alive.lock();
-        if (!self || (*self)->generation_ != generation) {
-            return;
-        }
-        StepLoop& loop = **self;
-        loop.waitCount_ = 0;
-        loop.replied_ = false;
-        loop.sentInStep_ = false;
-        loop.drainPending_ = false;
-        loop.client_.startStep();
-        loop.afterStep();
-    });
+    schedule(-1, &StepLoop::startStep);
+}
+
+void StepLoop::startStep() {
+    waitCount_ = 0;
+    replied_ = false;
+    sentInStep_ = false;
+    drainPending_ = false;
+    client_.startStep();
+    afterStep();
 }
 
 void StepLoop::send(const std::vector<std::uint8_t>& frame, SendConvention convention) {

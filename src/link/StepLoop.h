@@ -95,6 +95,7 @@ public:
 private:
     enum class Phase { Idle, Stepping, Draining, Waiting };
 
+    void startStep();
     void look();
     void afterStep();
     void checkDrained();
