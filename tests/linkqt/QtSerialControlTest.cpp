@@ -84,7 +84,10 @@ TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     pty.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
     EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(lastError.empty());
+    // A closed far end reads as a lost device or a failed read, with the system's text.
+    EXPECT_TRUE(lastError.starts_with("the device went away (unplugged?) (") ||
+                lastError.starts_with("reading from the port failed ("))
+        << lastError;
     QTest::qWait(50);
     EXPECT_EQ(errors, 1);
 }

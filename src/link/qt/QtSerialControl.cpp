@@ -116,7 +116,11 @@ void QtSerialControl::portError(QSerialPort::SerialPortError error) {
         return;
     }
     failing_ = true;
-    const std::string message = port_.errorString().toStdString();
+    const char* what = error == QSerialPort::ResourceError ? "the device went away (unplugged?)"
+                       : error == QSerialPort::ReadError   ? "reading from the port failed"
+                       : error == QSerialPort::WriteError  ? "writing to the port failed"
+                                                           : "the port failed";
+    const std::string message = std::string(what) + " (" + port_.errorString().toStdString() + ")";
     port_.close();
     port_.clearError();
     QMetaObject::invokeMethod(
