@@ -1,28 +1,30 @@
 // clone-speed: a full read and a full write against lowband-radio pacing at
 // 9600 baud, timed on the wall clock and set against the time the bytes need on
 // the wire (2324 bytes for a read, 1619 for a write, 10 bits of 1/9600 s each).
-// Then a read run as the window runs it, with a progress label and bar being
-// repainted, while a 1 ms timer measures the longest stall of the event loop.
+// Then a read through the main window's Read command (offscreen, the boxes
+// answered at once), progress panel and table repainted as in use, while a
+// 1 ms timer measures the longest stall of the event loop.
 //
 //   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
+#include "app/LanguageSetup.h"
+#include "app/qt/TForm1.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/WriteExchange.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -32,20 +34,13 @@ constexpr double kByteMs = 10.0 / 9.6;
 constexpr int kReadWireBytes = 2324;
 constexpr int kWriteWireBytes = 1619;
 
-// Ends the event loop when the exchange ends; optionally shows progress on widgets.
+// Ends the event loop when the exchange ends.
 class BenchListener : public ExchangeListener {
 public:
     explicit BenchListener(QEventLoop& loop) : loop_(loop) {}
     bool ok = false;
-    QLabel* label = nullptr;
-    QProgressBar* bar = nullptr;
 
-    void exchangeProgress(const std::string& textKey, int number, int position) override {
-        if (label && bar) {
-            label->setText(QString::fromStdString(textKey) + QString::number(number));
-            bar->setValue(position);
-        }
-    }
+    void exchangeProgress(const std::string&, int, int) override {}
     void exchangeReleased() override {}
     void exchangeSucceeded() override {
         ok = true;
@@ -94,11 +89,9 @@ class Bench {
 public:
     explicit Bench(std::string device) : device_(std::move(device)) {}
 
-    Timing read(QLabel* label = nullptr, QProgressBar* bar = nullptr) {
+    Timing read() {
         QEventLoop loop;
         BenchListener listener(loop);
-        listener.label = label;
-        listener.bar = bar;
         ReadExchange exchange(scheduler_, port_, image_, listener);
         return run(loop, listener, [&](SerialOpenError& e) { return exchange.start(device_, e); });
     }
@@ -129,6 +122,46 @@ private:
     RadioImage image_;
 };
 
+// Every box answered Yes or OK at once; a read has ended at its second box.
+class AnsweringPrompts : public Prompts {
+public:
+    std::vector<std::string> keys;
+    PromptAnswer ask(const Prompt& prompt) override {
+        keys.push_back(prompt.key);
+        return prompt.kind == PromptKind::QuestionYesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+    }
+};
+
+// The longest stall while the main window reads the radio on COM1.
+double windowReadStallMs(const std::string& device) {
+    QTemporaryDir settingsDir;
+    const std::filesystem::path settings = settingsDir.filePath("setup.ini").toStdString();
+    std::ofstream(settings) << "[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" << device << "\n";
+    AppLocations where;
+    where.settingsFile = settings;
+    where.languageDirs = {QCoreApplication::applicationDirPath().toStdString()};
+    AnsweringPrompts prompts;
+    TForm1 window(prompts, LanguageSetup(where, "en_US.UTF-8"));
+    window.show();
+    QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
+
+    QEventLoop loop;
+    QTimer ended;
+    QObject::connect(&ended, &QTimer::timeout, [&] {
+        if (prompts.keys.size() >= 2) {
+            loop.quit();
+        }
+    });
+    ended.start(5);
+    const StallMeter meter;
+    window.N11->trigger();
+    loop.exec();
+    if (prompts.keys.back() != "MsgoperatingSuccess") {
+        throw std::runtime_error("the window's read ended with " + prompts.keys.back());
+    }
+    return meter.longestStallMs();
+}
+
 void printRatio(const char* name, const Timing& t, int wireBytes) {
     const double wireMs = wireBytes * kByteMs;
     std::printf("%-6s %8.1f ms   wire time %7.1f ms   ratio %.3f   (target <= 1.05)\n", name, t.ms, wireMs,
@@ -156,28 +189,16 @@ int main(int argc, char** argv) {
         const Timing read = bench.read();
         const Timing write = bench.write();
 
-        QWidget panel;
-        auto* label = new QLabel(&panel);
-        auto* bar = new QProgressBar(&panel);
-        bar->setRange(0, ReadExchange::kProgressMaximum);
-        auto* layout = new QVBoxLayout(&panel);
-        layout->addWidget(label);
-        layout->addWidget(bar);
-        panel.show();
-        QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
-        const StallMeter meter;
-        const Timing shown = bench.read(label, bar);
-
-        if (!read.ok || !write.ok || !shown.ok) {
+        if (!read.ok || !write.ok) {
             std::fprintf(stderr, "clone-speed: an exchange failed; lowband-radio said: %s\n",
                          radio.errorOutput().toUtf8().constData());
             return 1;
         }
+        const double stallMs = windowReadStallMs(radio.path());
         printRatio("read", read, kReadWireBytes);
         printRatio("write", write, kWriteWireBytes);
-        std::printf(
-            "longest event-loop stall during a read with progress shown: %.2f ms   (target <= 15 ms)\n",
-            meter.longestStallMs());
+        std::printf("longest event-loop stall during the window's read: %.2f ms   (target <= 15 ms)\n",
+                    stallMs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "clone-speed: %s\n", e.what());
         return 1;
