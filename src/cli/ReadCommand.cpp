@@ -4,6 +4,7 @@
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace lowband {
@@ -28,6 +29,13 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     if (port.empty() || file.empty()) {
         err << kUsage << std::endl;
         return 2;
+    }
+    // Found out before the radio is read, not after.
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    if (!std::filesystem::is_directory(folder)) {
+        err << "lowband-cli read: " << file << ": the folder " << folder.string() << " does not exist"
+            << std::endl;
+        return 1;
     }
 
     TerminalSession session(out, err);

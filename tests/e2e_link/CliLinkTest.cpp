@@ -149,6 +149,15 @@ TEST_F(CliLinkTest, MissingDeviceIsNamedWithTheCause) {
     EXPECT_NE(r.err.find("/dev/lowband-absent: no such device"), std::string::npos) << r.err;
 }
 
+TEST_F(CliLinkTest, ReadIntoAMissingFolderStopsBeforeTheRadioIsRead) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--silent"});
+    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                             QString::fromStdString(file("no-such-folder/read.dat"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(texts.text("connError")), std::string::npos) << "no exchange was started";
+}
+
 TEST_F(CliLinkTest, PortNamesComeFromThePortsSection) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
     std::filesystem::create_directories(home.path().toStdString() + "/lowband");
