@@ -79,7 +79,12 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
                              QString::fromStdString(file("read.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(texts.text("ReadProcess") + " 127  [127/128]"), std::string::npos) << r.out;
+    // The progress line is the label, one space (the label's own or one added), the block number.
+    std::string label = texts.text("ReadProcess");
+    if (!label.empty() && label.back() == ' ') {
+        label.pop_back();
+    }
+    EXPECT_NE(r.out.find(label + " 127  [127/128]"), std::string::npos) << r.out;
     EXPECT_EQ(ChannelDataFile::load(file("read.dat")), memory);
 }
 
