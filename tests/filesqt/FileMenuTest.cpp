@@ -6,8 +6,8 @@
 #include "files/qt/PrinterCanvas.h"
 #include "files_print/RecordingCanvas.h"
 #include "filesqt/ScriptedFileDialogs.h"
-#include "filesqt/ScriptedPrompts.h"
 #include "radio/ImageTransfer.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +90,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScriptedPrompts prompts;
+    testing::ScriptedPrompts prompts = testing::ScriptedPrompts::scriptingQuestionsOnly();
     TForm1 form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
     ScriptedFileDialogs* dialogs = nullptr;
 };

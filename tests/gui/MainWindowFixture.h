@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ScriptedPrompts.h"
 #include "app/LanguageSetup.h"
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/TForm1.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,7 +90,7 @@ protected:
     }
 
     std::filesystem::path dir_;
-    ScriptedPrompts prompts;
+    testing::ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form;
 };
 

@@ -1,5 +1,5 @@
 #include "testmode/qt/TFTestFrenq.h"
-#include "RecordingPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ protected:
 
     RadioImage image;
     LanguageTexts texts;
-    RecordingPrompts prompts;
+    ScriptedPrompts prompts = ScriptedPrompts::answeringUnscripted();
     std::string bandLowEdge = "150.00000";
     TFTestFrenq dialog{image, texts, prompts, [] { return std::string(kBandM1); },
                        [this] { return bandLowEdge; }};

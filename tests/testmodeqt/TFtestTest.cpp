@@ -1,4 +1,4 @@
-#include "RecordingPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "testmode/TestModeRadioModel.h"
 #include "testmode/qt/TestModeController.h"
 #include "testmode/qt/UpDownButtons.h"
@@ -92,7 +92,7 @@ protected:
     TestModeRadioModel radio{clock, serial};
     RadioImage image;
     LanguageTexts texts;
-    RecordingPrompts prompts;
+    ScriptedPrompts prompts = ScriptedPrompts::answeringUnscripted();
     bool radioWasRead = true;
     bool toolBarEnabled = true;
     QMainWindow mainWindow;
@@ -126,7 +126,7 @@ TEST_F(TFtestTest, RefusesTestModeBeforeTheRadioHasBeenRead) {
 }
 
 TEST_F(TFtestTest, AnsweringNoChangesNothing) {
-    prompts.answers["MsgOnline"] = PromptAnswer::No;
+    prompts.answersByKey["MsgOnline"] = PromptAnswer::No;
     controller.N13Click();
     clock.runUntilIdle();
     EXPECT_EQ(serial.opens, 0);
