@@ -4,7 +4,6 @@
 #include "link/ReplyHex.h"
 
 #include <string_view>
-#include <utility>
 
 namespace lowband {
 
@@ -13,42 +12,20 @@ namespace {
 constexpr int kLastBlock = static_cast<int>(RadioImage::kBlockCount) - 1;
 constexpr std::string_view kEndReplyHead = "5703F808"; // the data block of address 03 F8
 
-bool startsWith(const std::string& text, std::string_view head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
 } // namespace
 
 ReadExchange::ReadExchange(StepScheduler& scheduler, SerialControl& serial, RadioImage& image,
                            ExchangeListener& listener)
-    : serial_(serial), image_(image), listener_(listener),
-      loop_(scheduler, serial, *this, kPollIntervalMs, [] { return kPollLimit; }) {}
+    : CloneExchange(scheduler, serial, listener, kPollIntervalMs), image_(image) {}
 
 bool ReadExchange::start(const std::string& device, SerialOpenError& error) {
-    if (!serial_.open(device, error)) {
+    if (!openPort(device, error)) {
         return false;
     }
-    serial_.setReceiveThreshold(1);
-    serial_.discardInput();
     serial_.discardOutput();
-    device_ = device;
     incoming_ = image_;
-    blockIndex_ = 0;
-    linkState_ = 0;
-    running_ = true;
-    loop_.start();
+    startLoop();
     return true;
-}
-
-void ReadExchange::cancel() {
-    loop_.stop();
-    serial_.close();
-    running_ = false;
-}
-
-void ReadExchange::startStep() {
-    loop_.send({ProgramCommand.begin(), ProgramCommand.end()}, SendConvention::DiscardAndDrain);
-    linkState_ = ProgramSent;
 }
 
 void ReadExchange::repliedStep() {
@@ -83,16 +60,16 @@ void ReadExchange::repliedStep() {
 // The reply tests, in their order; the first that matches acts.
 void ReadExchange::replyReceived(const std::string& replyHex) {
     const bool loneAck = replyHex == "06";
-    if (startsWith(replyHex, "06") && linkState_ == ProgramSent) {
+    if (replyHex.starts_with("06") && linkState_ == ProgramSent) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
-    } else if (replyHex.size() >= 16 && startsWith(replyHex, "50")) {
+    } else if (replyHex.size() >= 16 && replyHex.starts_with("50")) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == AckSent) {
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
-    } else if (replyHex.size() >= 24 && startsWith(replyHex, "57") && !startsWith(replyHex, kEndReplyHead) &&
+    } else if (replyHex.size() >= 24 && replyHex.starts_with("57") && !replyHex.starts_with(kEndReplyHead) &&
                blockIndex_ < kLastBlock) {
         // Stored where BlockIndex points, whatever address the reply carries.
         // Block 127 only comes as the end reply: the image has no block 128.
@@ -105,7 +82,7 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
         // A lone 06 where a block is due: acknowledged like one, BlockIndex stays.
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
-    } else if (replyHex.size() >= 24 && startsWith(replyHex, kEndReplyHead) && blockIndex_ == kLastBlock) {
+    } else if (replyHex.size() >= 24 && replyHex.starts_with(kEndReplyHead) && blockIndex_ == kLastBlock) {
         storeBlock(replyHex);
         loop_.flagReply();
         linkState_ = LastBlockIn;
@@ -126,24 +103,6 @@ void ReadExchange::storeBlock(const std::string& replyHex) {
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = ReplyHexByte(replyHex, 4 + i);
     }
-}
-
-void ReadExchange::gaveUp() {
-    fail({"connError", "no reply from the radio on " + device_});
-}
-
-void ReadExchange::lineFailed(const std::string& message) {
-    if (running_) {
-        fail({"connError", device_ + ": " + message});
-    }
-}
-
-void ReadExchange::fail(ExchangeFailure failure) {
-    loop_.stop();
-    serial_.close();
-    running_ = false;
-    listener_.exchangeFailed(failure);
-    listener_.exchangeReleased();
 }
 
 } // namespace lowband

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "link/ExchangeListener.h"
-#include "link/SerialControl.h"
-#include "link/StepLoop.h"
-#include "link/StepScheduler.h"
+#include "link/CloneExchange.h"
 #include "radio/RadioImage.h"
 
 #include <string>
@@ -14,20 +11,20 @@ namespace lowband {
 //   02 'PROGRAM' -> 06;  02 -> identification (8 bytes, first 50);  06 -> 06;
 //   then for each block k: 52 AH AL 08 -> 57 AH AL 08 D0..D7;  06 -> 06.
 // The blocks go into a working copy; the image takes it only when the radio has
-// acknowledged the end, so a read that fails part-way leaves the image as it was.
-class ReadExchange : private StepLoopClient {
+// acknowledged the end, so a read that fails part-way or is cancelled leaves the
+// image as it was.
+class ReadExchange : public CloneExchange {
 public:
     // LinkState values while reading.
     enum State {
-        ProgramSent = 1,  // waiting for 06
-        IdentifySent = 2, // waiting for the identification
-        AckSent = 3,      // waiting for 06
-        RequestSent = 4,  // waiting for the data block
-        LastBlockIn = 5,  // block 127 stored; its acknowledge waits for 06
-        Ended = 6,        // the radio acknowledged the end; port closed
+        ProgramSent = kProgramSent, // waiting for 06
+        IdentifySent = 2,           // waiting for the identification
+        AckSent = 3,                // waiting for 06
+        RequestSent = 4,            // waiting for the data block
+        LastBlockIn = 5,            // block 127 stored; its acknowledge waits for 06
+        Ended = 6,                  // the radio acknowledged the end; port closed
     };
     static constexpr int kPollIntervalMs = 9;
-    static constexpr int kPollLimit = 240;
     static constexpr int kProgressMaximum = 128;
     static constexpr const char* kProgressKey = "ReadProcess";
 
@@ -37,36 +34,20 @@ public:
     // Opens the port (9600 8N1, RTS, both buffers emptied) and posts the start
     // step. False, with the cause in error, when the port cannot be opened.
     bool start(const std::string& device, SerialOpenError& error);
-    // Ends a running read without touching the image; the port is closed.
-    void cancel();
 
-    bool running() const { return running_; }
-    int LinkState() const { return linkState_; }
-    int BlockIndex() const { return blockIndex_; }
     // Set by a successful read, never cleared.
     bool RadioWasRead() const { return radioWasRead_; }
 
 private:
-    // WMReadStep: the start step and the step of each state once answered.
-    void startStep() override;
+    // WMReadStep: the step of each state once answered.
     void repliedStep() override;
     // MSCommComm: the reply tests.
     void replyReceived(const std::string& replyHex) override;
-    void gaveUp() override;
-    void lineFailed(const std::string& message) override;
 
     void storeBlock(const std::string& replyHex);
-    void fail(ExchangeFailure failure);
 
-    SerialControl& serial_;
     RadioImage& image_;
-    ExchangeListener& listener_;
-    StepLoop loop_;
     RadioImage incoming_;
-    std::string device_;
-    bool running_ = false;
-    int linkState_ = 0;
-    int blockIndex_ = 0;
     bool radioWasRead_ = false;
 };
 

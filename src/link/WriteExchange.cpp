@@ -6,45 +6,19 @@
 
 namespace lowband {
 
-namespace {
-
-bool startsWith(const std::string& text, const char* head) {
-    return text.rfind(head, 0) == 0;
-}
-
-} // namespace
-
 WriteExchange::WriteExchange(StepScheduler& scheduler, SerialControl& serial, ExchangeListener& listener)
-    : serial_(serial), listener_(listener),
-      loop_(scheduler, serial, *this, kPollIntervalMs, [] { return kPollLimit; }) {}
+    : CloneExchange(scheduler, serial, listener, kPollIntervalMs) {}
 
 bool WriteExchange::start(const std::string& device, const RadioImage& image, SerialOpenError& error) {
     for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
         std::ranges::copy(image.block(block), WriteImage_[static_cast<std::size_t>(block)].begin());
     }
-    if (!serial_.open(device, error)) {
+    if (!openPort(device, error)) {
         return false;
     }
-    serial_.setReceiveThreshold(1);
-    serial_.discardInput();
-    device_ = device;
-    blockIndex_ = 0;
-    linkState_ = 0;
     progressPosition_ = 0;
-    running_ = true;
-    loop_.start();
+    startLoop();
     return true;
-}
-
-void WriteExchange::cancel() {
-    loop_.stop();
-    serial_.close();
-    running_ = false;
-}
-
-void WriteExchange::startStep() {
-    loop_.send({ProgramCommand.begin(), ProgramCommand.end()}, SendConvention::DiscardAndDrain);
-    linkState_ = ProgramSent;
 }
 
 void WriteExchange::repliedStep() {
@@ -93,7 +67,7 @@ void WriteExchange::replyReceived(const std::string& replyHex) {
     if (loneAck && linkState_ == ProgramSent) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
-    } else if (replyHex.size() >= 16 && (startsWith(replyHex, "50") || startsWith(replyHex, "FF"))) {
+    } else if (replyHex.size() >= 16 && (replyHex.starts_with("50") || replyHex.starts_with("FF"))) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == BlockSent) {
@@ -104,24 +78,6 @@ void WriteExchange::replyReceived(const std::string& replyHex) {
     } else if (loneAck && linkState_ == LastBlockSent) {
         loop_.flagReply();
     }
-}
-
-void WriteExchange::gaveUp() {
-    fail({"connError", "no reply from the radio on " + device_});
-}
-
-void WriteExchange::lineFailed(const std::string& message) {
-    if (running_) {
-        fail({"connError", device_ + ": " + message});
-    }
-}
-
-void WriteExchange::fail(ExchangeFailure failure) {
-    loop_.stop();
-    serial_.close();
-    running_ = false;
-    listener_.exchangeFailed(failure);
-    listener_.exchangeReleased();
 }
 
 } // namespace lowband

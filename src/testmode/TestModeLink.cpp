@@ -5,16 +5,11 @@
 #include "testmode/TestFrames.h"
 
 #include <cstdio>
-#include <string_view>
 #include <utility>
 
 namespace lowband {
 
 namespace {
-
-bool startsWith(const std::string& text, std::string_view head) {
-    return text.compare(0, head.size(), head) == 0;
-}
 
 std::string hexByte(std::uint8_t value) {
     char text[3];
@@ -160,7 +155,7 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
     if (loneAck && linkState_ == ProgramSent) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
-    } else if (replyHex.size() >= 16 && startsWith(replyHex, "50") && linkState_ == IdentifySent) {
+    } else if (replyHex.size() >= 16 && replyHex.starts_with("50") && linkState_ == IdentifySent) {
         receivedBandCode_ = ReplyHexByte(replyHex, 5);
         if (receivedBandCode_ == image_[RadioImage::kBandCodeAddress]) {
             loop_.flagReply();
@@ -172,31 +167,31 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
     } else if (loneAck && linkState_ == AckSent) {
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
-    } else if (dataBlock && startsWith(replyHex, "57") && blockIndex_ <= kLastLowBlock) {
+    } else if (dataBlock && replyHex.starts_with("57") && blockIndex_ <= kLastLowBlock) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
-    } else if (dataBlock && startsWith(replyHex, "57009808") && blockIndex_ == kLastLowBlock + 1) {
+    } else if (dataBlock && replyHex.starts_with("57009808") && blockIndex_ == kLastLowBlock + 1) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == LowBlocksDone) {
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
-    } else if (dataBlock && startsWith(replyHex, "5703F008")) {
+    } else if (dataBlock && replyHex.starts_with("5703F008")) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
         storeAlignment(replyHex, 0);
     } else if (loneAck && linkState_ == Block126Done) {
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
-    } else if (dataBlock && startsWith(replyHex, "5703F808")) {
+    } else if (dataBlock && replyHex.starts_with("5703F808")) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
         storeAlignment(replyHex, 8);
-    } else if (startsWith(replyHex, "06") && linkState_ >= LastAckSent && linkState_ <= Entered) {
+    } else if (replyHex.starts_with("06") && linkState_ >= LastAckSent && linkState_ <= Entered) {
         loop_.flagReply();
     } else if (entryDone_ && alignment_.acceptsReply(linkState_, replyHex)) {
         loop_.flagReply();
-    } else if (startsWith(replyHex, "57") && linkState_ == Leaving) {
+    } else if (replyHex.starts_with("57") && linkState_ == Leaving) {
         loop_.flagReply();
     }
 }
