@@ -1,4 +1,4 @@
-#include "CliRunner.h"
+#include "support/CliRunner.h"
 
 #include "files/ChannelDataFile.h"
 #include "radio/RadioImage.h"
@@ -38,7 +38,8 @@ protected:
         std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    testing::CliRun run(const std::vector<std::string>& args) const { return RunCli(args, folder); }
+    // The folder is the run's home as well: no setup.ini of the user's applies.
+    testing::CliRun run(const std::vector<std::string>& args) const { return RunCli(args, folder, folder); }
 
     fs::path folder;
 };

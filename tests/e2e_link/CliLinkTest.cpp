@@ -5,10 +5,8 @@
 #include "app/LanguageTexts.h"
 #include "files/ChannelDataFile.h"
 #include "radio/ImageTransfer.h"
+#include "support/CliRunFixture.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,38 +14,13 @@
 namespace lowband::testing {
 namespace {
 
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-class CliLinkTest : public ::testing::Test {
+class CliLinkTest : public CliRunFixture {
 protected:
     CliLinkTest() {
         texts = LanguageTexts::fromFile(IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini"),
                                         "english");
     }
 
-    // Runs lowband-cli with a home of its own, so no setup.ini of the user's applies.
-    CliResult cli(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), arguments);
-        EXPECT_TRUE(process.waitForFinished(30000)) << "lowband-cli did not finish";
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-    }
-
-    std::string file(const char* name) const {
-        return (std::filesystem::path(dir.path().toStdString()) / name);
-    }
-
-    QTemporaryDir home;
-    QTemporaryDir dir;
     LanguageTexts texts;
 };
 
@@ -75,8 +48,8 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
     ChannelDataFile::save(file("radio.dat"), memory);
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", QString::fromStdString(file("radio.dat"))});
 
-    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
-                             QString::fromStdString(file("read.dat"))});
+    const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                          QString::fromStdString(file("read.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
     // The progress line is the label, one space (the label's own or one added), the block number.
@@ -110,8 +83,8 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
                                {"--image", QString::fromStdString(file("radio.dat")), "--save",
                                 QString::fromStdString(file("saved.dat")), "--exit-after-write"});
-    const CliResult r = cli({"write", "--port", QString::fromStdString(radio.path()),
-                             QString::fromStdString(file("edited.dat"))});
+    const CliRun r = cli({"write", "--port", QString::fromStdString(radio.path()),
+                          QString::fromStdString(file("edited.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
 
@@ -129,8 +102,8 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
 
 TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--silent"});
-    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
-                             QString::fromStdString(file("never.dat"))});
+    const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                          QString::fromStdString(file("never.dat"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(texts.text("connError")), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(radio.path()), std::string::npos) << r.err;
@@ -139,15 +112,15 @@ TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
 
 TEST_F(CliLinkTest, HangUpMidReadFailsAndSavesNothing) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--hangup-after-block", "40"});
-    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
-                             QString::fromStdString(file("never.dat"))});
+    const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                          QString::fromStdString(file("never.dat"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(texts.text("connError")), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
 }
 
 TEST_F(CliLinkTest, MissingDeviceIsNamedWithTheCause) {
-    const CliResult r =
+    const CliRun r =
         cli({"read", "--port", "/dev/lowband-absent", "-o", QString::fromStdString(file("x.dat"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(texts.text("MsgComError")), std::string::npos) << r.err;
@@ -156,8 +129,8 @@ TEST_F(CliLinkTest, MissingDeviceIsNamedWithTheCause) {
 
 TEST_F(CliLinkTest, ReadIntoAMissingFolderStopsBeforeTheRadioIsRead) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--silent"});
-    const CliResult r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
-                             QString::fromStdString(file("no-such-folder/read.dat"))});
+    const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+                          QString::fromStdString(file("no-such-folder/read.dat"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(texts.text("connError")), std::string::npos) << "no exchange was started";
@@ -170,7 +143,7 @@ TEST_F(CliLinkTest, PortNamesComeFromThePortsSection) {
     settings.writeString("ports", "COM2", radio.path());
     settings.save(home.path().toStdString() + "/lowband/setup.ini");
 
-    const CliResult r = cli({"read", "--port", "COM2", "-o", QString::fromStdString(file("read.dat"))});
+    const CliRun r = cli({"read", "--port", "COM2", "-o", QString::fromStdString(file("read.dat"))});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(file("read.dat")));
 }
@@ -183,7 +156,7 @@ struct UsageCase {
 class CliUsageTest : public CliLinkTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliUsageTest, IncompleteCommandsExplainTheirUse) {
-    const CliResult r = cli(GetParam().arguments);
+    const CliRun r = cli(GetParam().arguments);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: lowband-cli " + GetParam().arguments.front().toStdString()),
               std::string::npos)

@@ -5,6 +5,7 @@
 #include "files/ChannelDataFile.h"
 #include "gui/MainWindowFixture.h"
 #include "radio/ValueEncodings.h"
+#include "support/CliRunFixture.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/qt/TFTestFrenq.h"
 #include "testmode/qt/TFtest.h"
@@ -17,18 +18,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <regex>
 
@@ -123,42 +120,16 @@ TEST_F(TestModeEndToEnd, TestFrequenciesOpenFromTheMenuOnTheImage) {
     EXPECT_EQ(w.image(), before);
 }
 
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-class AlignCommandEndToEnd : public ::testing::Test {
-protected:
-    // lowband-cli with a home of its own, so no setup.ini of the user's applies.
-    CliResult cli(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000)) << "lowband-cli did not finish";
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-    }
-
-    std::string file(const char* name) const {
-        return (std::filesystem::path(dir.path().toStdString()) / name);
-    }
-
-    QTemporaryDir home;
-    QTemporaryDir dir;
-};
+// lowband-cli align against the emulator.
+class AlignCommandEndToEnd : public testing::CliRunFixture {};
 
 class AlignEveryItem : public AlignCommandEndToEnd, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AlignEveryItem, StepsFinishesAndTheRadioKeepsItsForm) {
     const int item = GetParam();
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
-    const CliResult r = cli({"align", "--port", QString::fromStdString(radio.path()), "--item",
-                             QString::number(item), "--step", "-2"});
+    const testing::CliRun r = cli({"align", "--port", QString::fromStdString(radio.path()), "--item",
+                                   QString::number(item), "--step", "-2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     std::smatch shownMatch, finishedMatch;
@@ -181,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Items, AlignEveryItem, ::testing::Range(0, kAdjustItemC
 TEST_F(AlignCommandEndToEnd, ShowLeavesTheValueAndValueStepsToIt) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
     const QString port = QString::fromStdString(radio.path());
-    const CliResult shown = cli({"align", "--port", port, "--item", "1", "--show"});
+    const testing::CliRun shown = cli({"align", "--port", port, "--item", "1", "--show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out.find("finished"), std::string::npos);
 
-    const CliResult set =
+    const testing::CliRun set =
         cli({"align", "--port", port, "--item", "1", "--value", "77", "--channel", "2", "--tone", "250.3"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     EXPECT_NE(set.out.find("finished at 77"), std::string::npos) << set.out;
@@ -196,7 +167,7 @@ TEST_F(AlignCommandEndToEnd, ShowLeavesTheValueAndValueStepsToIt) {
 
 TEST_F(AlignCommandEndToEnd, WrongBandFailsWithTheBandError) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--band-code", "F5"});
-    const CliResult r =
+    const testing::CliRun r =
         cli({"align", "--port", QString::fromStdString(radio.path()), "--item", "0", "--show"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("F5"), std::string::npos) << r.err;
@@ -207,7 +178,7 @@ TEST_F(AlignCommandEndToEnd, WrongCommandLinesAreRefusedBeforeAnyPortIsOpened) {
          {QStringList{"align", "--item", "0"}, QStringList{"align", "--port", "/dev/null", "--item", "9"},
           QStringList{"align", "--port", "/dev/null", "--item", "0", "--tone", "66.6"},
           QStringList{"align", "--port", "/dev/null", "--item", "0", "--show", "--step", "1"}}) {
-        const CliResult r = cli(args);
+        const testing::CliRun r = cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_NE(r.err.find("usage"), std::string::npos);
     }

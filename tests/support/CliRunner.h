@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lowband::testing {
+
+// The outcome of one run of the built lowband-cli; exitCode is -1 when it did
+// not start, crashed or did not finish.
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs lowband-cli with `arguments` in `folder`, capturing both output streams.
+// Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
+// applies. A run that has not finished after `timeoutMs` fails the test.
+inline CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                     const std::filesystem::path& home, int timeoutMs = 60000) {
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list << QString::fromStdString(argument);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.string()));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(folder.string()));
+    process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), list);
+    const bool finished = process.waitForFinished(timeoutMs);
+    EXPECT_TRUE(finished) << "lowband-cli did not finish: " << process.errorString().toStdString();
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    CliRun run;
+    run.exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+} // namespace lowband::testing
