@@ -1,10 +1,12 @@
 #include "link/qt/QtSerialControl.h"
 
-#include "PseudoTerminal.h"
+#include "emulator/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace lowband::testing {
 namespace {
@@ -24,7 +26,21 @@ protected:
 
     bool openPort() {
         SerialOpenError error;
-        return port.open(pty.path(), error);
+        return port.open(pty.slavePath(), error);
+    }
+
+    // The far end of the line is the pseudo-terminal's master.
+    void send(const std::string& bytes) const {
+        EXPECT_EQ(::write(pty.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::string received() const {
+        std::string out;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(pty.master(), buffer, sizeof buffer)) > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
     }
 
     PseudoTerminal pty;
@@ -49,7 +65,7 @@ TEST_F(QtSerialControlTest, WrittenBytesReachTheLineAndTheQueueEmpties) {
     std::string line;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            line += pty.received();
+            line += received();
             return line.size() >= 8;
         },
         2000));
@@ -59,10 +75,10 @@ TEST_F(QtSerialControlTest, WrittenBytesReachTheLineAndTheQueueEmpties) {
 TEST_F(QtSerialControlTest, ReceiveEventWaitsForTheThreshold) {
     ASSERT_TRUE(openPort());
     port.setReceiveThreshold(12);
-    pty.send(std::string("\x57\x00\x28\x08\x01", 5));
+    send(std::string("\x57\x00\x28\x08\x01", 5));
     QTest::qWait(30);
     EXPECT_EQ(receiveEvents, 0);
-    pty.send(std::string("\x02\x03\x04\x05\x06\x07\x08", 7));
+    send(std::string("\x02\x03\x04\x05\x06\x07\x08", 7));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiveEvents > 0; }, 2000));
     EXPECT_EQ(receiveEvents, 1);
     EXPECT_EQ(waitingAtEvent, 12);
@@ -72,7 +88,7 @@ TEST_F(QtSerialControlTest, ReceiveEventWaitsForTheThreshold) {
 TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
     ASSERT_TRUE(openPort());
     port.setReceiveThreshold(0);
-    pty.send("\x06\x06\x06");
+    send("\x06\x06\x06");
     ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() == 3; }, 2000));
     port.discardInput();
     EXPECT_EQ(port.bytesAvailable(), 0);
@@ -81,7 +97,7 @@ TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
 
 TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     ASSERT_TRUE(openPort());
-    pty.hangUp();
+    pty.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
     EXPECT_FALSE(port.isOpen());
     // A closed far end reads as a lost device or a failed read, with the system's text.
