@@ -133,9 +133,7 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
 }
 
 TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
-    readRadio.alter = [](int index, const std::vector<std::uint8_t>&, RadioModel::Answer a) {
-        return index == 3 + 2 * 64 ? RadioModel::Answer{} : a;
-    };
+    readRadio.answerFrame(3 + 2 * 64, std::nullopt);
     commands.N11Click();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lowband::testing {
@@ -44,6 +45,25 @@ public:
 
     std::vector<Frame> dialogue;
     int toolFrames = 0;
+
+    // The tool's frame at frameIndex is answered with `answer` (nullopt: not at all).
+    void answerFrame(int frameIndex, Answer answer) {
+        alter = [frameIndex, answer = std::move(answer)](int index, const std::vector<std::uint8_t>&,
+                                                         Answer usual) {
+            return index == frameIndex ? answer : usual;
+        };
+    }
+    // The line fails as the tool's frame at frameIndex has arrived; it goes unanswered.
+    void failLineAt(int frameIndex, std::string message) {
+        alter = [this, frameIndex, message = std::move(message)](int index, const std::vector<std::uint8_t>&,
+                                                                 Answer usual) {
+            if (index == frameIndex) {
+                serial_.failLine(message);
+                return Answer{};
+            }
+            return usual;
+        };
+    }
 
     // The frames sent by the tool, in order.
     std::vector<std::vector<std::uint8_t>> fromTool() const {

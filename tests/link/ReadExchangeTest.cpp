@@ -1,7 +1,6 @@
 #include "link/ReadExchange.h"
 
-#include "RadioModel.h"
-#include "RecordingListener.h"
+#include "ExchangeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +10,9 @@
 namespace lowband::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class ReadExchangeTest : public ::testing::Test {
+class ReadExchangeTest : public ExchangeFixture {
 protected:
     ReadExchangeTest() {
-        serial.bytePeriodUs = 1000;
         for (std::size_t i = 0; i < RadioImage::kSize; ++i) {
             image[i] = 0xA5;
         }
@@ -32,38 +28,19 @@ protected:
     // The dialogue of a read of `memory` that goes as it should.
     static std::vector<RadioModel::Frame> completeDialogue(const RadioImage& memory,
                                                            const Bytes& identification) {
-        std::vector<RadioModel::Frame> d;
-        auto tool = [&](Bytes b) { d.push_back({true, std::move(b), 0, 0}); };
-        auto radio = [&](Bytes b) { d.push_back({false, std::move(b), 0, 0}); };
-        tool({0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D});
-        radio({0x06});
-        tool({0x02});
-        radio(identification);
-        tool({0x06});
-        radio({0x06});
+        Dialogue d = opening(identification);
         for (int k = 0; k < 128; ++k) {
-            const auto ah = static_cast<std::uint8_t>(k * 8 >> 8),
-                       al = static_cast<std::uint8_t>(k * 8 & 0xFF);
-            tool({0x52, ah, al, 0x08});
-            Bytes data{0x57, ah, al, 0x08};
-            for (auto b : memory.block(k)) {
-                data.push_back(b);
-            }
-            radio(data);
-            tool({0x06});
-            radio({0x06});
+            d.tool(addressed(0x52, k));
+            d.radio(dataFrame(k, memory));
+            d.tool({0x06});
+            d.radio({0x06});
         }
-        return d;
+        return d.frames;
     }
 
     // Read request for block k is the tool's frame 3 + 2k; its acknowledge 4 + 2k.
     static int requestFrame(int block) { return 3 + 2 * block; }
 
-    VirtualClock clock;
-    ScriptedSerial serial{clock};
-    RadioModel radio{clock, serial};
-    RecordingListener listener{clock};
-    RadioImage image;
     RadioImage before;
     ReadExchange read{clock, serial, image, listener};
 };
@@ -115,9 +92,7 @@ class ReadTimeOutTest : public ReadExchangeTest, public ::testing::WithParamInte
 
 TEST_P(ReadTimeOutTest, GivesUpAt241PollsOf9msAfterTheFrameLeft) {
     const int silentAt = GetParam().unansweredFrame;
-    radio.alter = [silentAt](int index, const Bytes&, RadioModel::Answer a) {
-        return index == silentAt ? RadioModel::Answer{} : a;
-    };
+    radio.answerFrame(silentAt, std::nullopt);
     runRead();
 
     const auto sent = radio.fromTool();
@@ -142,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReadTimeOutTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadExchangeTest, FailurePartWayLeavesImageAsItWas) {
-    radio.alter = [](int index, const Bytes&, RadioModel::Answer a) {
-        return index == requestFrame(60) ? RadioModel::Answer{} : a;
-    };
+    radio.answerFrame(requestFrame(60), std::nullopt);
     runRead();
     EXPECT_EQ(read.BlockIndex(), 60);
     EXPECT_EQ(image, before);
@@ -153,9 +126,7 @@ TEST_F(ReadExchangeTest, FailurePartWayLeavesImageAsItWas) {
 }
 
 TEST_F(ReadExchangeTest, ALaterReadAfterAFailureStillSucceeds) {
-    radio.alter = [](int index, const Bytes&, RadioModel::Answer a) {
-        return index == requestFrame(10) ? RadioModel::Answer{} : a;
-    };
+    radio.answerFrame(requestFrame(10), std::nullopt);
     runRead();
     ASSERT_FALSE(read.RadioWasRead());
 
@@ -167,13 +138,7 @@ TEST_F(ReadExchangeTest, ALaterReadAfterAFailureStillSucceeds) {
 }
 
 TEST_F(ReadExchangeTest, LineFailureEndsTheReadOnceWithConnError) {
-    radio.alter = [this](int index, const Bytes&, RadioModel::Answer a) {
-        if (index == requestFrame(20)) {
-            serial.failLine("Resource error");
-            return RadioModel::Answer{};
-        }
-        return a;
-    };
+    radio.failLineAt(requestFrame(20), "Resource error");
     runRead();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     ASSERT_EQ(listener.failures.size(), 1u);
@@ -193,22 +158,12 @@ TEST_F(ReadExchangeTest, PortThatCannotBeOpenedStartsNothing) {
     EXPECT_FALSE(read.running());
 }
 
-// How one answer is changed, and whether the read still succeeds.
-struct AnswerCase {
-    const char* name;
-    int frame; // the tool's frame whose answer is replaced
-    Bytes answer;
-    bool succeeds;
-};
-
 class ReadReplyTest : public ReadExchangeTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(ReadReplyTest, ReplyTestsAcceptOrDrop) {
     const AnswerCase& c = GetParam();
     radio.answerChunk = 0; // every answer arrives in one receive event
-    radio.alter = [&c](int index, const Bytes&, RadioModel::Answer a) {
-        return index == c.frame ? RadioModel::Answer{c.answer} : a;
-    };
+    radio.answerFrame(c.frame, c.answer);
     runRead();
     EXPECT_EQ(read.RadioWasRead(), c.succeeds);
     EXPECT_EQ(listener.events.back(), c.succeeds ? "succeeded" : "released");
@@ -242,10 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadExchangeTest, DataReplyWithAnotherAddressIsStoredWhereBlockIndexPoints) {
-    radio.alter = [](int index, const Bytes&, RadioModel::Answer a) {
-        return index == requestFrame(5) ? RadioModel::Answer{{0x57, 0x01, 0x23, 0x08, 1, 2, 3, 4, 5, 6, 7, 8}}
-                                        : a;
-    };
+    radio.answerFrame(requestFrame(5), Bytes{0x57, 0x01, 0x23, 0x08, 1, 2, 3, 4, 5, 6, 7, 8});
     runRead();
     ASSERT_TRUE(read.RadioWasRead());
     EXPECT_EQ(Bytes(image.block(5).begin(), image.block(5).end()), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -254,14 +206,9 @@ TEST_F(ReadExchangeTest, DataReplyWithAnotherAddressIsStoredWhereBlockIndexPoint
 
 TEST_F(ReadExchangeTest, DataReplyLongerThan12BytesIsTakenWithoutItsTail) {
     radio.answerChunk = 0; // the whole reply in one receive event
-    radio.alter = [](int index, const Bytes&, RadioModel::Answer a) {
-        if (index == requestFrame(5)) {
-            Bytes longer = kBlock5Data;
-            longer.insert(longer.end(), {0xDE, 0xAD, 0x06});
-            return RadioModel::Answer{longer};
-        }
-        return a;
-    };
+    Bytes longer = kBlock5Data;
+    longer.insert(longer.end(), {0xDE, 0xAD, 0x06});
+    radio.answerFrame(requestFrame(5), longer);
     runRead();
     ASSERT_TRUE(read.RadioWasRead());
     EXPECT_EQ(Bytes(image.block(5).begin(), image.block(5).end()), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));

@@ -1,7 +1,6 @@
 #include "link/WriteExchange.h"
 
-#include "RadioModel.h"
-#include "RecordingListener.h"
+#include "ExchangeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +10,9 @@
 namespace lowband::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class WriteExchangeTest : public ::testing::Test {
+class WriteExchangeTest : public ExchangeFixture {
 protected:
     WriteExchangeTest() {
-        serial.bytePeriodUs = 1000;
         for (std::size_t i = 0; i < RadioImage::kSize; ++i) {
             image[i] = static_cast<std::uint8_t>(255 - (i * 13 & 0xFF));
         }
@@ -31,35 +27,17 @@ protected:
 
     static std::vector<RadioModel::Frame> completeDialogue(const RadioImage& image,
                                                            const Bytes& identification) {
-        std::vector<RadioModel::Frame> d;
-        auto tool = [&](Bytes b) { d.push_back({true, std::move(b), 0, 0}); };
-        auto radio = [&](Bytes b) { d.push_back({false, std::move(b), 0, 0}); };
-        tool({0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D});
-        radio({0x06});
-        tool({0x02});
-        radio(identification);
-        tool({0x06});
-        radio({0x06});
+        Dialogue d = opening(identification);
         for (int k = 0; k <= 122; ++k) {
-            Bytes frame{0x57, static_cast<std::uint8_t>(k * 8 >> 8), static_cast<std::uint8_t>(k * 8 & 0xFF),
-                        0x08};
-            for (auto b : image.block(k)) {
-                frame.push_back(b);
-            }
-            tool(frame);
-            radio({0x06});
+            d.tool(dataFrame(k, image));
+            d.radio({0x06});
         }
-        return d;
+        return d.frames;
     }
 
     // The write frame of block k is the tool's frame 3 + k.
     static int frameOf(int block) { return 3 + block; }
 
-    VirtualClock clock;
-    ScriptedSerial serial{clock};
-    RadioModel radio{clock, serial};
-    RecordingListener listener{clock};
-    RadioImage image;
     RadioImage radioBefore;
     WriteExchange write{clock, serial, listener};
 };
@@ -122,9 +100,7 @@ class WriteTimeOutTest : public WriteExchangeTest, public ::testing::WithParamIn
 
 TEST_P(WriteTimeOutTest, GivesUpAt241PollsOf4ms) {
     const SilenceCase& c = GetParam();
-    radio.alter = [&c](int index, const Bytes&, RadioModel::Answer a) {
-        return index == c.unansweredFrame ? RadioModel::Answer{} : a;
-    };
+    radio.answerFrame(c.unansweredFrame, std::nullopt);
     runWrite();
 
     ASSERT_EQ(static_cast<int>(radio.fromTool().size()), c.unansweredFrame + 1);
@@ -144,21 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, WriteTimeOutTest,
                                            SilenceCase{"FrameOfBlock122", 3 + 122, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct AnswerCase {
-    const char* name;
-    int frame;
-    Bytes answer;
-    bool succeeds;
-};
-
 class WriteReplyTest : public WriteExchangeTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(WriteReplyTest, ReplyTestsAcceptOrDrop) {
     const AnswerCase& c = GetParam();
     radio.answerChunk = 0; // every answer arrives in one receive event
-    radio.alter = [&c](int index, const Bytes&, RadioModel::Answer a) {
-        return index == c.frame ? RadioModel::Answer{c.answer} : a;
-    };
+    radio.answerFrame(c.frame, c.answer);
     runWrite();
     EXPECT_EQ(listener.events.front(), c.succeeds ? "succeeded" : "failed:connError");
     if (!c.succeeds) {
@@ -181,13 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteExchangeTest, LineFailureEndsTheWriteOnceWithConnError) {
-    radio.alter = [this](int index, const Bytes&, RadioModel::Answer a) {
-        if (index == frameOf(30)) {
-            serial.failLine("Input/output error");
-            return RadioModel::Answer{};
-        }
-        return a;
-    };
+    radio.failLineAt(frameOf(30), "Input/output error");
     runWrite();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     ASSERT_EQ(listener.failures.size(), 1u);
