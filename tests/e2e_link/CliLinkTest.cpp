@@ -1,4 +1,5 @@
 // lowband-cli read and write against lowband-radio on a pseudo-terminal.
+#include "BandM1Memory.h"
 #include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
 #include "app/IniFile.h"
@@ -26,21 +27,7 @@ protected:
 
 // A memory of the emulator's own kind, with one channel more than its default.
 RadioImage radioMemory() {
-    RadioImage memory;
-    ClearImage(memory, 0);
-    ScreenModel screen;
-    ShowImage(memory, screen);
-    screen.table.setCell(ChannelTable::kRx, 1, "36.50000");
-    screen.table.setCell(ChannelTable::kTx, 1, "36.50000");
-    screen.table.setCell(ChannelTable::kRxTone, 1, "OFF");
-    screen.table.setCell(ChannelTable::kTxTone, 1, "OFF");
-    screen.table.setCell(ChannelTable::kBusy, 1, "NO");
-    screen.table.setCell(ChannelTable::kShift, 1, "NO");
-    BuildImage(screen, memory);
-    for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
-        memory[a] = static_cast<std::uint8_t>(0x70 + a % 16);
-    }
-    return memory;
+    return BandM1Memory({"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}, 0x70);
 }
 
 TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
@@ -68,12 +55,7 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     RadioImage written = before;
     ScreenModel screen;
     ShowImage(written, screen);
-    screen.table.setCell(ChannelTable::kRx, 2, "37.12500");
-    screen.table.setCell(ChannelTable::kTx, 2, "38.00000");
-    screen.table.setCell(ChannelTable::kRxTone, 2, "67.0");
-    screen.table.setCell(ChannelTable::kTxTone, 2, "D023N");
-    screen.table.setCell(ChannelTable::kBusy, 2, "YES");
-    screen.table.setCell(ChannelTable::kShift, 2, "NO");
+    SetChannelRow(screen.table, 2, {"37.12500", "38.00000", "67.0", "D023N", "YES", "NO"});
     BuildImage(screen, written);
     for (std::size_t a = 123 * 8; a < RadioImage::kSize; ++a) {
         written[a] = 0x00;

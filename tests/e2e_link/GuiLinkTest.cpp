@@ -1,4 +1,5 @@
 // The main window's Read and Write (offscreen) against lowband-radio on a pty.
+#include "BandM1Memory.h"
 #include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
 #include "files/ChannelDataFile.h"
@@ -17,21 +18,9 @@ namespace {
 using testing::RadioEmulatorProcess;
 using testing::RunEventLoopUntil;
 
-// A band M1 memory with channels and an alignment area of its own.
+// A band M1 memory with a channel and an alignment area of its own.
 RadioImage radioMemory() {
-    RadioImage memory;
-    ClearImage(memory, 0);
-    ScreenModel screen;
-    ShowImage(memory, screen);
-    const char* row[] = {"", "36.50000", "37.00000", "67.0", "D023N", "YES", "NO"};
-    for (int column = 1; column <= 6; ++column) {
-        screen.table.setCell(column, 1, row[column]);
-    }
-    BuildImage(screen, memory);
-    for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
-        memory[a] = static_cast<std::uint8_t>(0x60 + a % 16);
-    }
-    return memory;
+    return testing::BandM1Memory({"36.50000", "37.00000", "67.0", "D023N", "YES", "NO"}, 0x60);
 }
 
 class GuiLinkTest : public MainWindowFixture {

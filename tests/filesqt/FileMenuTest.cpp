@@ -7,6 +7,7 @@
 #include "files_print/RecordingCanvas.h"
 #include "filesqt/ScriptedFileDialogs.h"
 #include "radio/ImageTransfer.h"
+#include "support/ChannelRow.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -72,12 +73,9 @@ protected:
         for (int row = 1; row < ChannelTable::kRows; ++row) {
             const std::string frequency =
                 "3" + std::to_string(5 + row / 5) + "." + std::to_string(row % 5) + "2500";
-            screen.table.setCell(ChannelTable::kRx, row, frequency);
-            screen.table.setCell(ChannelTable::kTx, row, frequency);
-            screen.table.setCell(ChannelTable::kRxTone, row, tones[row % 6]);
-            screen.table.setCell(ChannelTable::kTxTone, row, tones[(row + 2) % 6]);
-            screen.table.setCell(ChannelTable::kBusy, row, row % 2 ? "YES" : "NO");
-            screen.table.setCell(ChannelTable::kShift, row, row % 3 ? "NO" : "YES");
+            testing::SetChannelRow(screen.table, row,
+                                   {frequency, frequency, tones[row % 6], tones[(row + 2) % 6],
+                                    row % 2 ? "YES" : "NO", row % 3 ? "NO" : "YES"});
         }
         screen.settings.CBNoise = 7;
         BuildImage(screen, form.image());

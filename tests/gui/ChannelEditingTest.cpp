@@ -2,6 +2,7 @@
 
 #include "radio/ImageTransfer.h"
 #include "radio/RadioImage.h"
+#include "support/ChannelRow.h"
 
 #include <QLineEdit>
 
@@ -229,12 +230,7 @@ TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     RadioImage image;
     ClearImage(image, 2);
     ScreenModel source;
-    source.table.setCell(1, 3, "44.12500");
-    source.table.setCell(2, 3, "44.12500");
-    source.table.setCell(3, 3, "D023I");
-    source.table.setCell(4, 3, "OFF");
-    source.table.setCell(5, 3, "YES");
-    source.table.setCell(6, 3, "NO");
+    testing::SetChannelRow(source.table, 3, {"44.12500", "44.12500", "D023I", "OFF", "YES", "NO"});
     source.settings.CBTTime = 10;
     source.selectBand(2);
     BuildImage(source, image);

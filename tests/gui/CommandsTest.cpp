@@ -2,6 +2,7 @@
 
 #include "app/qt/TFAboutEM.h"
 #include "radio/RadioImage.h"
+#include "support/ChannelRow.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,12 +22,7 @@ using Commands = MainWindowFixture;
 // A window with a programmed channel, changed settings, band M3 in force and
 // bytes in the alignment blocks.
 void Fill(TForm1& w) {
-    w.screen().table.setCell(1, 2, "44.50000");
-    w.screen().table.setCell(2, 2, "44.50000");
-    w.screen().table.setCell(3, 2, "67.0");
-    w.screen().table.setCell(4, 2, "OFF");
-    w.screen().table.setCell(5, 2, "YES");
-    w.screen().table.setCell(6, 2, "NO");
+    testing::SetChannelRow(w.screen().table, 2, {"44.50000", "44.50000", "67.0", "OFF", "YES", "NO"});
     w.screen().settings.CBTTime = 2;
     w.screen().settings.CBNoise = 9;
     w.screen().selectBand(2);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "radio/ImageTransfer.h"
+#include "radio/RadioImage.h"
+#include "support/ChannelRow.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lowband::testing {
+
+// A band M1 memory with `channel1` in the table and alignment bytes of its own
+// (alignmentBase + address % 16), so that a transfer that mixes memories shows.
+inline RadioImage BandM1Memory(const ChannelRow& channel1, std::uint8_t alignmentBase) {
+    RadioImage memory;
+    ClearImage(memory, 0);
+    ScreenModel screen;
+    ShowImage(memory, screen);
+    SetChannelRow(screen.table, 1, channel1);
+    BuildImage(screen, memory);
+    for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
+        memory[a] = static_cast<std::uint8_t>(alignmentBase + a % 16);
+    }
+    return memory;
+}
+
+} // namespace lowband::testing
