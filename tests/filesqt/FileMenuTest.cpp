@@ -40,6 +40,14 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The box for a file the system refused: an error under the application title
+// that names the file.
+void ExpectFileError(const Prompt& box, const std::string& path) {
+    EXPECT_EQ(box.kind, PromptKind::Error);
+    EXPECT_EQ(box.title, kApplicationTitle);
+    EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
+}
+
 Bytes fileBytesOf(const RadioImage& image) {
     const auto encoded = ChannelDataFile::encode(image);
     return Bytes(encoded.begin(), encoded.end());
@@ -169,9 +177,7 @@ TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
     form.N4->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     const Prompt& box = prompts.asked.front();
-    EXPECT_EQ(box.kind, PromptKind::Error);
-    EXPECT_EQ(box.title, kApplicationTitle);
-    EXPECT_NE(box.text.find(pathIn("no-such-folder/all.dat")), std::string::npos) << box.text;
+    ExpectFileError(box, pathIn("no-such-folder/all.dat"));
     EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
 }
 
@@ -210,9 +216,7 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
         form.N4->trigger();
     }
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
-    EXPECT_NE(prompts.asked.front().text.find(pathIn("all.dat")), std::string::npos)
-        << prompts.asked.front().text;
+    ExpectFileError(prompts.asked.front(), pathIn("all.dat"));
     EXPECT_EQ(readBytes(pathIn("all.dat")), old);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
         const auto name = entry.path().filename();
@@ -237,10 +241,7 @@ TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
     dialogs->path = pathIn("gone.dat");
     form.N3->trigger();
     ASSERT_EQ(prompts.asked.size(), 2u);
-    const Prompt& box = prompts.asked.back();
-    EXPECT_EQ(box.kind, PromptKind::Error);
-    EXPECT_EQ(box.title, kApplicationTitle);
-    EXPECT_NE(box.text.find(pathIn("gone.dat")), std::string::npos) << box.text;
+    ExpectFileError(prompts.asked.back(), pathIn("gone.dat"));
     EXPECT_EQ(form.image(), before);
 }
 
