@@ -1,4 +1,5 @@
 #include "support/CliRunner.h"
+#include "support/TestFolder.h"
 
 #include "files/ChannelDataFile.h"
 #include "radio/RadioImage.h"
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace lowband {
 namespace {
@@ -21,27 +21,20 @@ using testing::RunCli;
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        folder = fs::temp_directory_path() / ("lowband-cli-" + std::to_string(::getpid()) + "-" + test);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream out(folder / name, std::ios::binary);
+        std::ofstream out(folder.path() / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<std::uint8_t> readBytes(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
+        std::ifstream in(folder.path() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // The folder is the run's home as well: no setup.ini of the user's applies.
-    testing::CliRun run(const std::vector<std::string>& args) const { return RunCli(args, folder, folder); }
+    testing::CliRun run(const std::vector<std::string>& args) const {
+        return RunCli(args, folder.path(), folder.path());
+    }
 
-    fs::path folder;
+    testing::TestFolder folder{"lowband-cli"};
 };
 
 // A dump as a radio on band M3 might hold it: two channels, settings, and
@@ -197,8 +190,8 @@ TEST_P(CliErrorTest, GivesAClearMessageAndLeavesTheFileAsItWas) {
     EXPECT_THAT(result.err, HasSubstr(GetParam().message));
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(readBytes("radio.dat"), before);
-    EXPECT_FALSE(fs::exists(folder / "out.dat"));
-    EXPECT_FALSE(fs::exists(folder / "out.bin"));
+    EXPECT_FALSE(fs::exists(folder.path() / "out.dat"));
+    EXPECT_FALSE(fs::exists(folder.path() / "out.bin"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,7 +31,7 @@ protected:
                       "\nCOM2=/dev/lowband-absent\n");
         return open();
     }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return (dir_.path() / name).string(); }
 
     bool waitForBox(const std::string& key, int timeoutMs = 15000) {
         return RunEventLoopUntil(

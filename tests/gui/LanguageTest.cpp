@@ -70,9 +70,9 @@ TEST_F(Language, MissingLanguageFileShowsKeyNames) {
 
 TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     // First start with a settings file that cannot be made: its folder is a file.
-    std::ofstream(dir_ / "blocked") << "x";
+    std::ofstream(dir_.path() / "blocked") << "x";
     AppLocations where = locations();
-    where.settingsFile = dir_ / "blocked" / "setup.ini";
+    where.settingsFile = dir_.path() / "blocked" / "setup.ini";
     prompts.answers = {PromptAnswer::Ok};
     TForm1& w = open(where);
     ASSERT_EQ(prompts.asked.size(), 1u);

@@ -4,6 +4,7 @@
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/TForm1.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace lowband {
 
@@ -20,23 +20,13 @@ namespace lowband {
 // setup.ini in a fresh folder and the shipped language files.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lowband-gui-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        writeSettings("[setup]\nFirst=1\nlanguage=english\n");
-    }
-    void TearDown() override {
-        form.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { writeSettings("[setup]\nFirst=1\nlanguage=english\n"); }
+    void TearDown() override { form.reset(); }
 
     void writeSettings(const std::string& content) const {
         std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc) << content;
     }
-    std::filesystem::path settingsFile() const { return dir_ / "setup.ini"; }
+    std::filesystem::path settingsFile() const { return dir_.path() / "setup.ini"; }
 
     AppLocations locations() const {
         AppLocations where;
@@ -89,7 +79,7 @@ protected:
         }
     }
 
-    std::filesystem::path dir_;
+    testing::TestFolder dir_{"lowband-gui"};
     testing::ScriptedPrompts prompts;
     std::unique_ptr<TForm1> form;
 };

@@ -45,7 +45,7 @@ RadioImage savedMemory(RadioEmulatorProcess& radio, const std::string& file) {
 
 class TestModeEndToEnd : public MainWindowFixture {
 protected:
-    std::string file(const char* name) const { return (dir_ / name).string(); }
+    std::string file(const char* name) const { return (dir_.path() / name).string(); }
 
     // The window with COM1 mapped to the emulator's pty.
     TForm1& openOn(const RadioEmulatorProcess& radio) {
