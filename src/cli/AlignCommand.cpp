@@ -1,8 +1,7 @@
 #include "cli/AlignCommand.h"
 
-#include "app/AppLocations.h"
-#include "app/IniFile.h"
 #include "cli/CliArguments.h"
+#include "cli/CliEnvironment.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
 #include "testmode/ServiceSetting.h"
@@ -10,12 +9,9 @@
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,28 +104,15 @@ std::optional<AlignRequest> parse(std::span<const std::string> args, std::ostrea
     return request;
 }
 
-std::string serviceString() {
-    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
-    const AppLocations locations = AppLocations::forProgram(
-        programDir, AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-        programDir / "../share/lowband");
-    try {
-        return ServiceStringSetting(IniFile::load(locations.settingsFile));
-    } catch (const IniFileError&) {
-        return kDefaultServiceString; // the read has already said what is wrong with setup.ini
-    }
-}
-
 // Drives test mode from the terminal: entry, Set, Fine adjust, Choose, the
 // steps and Finish, each started when the one before has ended, then the leaving.
 class TerminalAlignment : public TestModeListener, public AlignmentListener {
 public:
     TerminalAlignment(TerminalSession& session, const RadioImage& image, const AlignRequest& request,
-                      std::ostream& out, std::ostream& err)
+                      const std::string& serviceString, std::ostream& out, std::ostream& err)
         : session_(session), request_(request), out_(out), err_(err),
           link_(
-              session.scheduler(), session.port(), image, *this, *this, [] { return 230; }, serviceString()) {
-    }
+              session.scheduler(), session.port(), image, *this, *this, [] { return 230; }, serviceString) {}
 
     bool run(const std::string& device) {
         SerialOpenError error;
@@ -227,7 +210,8 @@ int AlignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         return 2;
     }
 
-    TerminalSession session(out, err);
+    const CliEnvironment environment("align", err);
+    TerminalSession session(out, err, environment.texts(), environment.ports());
     const std::string device = session.device(request->port);
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
@@ -253,7 +237,8 @@ int AlignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         return 1;
     }
 
-    TerminalAlignment alignment(session, image, *request, out, err);
+    TerminalAlignment alignment(session, image, *request, ServiceStringSetting(environment.settings()), out,
+                                err);
     return alignment.run(device) ? 0 : 1;
 }
 

@@ -17,16 +17,17 @@ namespace {
 
 // A new subcommand is its own file and one line here.
 const std::array kCommands = {
-    CliCommand{"show", "FILE [--json]", "print the band, channels and settings of a channel data file",
-               ShowCommand},
+    CliCommand{"show", "FILE [--json] [--language NAME]",
+               "print the band, channels and settings of a channel data file", ShowCommand,
+               kShowCommandDetails},
     CliCommand{"set", "FILE [--new] [EDITS...]", "edit a channel data file with the channel table's rules",
                SetCommand, kSetCommandDetails},
     CliCommand{"import-raw", "RAW -o FILE", "wrap a raw 1024-byte memory dump into a channel data file",
                ImportRawCommand},
     CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
                ExportRawCommand},
-    CliCommand{"print", "FILE --pdf OUT.pdf [--dpi N]", "print the channel list into a PDF", PrintCommand,
-               kPrintCommandDetails},
+    CliCommand{"print", "FILE --pdf OUT.pdf [--dpi N] [--language NAME]", "print the channel list into a PDF",
+               PrintCommand, kPrintCommandDetails},
     CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", ReadCommand},
     CliCommand{"write", "--port DEVICE FILE", "write a channel data file into the radio (blocks 0..122)",
                WriteCommand},

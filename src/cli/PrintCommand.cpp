@@ -1,9 +1,8 @@
 #include "cli/PrintCommand.h"
 
-#include "app/AppLocations.h"
-#include "app/IniFile.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommand.h"
+#include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "files/PrintJob.h"
 #include "files/qt/PrinterCanvas.h"
@@ -36,7 +35,7 @@ struct PrintOptions {
     std::string file;
     std::string pdf;
     int dpi = kDefaultDpi;
-    std::string language = "english";
+    std::optional<std::string> language; // setup.ini's when not given
 };
 
 std::optional<PrintOptions> parse(std::span<const std::string> args, std::ostream& err) {
@@ -71,21 +70,6 @@ std::optional<PrintOptions> parse(std::span<const std::string> args, std::ostrea
     return options;
 }
 
-// The texts of a language file beside the program or in the installation's
-// data folder; key names (with a warning) when there is none.
-LanguageTexts loadTexts(const std::string& language, std::ostream& err) {
-    std::error_code ec;
-    const std::filesystem::path programDir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    const AppLocations locations = AppLocations::forProgram(programDir, {}, programDir / "../share/lowband");
-    const std::optional<std::filesystem::path> file = locations.languageFile(language);
-    if (!file) {
-        err << "lowband-cli print: no language file \"" << language << ".ini\"; printing the text keys\n";
-        return LanguageTexts{};
-    }
-    return LanguageTexts::fromFile(IniFile::load(*file), language);
-}
-
 // Qt draws the PDF; a terminal has no display, so it draws offscreen.
 std::unique_ptr<QGuiApplication> guiApplication() {
     if (QCoreApplication::instance() != nullptr) {
@@ -115,14 +99,13 @@ int PrintCommand(std::span<const std::string> args, std::ostream&, std::ostream&
         return kExitUsage;
     }
     ScreenModel screen;
-    LanguageTexts texts;
     try {
         ShowImage(ChannelDataFile::load(options->file), screen);
-        texts = loadTexts(options->language, err);
     } catch (const std::exception& e) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
     }
+    const LanguageTexts texts = CliEnvironment("print", err).texts(options->language);
 
     const auto app = guiApplication();
     const QString target = QString::fromStdString(options->pdf);
@@ -156,6 +139,7 @@ int PrintCommand(std::span<const std::string> args, std::ostream&, std::ostream&
 const char* const kPrintCommandDetails =
     "  --pdf OUT.pdf    the PDF to write; an existing one is replaced only by a finished printout\n"
     "  --dpi N          printer resolution in dots per inch, 72 to 4800 (default 600)\n"
-    "  --language NAME  language file of the labels, beside the program (default english)\n";
+    "  --language NAME  language file of the labels, beside the program (default: setup.ini's language,\n"
+    "                   else english)\n";
 
 } // namespace lowband

@@ -1,5 +1,6 @@
 #include "cli/ReadCommand.h"
 
+#include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
@@ -38,7 +39,8 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
         return 1;
     }
 
-    TerminalSession session(out, err);
+    const CliEnvironment environment("read", err);
+    TerminalSession session(out, err, environment.texts(), environment.ports());
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
     const bool ok = session.run(

@@ -1,6 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/CliCommand.h"
+#include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
@@ -9,12 +10,13 @@
 
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 
 namespace lowband {
 namespace {
 
-constexpr const char* kUsage = "usage: lowband-cli show FILE [--json]\n";
+constexpr const char* kUsage = "usage: lowband-cli show FILE [--json] [--language NAME]\n";
 
 struct ChannelField {
     const char* json;
@@ -49,13 +51,20 @@ std::string JsonString(std::string_view text) {
     return quoted + "\"";
 }
 
-std::string_view ItemText(const FunctionSettingList& list, const FunctionSettings& settings) {
+// The text the list shows for the screen's index, in the language of `texts`;
+// none when no item is selected.
+std::string ItemText(const FunctionSettingList& list, const FunctionSettings& settings,
+                     const LanguageTexts& texts) {
     const int index = settings.*list.index;
-    return index >= 0 && index < list.itemCount() ? list.items[static_cast<std::size_t>(index)]
-                                                  : std::string_view();
+    if (index < 0 || index >= list.itemCount()) {
+        return {};
+    }
+    const std::string_view item = list.items[static_cast<std::size_t>(index)];
+    return list.itemsAreTextKeys ? texts.text(item) : std::string(item);
 }
 
-void PrintText(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& out) {
+void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
+               std::ostream& out) {
     out << "Band: " << screen.bandIndex << " " << screen.bandText << " (band code " << ByteToHex(bandCode)
         << (BandIndexFromCode(bandCode) ? ")" : ", which names no band: the choice is left as it was)")
         << "\n\n";
@@ -77,11 +86,12 @@ void PrintText(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& o
     out << "\n";
     for (const FunctionSettingList& list : FunctionSettingLists()) {
         out << std::left << std::setw(9) << list.name << std::setw(3) << screen.settings.*list.index
-            << ItemText(list, screen.settings) << "\n";
+            << ItemText(list, screen.settings, texts) << "\n";
     }
 }
 
-void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& out) {
+void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
+               std::ostream& out) {
     out << "{\"band\":{\"index\":" << screen.bandIndex << ",\"text\":" << JsonString(screen.bandText)
         << ",\"code\":" << JsonString(ByteToHex(bandCode)) << "},\"channels\":[";
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
@@ -95,7 +105,7 @@ void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& o
     bool first = true;
     for (const FunctionSettingList& list : FunctionSettingLists()) {
         out << (first ? "" : ",") << JsonString(list.name) << ":{\"index\":" << screen.settings.*list.index
-            << ",\"text\":" << JsonString(ItemText(list, screen.settings)) << "}";
+            << ",\"text\":" << JsonString(ItemText(list, screen.settings, texts)) << "}";
         first = false;
     }
     out << "}}\n";
@@ -106,9 +116,13 @@ void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, std::ostream& o
 int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     std::string file;
     bool json = false;
-    for (const std::string& arg : args) {
+    std::optional<std::string> language; // setup.ini's when not given
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--json" && !json) {
             json = true;
+        } else if (arg == "--language" && i + 1 < args.size() && !language) {
+            language = args[++i];
         } else if (!arg.starts_with("-") && file.empty()) {
             file = arg;
         } else {
@@ -127,15 +141,21 @@ int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostre
         err << "lowband-cli show: " << error.what() << "\n";
         return kExitFailure;
     }
+    const LanguageTexts texts = CliEnvironment("show", err).texts(language);
     ScreenModel screen;
     ShowImage(image, screen);
     const std::uint8_t bandCode = image.block(RadioImage::kBandBlock)[2];
     if (json) {
-        PrintJson(screen, bandCode, out);
+        PrintJson(screen, bandCode, texts, out);
     } else {
-        PrintText(screen, bandCode, out);
+        PrintText(screen, bandCode, texts, out);
     }
     return kExitSuccess;
 }
+
+const char* const kShowCommandDetails =
+    "  --json           one JSON object instead of the text\n"
+    "  --language NAME  language file of the settings' item texts, beside the program\n"
+    "                   (default: setup.ini's language, else english)\n";
 
 } // namespace lowband

@@ -1,5 +1,6 @@
 #include "cli/WriteCommand.h"
 
+#include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "link/WriteExchange.h"
 #include "link/qt/TerminalSession.h"
@@ -32,7 +33,8 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         return 2;
     }
 
-    TerminalSession session(out, err);
+    const CliEnvironment environment("write", err);
+    TerminalSession session(out, err, environment.texts(), environment.ports());
     RadioImage image;
     try {
         image = ChannelDataFile::load(file);

@@ -1,6 +1,8 @@
 #include "support/CliRunner.h"
 #include "support/TestFolder.h"
 
+#include "app/IniFile.h"
+#include "app/LanguageTexts.h"
 #include "files/ChannelDataFile.h"
 #include "radio/RadioImage.h"
 
@@ -37,6 +39,11 @@ protected:
     testing::TestFolder folder{"lowband-cli"};
 };
 
+// The texts of a language file the built lowband-cli ships beside it.
+LanguageTexts ShippedTexts(const std::string& language) {
+    return LanguageTexts::fromFile(IniFile::load(fs::path(LOWBAND_BIN_DIR) / (language + ".ini")), language);
+}
+
 // A dump as a radio on band M3 might hold it: two channels, settings, and
 // bytes elsewhere that no screen shows.
 std::vector<std::uint8_t> CraftedDump() {
@@ -54,6 +61,24 @@ std::vector<std::uint8_t> CraftedDump() {
     return dump;
 }
 
+// The settings of CraftedDump as show prints them, with the items of the beep,
+// monitor, battery-save and wide/narrow lists in the wording of `texts`.
+std::string CraftedSettingsText(const LanguageTexts& texts) {
+    return "\nCBTTime  10 300s\nCBVolue  0  " + texts.text("MEnable") + "\nCBNoise  9  9\nCBL      0  " +
+           texts.text("MJT1") + "\nCBPower  1  " + texts.text("MDisable") + "\nCBWN     1  " +
+           texts.text("MNarrow") + "\n";
+}
+
+std::string CraftedSettingsJson(const LanguageTexts& texts) {
+    return "\"settings\":{\"CBTTime\":{\"index\":10,\"text\":\"300s\"},"
+           "\"CBVolue\":{\"index\":0,\"text\":\"" +
+           texts.text("MEnable") +
+           "\"},"
+           "\"CBNoise\":{\"index\":9,\"text\":\"9\"},\"CBL\":{\"index\":0,\"text\":\"" +
+           texts.text("MJT1") + "\"},\"CBPower\":{\"index\":1,\"text\":\"" + texts.text("MDisable") +
+           "\"},\"CBWN\":{\"index\":1,\"text\":\"" + texts.text("MNarrow") + "\"}}}\n";
+}
+
 TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
     writeBytes("dump.bin", CraftedDump());
     const auto imported = run({"import-raw", "dump.bin", "-o", "radio.dat"});
@@ -65,9 +90,10 @@ TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
     EXPECT_THAT(text.out, HasSubstr("Band: 2 M3:43-46.9875 MHz (band code F6)\n"));
     EXPECT_THAT(text.out, HasSubstr("\n01  36.50000   36.50500   67.0    D754I   YES   NO\n02\n"));
     EXPECT_THAT(text.out, HasSubstr("\n16  150.00000             OFF     D023N   NO    YES\n"));
-    EXPECT_THAT(text.out,
-                HasSubstr("\nCBTTime  10 300s\nCBVolue  0  MEnable\nCBNoise  9  9\nCBL      0  MJT1\n"
-                          "CBPower  1  MDisable\nCBWN     1  MNarrow\n"));
+    // No setup.ini names a language: the items are in English.
+    const LanguageTexts english = ShippedTexts("english");
+    ASSERT_NE(english.text("MNarrow"), "MNarrow") << "english.ini was not found beside lowband-cli";
+    EXPECT_THAT(text.out, HasSubstr(CraftedSettingsText(english)));
     EXPECT_EQ(text.err, "");
 
     const auto json = run({"show", "radio.dat", "--json"});
@@ -80,12 +106,68 @@ TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
                                     "\"busy\":\"\",\"shift\":\"\"}"));
     EXPECT_THAT(json.out, HasSubstr("{\"ch\":16,\"rx\":\"150.00000\",\"tx\":\"\",\"rxTone\":\"OFF\","
                                     "\"txTone\":\"D023N\",\"busy\":\"NO\",\"shift\":\"YES\"}]"));
-    EXPECT_THAT(json.out,
-                HasSubstr("\"settings\":{\"CBTTime\":{\"index\":10,\"text\":\"300s\"},"
-                          "\"CBVolue\":{\"index\":0,\"text\":\"MEnable\"},"
-                          "\"CBNoise\":{\"index\":9,\"text\":\"9\"},\"CBL\":{\"index\":0,\"text\":\"MJT1\"},"
-                          "\"CBPower\":{\"index\":1,\"text\":\"MDisable\"},"
-                          "\"CBWN\":{\"index\":1,\"text\":\"MNarrow\"}}}\n"));
+    EXPECT_THAT(json.out, HasSubstr(CraftedSettingsJson(english)));
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* setupLanguage; // language of setup.ini; none when null
+    std::vector<std::string> option;
+    const char* shownLanguage;
+};
+
+class ShowLanguageTest : public CliTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(ShowLanguageTest, ShowsTheItemsInTheChosenLanguage) {
+    writeBytes("dump.bin", CraftedDump());
+    ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    if (GetParam().setupLanguage != nullptr) {
+        fs::create_directories(folder.path() / "lowband");
+        IniFile setup;
+        setup.writeString("setup", "language", GetParam().setupLanguage);
+        setup.save(folder.path() / "lowband" / "setup.ini");
+    }
+    const LanguageTexts shown = ShippedTexts(GetParam().shownLanguage);
+    const LanguageTexts other =
+        ShippedTexts(GetParam().shownLanguage == std::string("english") ? "chinese" : "english");
+    ASSERT_NE(shown.text("MJT1"), other.text("MJT1")) << "the two languages must differ for this test";
+
+    std::vector<std::string> args = {"show", "radio.dat"};
+    args.insert(args.end(), GetParam().option.begin(), GetParam().option.end());
+    const auto text = run(args);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr(CraftedSettingsText(shown)));
+    EXPECT_EQ(text.err, "");
+
+    args.push_back("--json");
+    const auto json = run(args);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_THAT(json.out, HasSubstr(CraftedSettingsJson(shown)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ShowLanguageTest,
+    ::testing::Values(LanguageCase{"OptionChinese", nullptr, {"--language", "chinese"}, "chinese"},
+                      LanguageCase{"SetupChinese", "chinese", {}, "chinese"},
+                      LanguageCase{"OptionBeforeSetup", "chinese", {"--language", "english"}, "english"},
+                      LanguageCase{"SetupEnglish", "english", {}, "english"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
+    writeBytes("dump.bin", CraftedDump());
+    ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    const auto text = run({"show", "radio.dat", "--language", "klingon"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_THAT(text.out,
+                HasSubstr("\nCBTTime  10 300s\nCBVolue  0  MEnable\nCBNoise  9  9\nCBL      0  MJT1\n"
+                          "CBPower  1  MDisable\nCBWN     1  MNarrow\n"));
+    EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: no language file \"klingon.ini\" in " +
+                                    fs::path(LOWBAND_BIN_DIR).lexically_normal().string()));
+
+    const auto json = run({"show", "radio.dat", "--json", "--language", "klingon"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_THAT(json.out, HasSubstr("\"CBL\":{\"index\":0,\"text\":\"MJT1\"}"));
+    EXPECT_THAT(json.err, HasSubstr("no language file \"klingon.ini\""));
 }
 
 TEST_F(CliTest, ExportRawGivesBackTheImportedBytes) {
@@ -107,17 +189,25 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
     EXPECT_EQ(created.err, "");
 
     const auto shown = run({"show", "radio.dat", "--json"});
+    const LanguageTexts english = ShippedTexts("english");
     EXPECT_THAT(shown.out, HasSubstr("\"band\":{\"index\":3,\"text\":\"M4:35-47 MHz\",\"code\":\"F7\"}"));
     EXPECT_THAT(shown.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50500\",\"tx\":\"36.50500\",\"rxTone\":\"D023N\","
                                      "\"txTone\":\"250.3\",\"busy\":\"YES\",\"shift\":\"NO\"}"));
     EXPECT_THAT(shown.out, HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"OFF\","
                                      "\"txTone\":\"OFF\",\"busy\":\"NO\",\"shift\":\"YES\"}"));
     EXPECT_THAT(shown.out, HasSubstr("\"settings\":{\"CBTTime\":{\"index\":0,\"text\":\"Off\"},"
-                                     "\"CBVolue\":{\"index\":1,\"text\":\"MDisable\"},"
+                                     "\"CBVolue\":{\"index\":1,\"text\":\"" +
+                                     english.text("MDisable") +
+                                     "\"},"
                                      "\"CBNoise\":{\"index\":7,\"text\":\"7\"},"
-                                     "\"CBL\":{\"index\":2,\"text\":\"MJT3\"},"
-                                     "\"CBPower\":{\"index\":1,\"text\":\"MDisable\"},"
-                                     "\"CBWN\":{\"index\":1,\"text\":\"MNarrow\"}}"));
+                                     "\"CBL\":{\"index\":2,\"text\":\"" +
+                                     english.text("MJT3") +
+                                     "\"},"
+                                     "\"CBPower\":{\"index\":1,\"text\":\"" +
+                                     english.text("MDisable") +
+                                     "\"},"
+                                     "\"CBWN\":{\"index\":1,\"text\":\"" +
+                                     english.text("MNarrow") + "\"}}"));
 
     // A second edit keeps what it does not touch.
     const auto edited = run({"set", "radio.dat", "--clear", "1", "--channel", "9", "--rx-tone", "67.0"});
@@ -244,6 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"show", "short.dat"},
                   1,
                   "lowband-cli show: \"short.dat\": not a channel data file: it has 1031 bytes"},
+        ErrorCase{"ShowLanguageWithoutName",
+                  {"show", "radio.dat", "--language"},
+                  2,
+                  "unexpected \"--language\"\nusage: lowband-cli show FILE [--json] [--language NAME]"},
         ErrorCase{"ShowWrongTag", {"show", "wrongtag.dat", "--json"}, 1, "identification record"},
         ErrorCase{
             "ShowMissing", {"show", "missing.dat"}, 1, "\"missing.dat\": cannot open the file: No such file"},
@@ -264,13 +358,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliTest, HelpListsTheCommands) {
     const auto help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* line : {"  show FILE [--json]", "  set FILE [--new] [EDITS...]",
+    for (const char* line : {"  show FILE [--json] [--language NAME]", "  set FILE [--new] [EDITS...]",
                              "  import-raw RAW -o FILE", "  export-raw FILE -o RAW"}) {
         EXPECT_THAT(help.out, HasSubstr(line));
     }
     const auto setHelp = run({"set", "--help"});
     EXPECT_EQ(setHelp.exitCode, 0);
     EXPECT_THAT(setHelp.out, HasSubstr("--battery-save I"));
+    const auto showHelp = run({"show", "--help"});
+    EXPECT_EQ(showHelp.exitCode, 0);
+    EXPECT_THAT(showHelp.out, HasSubstr("--language NAME  language file"));
     EXPECT_EQ(run({}).exitCode, 2);
 }
 

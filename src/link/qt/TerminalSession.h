@@ -16,12 +16,12 @@
 
 namespace lowband {
 
-// What lowband-cli's read and write share: the texts and the port map of the
-// installation's setup.ini, the serial adapter, and an event loop that runs
-// one exchange to its end.
+// What lowband-cli's read, write and align share: the texts and the port map
+// they were given, the serial adapter, and an event loop that runs one
+// exchange to its end.
 class TerminalSession {
 public:
-    TerminalSession(std::ostream& out, std::ostream& err);
+    TerminalSession(std::ostream& out, std::ostream& err, LanguageTexts texts, PortMap ports);
 
     const LanguageTexts& texts() const { return texts_; }
     // A device path, or COM1..COM4 as the ports section maps them.

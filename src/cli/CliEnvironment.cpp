@@ -1,0 +1,75 @@
+#include "cli/CliEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace lowband {
+
+namespace {
+
+constexpr const char* kProgramLink = "/proc/self/exe";
+
+std::filesystem::path programFolder(std::ostream& err, const std::string& command) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink(kProgramLink, error);
+    if (error) {
+        err << "lowband-cli " << command << ": warning: cannot find the program's folder (" << kProgramLink
+            << ": " << error.message() << "); looking in the current folder" << std::endl;
+        return std::filesystem::current_path(error);
+    }
+    return program.parent_path();
+}
+
+AppLocations programLocations(std::ostream& err, const std::string& command) {
+    const std::filesystem::path folder = programFolder(err, command);
+    return AppLocations::forProgram(
+        folder, AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+        folder / "../share/lowband");
+}
+
+} // namespace
+
+CliEnvironment::CliEnvironment(std::string command, std::ostream& err)
+    : CliEnvironment(programLocations(err, command), command, err) {}
+
+CliEnvironment::CliEnvironment(AppLocations locations, std::string command, std::ostream& err)
+    : locations_(std::move(locations)), command_(std::move(command)), err_(err) {
+    try {
+        settings_ = IniFile::load(locations_.settingsFile);
+    } catch (const IniFileError& error) {
+        warn() << error.what() << " (going on with the default settings)" << std::endl;
+    }
+}
+
+std::string CliEnvironment::languageName(const std::optional<std::string>& requested) const {
+    return requested ? *requested : settings_.readString("setup", "language", kDefaultLanguage);
+}
+
+LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested) const {
+    const std::string language = languageName(requested);
+    const std::optional<std::filesystem::path> file = locations_.languageFile(language);
+    if (!file) {
+        std::ostream& out = warn() << "no language file \"" << language << ".ini\"";
+        const char* separator = " in ";
+        for (const std::filesystem::path& folder : locations_.languageDirs) {
+            out << separator << folder.lexically_normal().string();
+            separator = " or ";
+        }
+        out << " (going on with the text keys)" << std::endl;
+        return LanguageTexts{};
+    }
+    try {
+        return LanguageTexts::fromFile(IniFile::load(*file), language);
+    } catch (const IniFileError& error) {
+        warn() << error.what() << " (going on with the text keys)" << std::endl;
+        return LanguageTexts{};
+    }
+}
+
+std::ostream& CliEnvironment::warn() const {
+    return err_ << "lowband-cli " << command_ << ": warning: ";
+}
+
+} // namespace lowband

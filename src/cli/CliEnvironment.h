@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/AppLocations.h"
+#include "app/IniFile.h"
+#include "app/LanguageTexts.h"
+#include "link/PortMap.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace lowband {
+
+// Where a lowband-cli command finds its settings and texts: the installation's
+// AppLocations, the setup.ini they name, the language texts and the port map.
+// Problems with these files are warnings on `err` (prefixed with the command's
+// name); the command goes on with the defaults.
+class CliEnvironment {
+public:
+    static constexpr const char* kDefaultLanguage = "english";
+
+    // The installation of the running program: its folder (from
+    // /proc/self/exe), the user's config home and <folder>/../share/lowband.
+    CliEnvironment(std::string command, std::ostream& err);
+    // The same for given locations.
+    CliEnvironment(AppLocations locations, std::string command, std::ostream& err);
+
+    const AppLocations& locations() const { return locations_; }
+    // setup.ini as read; empty when it is missing or could not be read.
+    const IniFile& settings() const { return settings_; }
+
+    // `requested` (a --language option) when given, else setup.ini's language,
+    // else kDefaultLanguage.
+    std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
+    // The texts of that language; key names when its file is missing or cannot
+    // be read (with a warning).
+    LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
+
+    PortMap ports() const { return PortMap::fromSettings(settings_); }
+
+private:
+    std::ostream& warn() const;
+
+    AppLocations locations_;
+    IniFile settings_;
+    std::string command_;
+    std::ostream& err_;
+};
+
+} // namespace lowband
