@@ -75,4 +75,28 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
     return texts;
 }
 
+std::string WindowTitleText(std::string_view menuText) {
+    std::string title;
+    for (std::size_t i = 0; i < menuText.size(); ++i) {
+        const char c = menuText[i];
+        if (c != '&') {
+            title += c;
+        } else if (i + 1 < menuText.size() && menuText[i + 1] == '&') {
+            title += '&';
+            ++i;
+        } else if (!title.empty() && title.back() == '(' && i + 2 < menuText.size() &&
+                   menuText[i + 2] == ')') {
+            // "(&F)", the accelerator written after a text in another script
+            title.pop_back();
+            i += 2;
+        }
+    }
+    for (const std::string_view ellipsis : {"...", "\xE2\x80\xA6"}) {
+        if (title.ends_with(ellipsis)) {
+            title.erase(title.size() - ellipsis.size());
+        }
+    }
+    return title;
+}
+
 } // namespace lowband

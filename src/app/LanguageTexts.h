@@ -44,6 +44,10 @@ private:
     std::string languageName_;
 };
 
+// A menu text as a window title: without its accelerator marks ("&File",
+// "文件(&F)") and without a trailing ellipsis; "&&" stays one "&".
+std::string WindowTitleText(std::string_view menuText);
+
 // Title of plain message boxes: the program file's name without extension.
 inline constexpr const char* kApplicationTitle = "lowband";
 

@@ -64,5 +64,14 @@ TEST_P(ShippedLanguageFile, HasEveryKey) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageFile, ::testing::Values("english", "chinese"));
 
+TEST(WindowTitleText, DropsAcceleratorMarksAndATrailingEllipsis) {
+    EXPECT_EQ(WindowTitleText("Test &frequencies..."), "Test frequencies");
+    EXPECT_EQ(WindowTitleText("测试频率(&F)..."), "测试频率");
+    EXPECT_EQ(WindowTitleText("Save &As\xE2\x80\xA6"), "Save As");
+    EXPECT_EQ(WindowTitleText("Tom && Jerry"), "Tom & Jerry");
+    EXPECT_EQ(WindowTitleText("Plain (a) text"), "Plain (a) text");
+    EXPECT_EQ(WindowTitleText("Trailing &"), "Trailing ");
+}
+
 } // namespace
 } // namespace lowband

@@ -115,7 +115,7 @@ void TFTestFrenq::showEvent(QShowEvent* event) {
     unchecked_.reset();
     loading_ = false;
     strgrid->setFocus();
-    const QString caption = qt(texts_.text("testFrenq"));
+    const QString caption = qt(WindowTitleText(texts_.text("testFrenq")));
     setWindowTitle(caption);
     PageControl1->setTabText(0, caption);
     Button1->setText(qt(texts_.text("Bfinish")));
