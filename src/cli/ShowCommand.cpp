@@ -55,12 +55,8 @@ std::string JsonString(std::string_view text) {
 // none when no item is selected.
 std::string ItemText(const FunctionSettingList& list, const FunctionSettings& settings,
                      const LanguageTexts& texts) {
-    const int index = settings.*list.index;
-    if (index < 0 || index >= list.itemCount()) {
-        return {};
-    }
-    const std::string_view item = list.items[static_cast<std::size_t>(index)];
-    return list.itemsAreTextKeys ? texts.text(item) : std::string(item);
+    const std::string_view item = list.selectedItem(settings);
+    return list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item);
 }
 
 void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,

@@ -17,13 +17,9 @@ constexpr std::array<std::string_view, ChannelTable::kColumns - 1> kHeaderKeys =
 PrintedSetting setting(const LanguageTexts& texts, const char* labelKey, std::string_view listName,
                        const FunctionSettings& settings) {
     const FunctionSettingList& list = *FindFunctionSettingList(listName);
-    const int index = settings.*list.index;
-    std::string value;
-    if (index >= 0 && index < list.itemCount()) {
-        const std::string_view item = list.items[static_cast<std::size_t>(index)];
-        value = list.itemsAreTextKeys ? texts.text(item) : std::string(item);
-    }
-    return {texts.text(labelKey), std::move(value)};
+    const std::string_view item = list.selectedItem(settings);
+    return {texts.text(labelKey),
+            list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item)};
 }
 
 } // namespace

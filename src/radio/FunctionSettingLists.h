@@ -17,6 +17,11 @@ struct FunctionSettingList {
     int FunctionSettings::*index;
 
     int itemCount() const { return static_cast<int>(items.size()); }
+    // The item the settings select; empty when the index is outside the list.
+    std::string_view selectedItem(const FunctionSettings& settings) const {
+        const int i = settings.*index;
+        return i >= 0 && i < itemCount() ? items[static_cast<std::size_t>(i)] : std::string_view();
+    }
 };
 
 // CBTTime, CBVolue, CBNoise, CBL, CBPower, CBWN, in the window's order.
