@@ -7,13 +7,13 @@
 //
 //   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
-#include "app/LanguageSetup.h"
 #include "app/qt/TForm1.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/WriteExchange.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
+#include "settings/LanguageSetup.h"
 
 #include <QAction>
 #include <QApplication>

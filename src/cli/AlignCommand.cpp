@@ -4,7 +4,7 @@
 #include "cli/CliEnvironment.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
-#include "testmode/ServiceSetting.h"
+#include "settings/ServiceSetting.h"
 #include "testmode/TestChannelList.h"
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"

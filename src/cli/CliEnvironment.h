@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppLocations.h"
-#include "app/IniFile.h"
-#include "app/LanguageTexts.h"
 #include "link/PortMap.h"
+#include "settings/AppLocations.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageTexts.h"
 
 #include <iosfwd>
 #include <optional>

@@ -100,7 +100,7 @@ int PrintCommand(std::span<const std::string> args, std::ostream&, std::ostream&
     }
     ScreenModel screen;
     try {
-        ShowImage(ChannelDataFile::load(options->file), screen);
+        showImage(ChannelDataFile::load(options->file), screen);
     } catch (const std::exception& e) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;

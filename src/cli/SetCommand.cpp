@@ -1,6 +1,5 @@
 #include "cli/SetCommand.h"
 
-#include "app/LanguageTexts.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommand.h"
 #include "files/ChannelDataFile.h"
@@ -10,6 +9,7 @@
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/LanguageTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,12 +65,12 @@ constexpr EditOption kEditOptions[] = {
     {"--busy", EditKind::Cell, ChannelTable::kBusy},
     {"--shift", EditKind::Cell, ChannelTable::kShift},
     {"--clear", EditKind::Clear},
-    {"--tot", EditKind::Setting, 0, "CBTTime"},
-    {"--beep", EditKind::Setting, 0, "CBVolue"},
-    {"--squelch", EditKind::Setting, 0, "CBNoise"},
-    {"--monitor", EditKind::Setting, 0, "CBL"},
-    {"--battery-save", EditKind::Setting, 0, "CBPower"},
-    {"--wn", EditKind::Setting, 0, "CBWN"},
+    {"--tot", EditKind::Setting, 0, "timeOut"},
+    {"--beep", EditKind::Setting, 0, "beep"},
+    {"--squelch", EditKind::Setting, 0, "squelch"},
+    {"--monitor", EditKind::Setting, 0, "monitor"},
+    {"--battery-save", EditKind::Setting, 0, "batterySave"},
+    {"--wn", EditKind::Setting, 0, "bandwidth"},
 };
 
 struct Edit {
@@ -108,7 +108,7 @@ public:
     SetSession(const RadioImage& image, bool fresh, std::ostream& err)
         : image_(image), editor_(screen_, bandLowEdgeText_), err_(err) {
         if (!fresh) {
-            ShowImage(image_, screen_);
+            showImage(image_, screen_);
         }
     }
 
@@ -137,12 +137,12 @@ public:
         if (!completed.error.empty()) {
             throw SetRefused(completed.error);
         }
-        if (CheckTableEmpty(screen_)) {
+        if (checkTableEmpty(screen_)) {
             throw SetRefused(
                 "the channel table would be empty (no channel has a receive frequency); nothing saved");
         }
         try {
-            BuildImage(screen_, image_);
+            buildImage(screen_, image_);
         } catch (const EncodingError& error) {
             throw SetRefused(error.what());
         }

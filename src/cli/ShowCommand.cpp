@@ -81,7 +81,7 @@ void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageT
     }
     out << "\n";
     for (const FunctionSettingList& list : FunctionSettingLists()) {
-        out << std::left << std::setw(9) << list.name << std::setw(3) << screen.settings.*list.index
+        out << std::left << std::setw(12) << list.name << std::setw(3) << screen.settings.*list.index
             << ItemText(list, screen.settings, texts) << "\n";
     }
 }
@@ -139,7 +139,7 @@ int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     }
     const LanguageTexts texts = CliEnvironment("show", err).texts(language);
     ScreenModel screen;
-    ShowImage(image, screen);
+    showImage(image, screen);
     const std::uint8_t bandCode = image.block(RadioImage::kBandBlock)[2];
     if (json) {
         PrintJson(screen, bandCode, texts, out);

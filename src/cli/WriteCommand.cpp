@@ -45,13 +45,13 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     // As the Write command does it: the file is shown on a screen, and the
     // image is built back from that screen.
     ScreenModel screen;
-    ShowImage(image, screen);
-    if (CheckTableEmpty(screen)) {
+    showImage(image, screen);
+    if (checkTableEmpty(screen)) {
         err << session.texts().text("MsgIsempty") << " (" << file << ')' << std::endl;
         return 1;
     }
     try {
-        BuildImage(screen, image);
+        buildImage(screen, image);
     } catch (const std::exception& e) {
         err << "lowband-cli write: " << file << ": " << e.what() << std::endl;
         return 1;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
 #include "files/FileDialogs.h"
 #include "files/FileMenuWindow.h"
 #include "files/PrintCanvas.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 
 #include <string>
 

@@ -30,12 +30,12 @@ PrintContent PrintContent::fromScreen(const ScreenModel& screen, const LanguageT
     PrintContent content;
     content.radioType = "PGM";
     content.band = screen.bandText;
-    content.timeOut = setting(texts, "TOT", "CBTTime", s);
-    content.beep = setting(texts, "Beep", "CBVolue", s);
-    content.squelch = setting(texts, "Squelch", "CBNoise", s);
-    content.monitor = setting(texts, "Moni", "CBL", s);
-    content.batterySave = setting(texts, "BatterySave", "CBPower", s);
-    content.wideNarrow = setting(texts, "WN", "CBWN", s);
+    content.timeOut = setting(texts, "TOT", "timeOut", s);
+    content.beep = setting(texts, "Beep", "beep", s);
+    content.squelch = setting(texts, "Squelch", "squelch", s);
+    content.monitor = setting(texts, "Moni", "monitor", s);
+    content.batterySave = setting(texts, "BatterySave", "batterySave", s);
+    content.wideNarrow = setting(texts, "WN", "bandwidth", s);
     content.table = screen.table;
     content.table.setCell(0, 0, "CH");
     for (int c = 1; c < ChannelTable::kColumns; ++c) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
 #include "radio/ScreenModel.h"
+#include "settings/LanguageTexts.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
 #include "link/ExchangeListener.h"
 #include "link/LinkWindow.h"
 #include "link/PortMap.h"
 #include "link/ReadExchange.h"
 #include "link/WriteExchange.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 
 #include <string>
 

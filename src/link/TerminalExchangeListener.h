@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
 #include "link/ExchangeListener.h"
+#include "settings/LanguageTexts.h"
 
 #include <functional>
 #include <ostream>

@@ -14,12 +14,12 @@ constexpr std::array<std::string_view, 4> kMonitor = {"MJT1", "MJT2", "MJT3", "M
 constexpr std::array<std::string_view, 2> kWideNarrow = {"MWide", "MNarrow"};
 
 const std::array<FunctionSettingList, 6> kLists = {{
-    {"CBTTime", kTimeOut, false, &FunctionSettings::CBTTime},
-    {"CBVolue", kEnableDisable, true, &FunctionSettings::CBVolue},
-    {"CBNoise", kSquelch, false, &FunctionSettings::CBNoise},
-    {"CBL", kMonitor, true, &FunctionSettings::CBL},
-    {"CBPower", kEnableDisable, true, &FunctionSettings::CBPower},
-    {"CBWN", kWideNarrow, true, &FunctionSettings::CBWN},
+    {"timeOut", kTimeOut, false, &FunctionSettings::timeOut},
+    {"beep", kEnableDisable, true, &FunctionSettings::beep},
+    {"squelch", kSquelch, false, &FunctionSettings::squelch},
+    {"monitor", kMonitor, true, &FunctionSettings::monitor},
+    {"batterySave", kEnableDisable, true, &FunctionSettings::batterySave},
+    {"bandwidth", kWideNarrow, true, &FunctionSettings::bandwidth},
 }};
 
 } // namespace

@@ -11,7 +11,7 @@ namespace lowband {
 // FunctionSettings field holding the selected index. Items of the beep,
 // monitor, battery-save and wide/narrow lists are language text keys.
 struct FunctionSettingList {
-    std::string_view name; // "CBTTime"
+    std::string_view name; // "timeOut"
     std::span<const std::string_view> items;
     bool itemsAreTextKeys;
     int FunctionSettings::*index;
@@ -24,7 +24,7 @@ struct FunctionSettingList {
     }
 };
 
-// CBTTime, CBVolue, CBNoise, CBL, CBPower, CBWN, in the window's order.
+// Time-out, beep, squelch, monitor, battery save, bandwidth: the window's order.
 std::span<const FunctionSettingList> FunctionSettingLists();
 
 // The list of a control name, or nullptr.

@@ -75,14 +75,14 @@ void BuildChannel(const ScreenModel& screen, int row, RadioImage& image) {
         std::copy(rxTone.begin(), rxTone.end(), tones.begin());
         std::copy(txTone.begin(), txTone.end(), tones.begin() + 2);
     }
-    tones[kFlagsOffset] = ChannelFlagsByte(screen.settings.CBWN, table.cell(ChannelTable::kShift, row),
+    tones[kFlagsOffset] = ChannelFlagsByte(screen.settings.bandwidth, table.cell(ChannelTable::kShift, row),
                                            table.cell(ChannelTable::kBusy, row));
     std::copy(kRecordTail.begin(), kRecordTail.end(), tones.begin() + kFlagsOffset + 1);
 }
 
 } // namespace
 
-void ShowImage(const RadioImage& image, ScreenModel& screen) {
+void showImage(const RadioImage& image, ScreenModel& screen) {
     ChannelTable& table = screen.table;
     table.clearChannels();
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
@@ -100,13 +100,13 @@ void ShowImage(const RadioImage& image, ScreenModel& screen) {
         table.setCell(ChannelTable::kBusy, row, std::move(flags.busy));
         table.setCell(ChannelTable::kShift, row, std::move(flags.shift));
         // Every programmed channel sets it again: the last one decides.
-        screen.settings.CBWN = flags.cbWnIndex;
+        screen.settings.bandwidth = flags.cbWnIndex;
     }
 
     const auto settings = image.block(RadioImage::kSettingsBlock);
-    SelectIfListed(screen.settings, "CBNoise", SettingsByteToIndex(settings[1], false));
-    SelectIfListed(screen.settings, "CBL", SettingsByteToIndex(settings[2], false));
-    SelectIfListed(screen.settings, "CBTTime", SettingsByteToIndex(settings[3], true));
+    SelectIfListed(screen.settings, "squelch", SettingsByteToIndex(settings[1], false));
+    SelectIfListed(screen.settings, "monitor", SettingsByteToIndex(settings[2], false));
+    SelectIfListed(screen.settings, "timeOut", SettingsByteToIndex(settings[3], true));
     ApplyBeepAndBatterySaveCode(settings[0], screen.settings);
 
     if (const auto band = BandIndexFromCode(image.block(RadioImage::kBandBlock)[2])) {
@@ -115,7 +115,7 @@ void ShowImage(const RadioImage& image, ScreenModel& screen) {
     }
 }
 
-void BuildImage(const ScreenModel& screen, RadioImage& image) {
+void buildImage(const ScreenModel& screen, RadioImage& image) {
     if (screen.bandIndex < 0 || screen.bandIndex >= kBandCount) {
         throw EncodingError("no band is selected, so there is no band code to store");
     }
@@ -134,10 +134,10 @@ void BuildImage(const ScreenModel& screen, RadioImage& image) {
             static_cast<std::uint8_t>((number / 10) * 16 + number % 10);
     }
     const auto settings = built.block(RadioImage::kSettingsBlock);
-    settings[0] = BeepAndBatterySaveCode(screen.settings.CBVolue, screen.settings.CBPower);
-    settings[1] = static_cast<std::uint8_t>(screen.settings.CBNoise);
-    settings[2] = static_cast<std::uint8_t>(screen.settings.CBL);
-    settings[3] = static_cast<std::uint8_t>(screen.settings.CBTTime);
+    settings[0] = BeepAndBatterySaveCode(screen.settings.beep, screen.settings.batterySave);
+    settings[1] = static_cast<std::uint8_t>(screen.settings.squelch);
+    settings[2] = static_cast<std::uint8_t>(screen.settings.monitor);
+    settings[3] = static_cast<std::uint8_t>(screen.settings.timeOut);
     const auto band = built.block(RadioImage::kBandBlock);
     band[0] = 0x00;
     band[1] = 0x00;
@@ -146,7 +146,7 @@ void BuildImage(const ScreenModel& screen, RadioImage& image) {
     image = built;
 }
 
-bool CheckTableEmpty(const ScreenModel& screen) {
+bool checkTableEmpty(const ScreenModel& screen) {
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
         if (!screen.table.cell(ChannelTable::kRx, row).empty()) {
             return false;

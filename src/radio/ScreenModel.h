@@ -7,12 +7,12 @@ namespace lowband {
 
 // The six function-setting lists of the main window, by item index.
 struct FunctionSettings {
-    int CBTTime = 6; // time-out timer: "Off", "30s" .. "300s"
-    int CBVolue = 0; // beep: enable, disable
-    int CBNoise = 4; // squelch "0".."9"
-    int CBL = 3;     // monitor: four items
-    int CBPower = 0; // battery save: enable, disable
-    int CBWN = 0;    // wide, narrow
+    int timeOut = 6;     // time-out timer: "Off", "30s" .. "300s"
+    int beep = 0;        // beep: enable, disable
+    int squelch = 4;     // squelch "0".."9"
+    int monitor = 3;     // monitor: four items
+    int batterySave = 0; // battery save: enable, disable
+    int bandwidth = 0;   // wide, narrow
 
     bool operator==(const FunctionSettings&) const = default;
 };

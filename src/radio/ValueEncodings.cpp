@@ -303,8 +303,8 @@ void ApplyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings) 
     if (code > 3) {
         return;
     }
-    settings.CBVolue = (code & 1) ? 0 : 1;
-    settings.CBPower = (code & 2) ? 0 : 1;
+    settings.beep = (code & 1) ? 0 : 1;
+    settings.batterySave = (code & 2) ? 0 : 1;
 }
 
 std::optional<int> SettingsByteToIndex(std::uint8_t byte, bool isTimeOutByte) {

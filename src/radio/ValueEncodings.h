@@ -116,9 +116,9 @@ struct ChannelFlagsView {
 };
 ChannelFlagsView ReadChannelFlags(std::uint8_t flags);
 
-// Settings byte 0: bit 0 set when CBVolue is on item 0, bit 1 when CBPower is.
+// Settings byte 0: bit 0 set when beep is on item 0 (enabled), bit 1 when battery save is.
 std::uint8_t BeepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex);
-// Sets CBVolue and CBPower from byte 0 (0x00..0x03); other values change neither.
+// Sets beep and battery save from byte 0 (0x00..0x03); other values change neither.
 void ApplyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings);
 
 // A settings byte's two-digit text read as a decimal number (0x09 gives 9,

@@ -4,6 +4,7 @@
 #include "link/StepLoop.h"
 #include "link/StepScheduler.h"
 #include "radio/RadioImage.h"
+#include "settings/ServiceSetting.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/AlignmentListener.h"
 #include "testmode/TestExchangeLine.h"
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace lowband {
-
-// The seven letters the radio expects after the entry's reads, unless setup.ini
-// ([service] ServiceString) names others.
-inline constexpr const char* kDefaultServiceString = "LOWBAND";
 
 // Puts the radio into test mode and out of it again, and carries the alignment
 // exchanges in between. The entry (48 frames, each answered before the next):

@@ -1,10 +1,10 @@
 #include "support/CliRunner.h"
 #include "support/TestFolder.h"
 
-#include "app/IniFile.h"
-#include "app/LanguageTexts.h"
 #include "files/ChannelDataFile.h"
 #include "radio/RadioImage.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageTexts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -64,19 +64,19 @@ std::vector<std::uint8_t> CraftedDump() {
 // The settings of CraftedDump as show prints them, with the items of the beep,
 // monitor, battery-save and wide/narrow lists in the wording of `texts`.
 std::string CraftedSettingsText(const LanguageTexts& texts) {
-    return "\nCBTTime  10 300s\nCBVolue  0  " + texts.text("MEnable") + "\nCBNoise  9  9\nCBL      0  " +
-           texts.text("MJT1") + "\nCBPower  1  " + texts.text("MDisable") + "\nCBWN     1  " +
-           texts.text("MNarrow") + "\n";
+    return "\ntimeOut     10 300s\nbeep        0  " + texts.text("MEnable") +
+           "\nsquelch     9  9\nmonitor     0  " + texts.text("MJT1") + "\nbatterySave 1  " +
+           texts.text("MDisable") + "\nbandwidth   1  " + texts.text("MNarrow") + "\n";
 }
 
 std::string CraftedSettingsJson(const LanguageTexts& texts) {
-    return "\"settings\":{\"CBTTime\":{\"index\":10,\"text\":\"300s\"},"
-           "\"CBVolue\":{\"index\":0,\"text\":\"" +
+    return "\"settings\":{\"timeOut\":{\"index\":10,\"text\":\"300s\"},"
+           "\"beep\":{\"index\":0,\"text\":\"" +
            texts.text("MEnable") +
            "\"},"
-           "\"CBNoise\":{\"index\":9,\"text\":\"9\"},\"CBL\":{\"index\":0,\"text\":\"" +
-           texts.text("MJT1") + "\"},\"CBPower\":{\"index\":1,\"text\":\"" + texts.text("MDisable") +
-           "\"},\"CBWN\":{\"index\":1,\"text\":\"" + texts.text("MNarrow") + "\"}}}\n";
+           "\"squelch\":{\"index\":9,\"text\":\"9\"},\"monitor\":{\"index\":0,\"text\":\"" +
+           texts.text("MJT1") + "\"},\"batterySave\":{\"index\":1,\"text\":\"" + texts.text("MDisable") +
+           "\"},\"bandwidth\":{\"index\":1,\"text\":\"" + texts.text("MNarrow") + "\"}}}\n";
 }
 
 TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
@@ -158,15 +158,16 @@ TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     const auto text = run({"show", "radio.dat", "--language", "klingon"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_THAT(text.out,
-                HasSubstr("\nCBTTime  10 300s\nCBVolue  0  MEnable\nCBNoise  9  9\nCBL      0  MJT1\n"
-                          "CBPower  1  MDisable\nCBWN     1  MNarrow\n"));
+    EXPECT_THAT(
+        text.out,
+        HasSubstr("\ntimeOut     10 300s\nbeep        0  MEnable\nsquelch     9  9\nmonitor     0  MJT1\n"
+                  "batterySave 1  MDisable\nbandwidth   1  MNarrow\n"));
     EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: no language file \"klingon.ini\" in " +
                                     fs::path(LOWBAND_BIN_DIR).lexically_normal().string()));
 
     const auto json = run({"show", "radio.dat", "--json", "--language", "klingon"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_THAT(json.out, HasSubstr("\"CBL\":{\"index\":0,\"text\":\"MJT1\"}"));
+    EXPECT_THAT(json.out, HasSubstr("\"monitor\":{\"index\":0,\"text\":\"MJT1\"}"));
     EXPECT_THAT(json.err, HasSubstr("no language file \"klingon.ini\""));
 }
 
@@ -195,18 +196,18 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
                                      "\"txTone\":\"250.3\",\"busy\":\"YES\",\"shift\":\"NO\"}"));
     EXPECT_THAT(shown.out, HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"OFF\","
                                      "\"txTone\":\"OFF\",\"busy\":\"NO\",\"shift\":\"YES\"}"));
-    EXPECT_THAT(shown.out, HasSubstr("\"settings\":{\"CBTTime\":{\"index\":0,\"text\":\"Off\"},"
-                                     "\"CBVolue\":{\"index\":1,\"text\":\"" +
+    EXPECT_THAT(shown.out, HasSubstr("\"settings\":{\"timeOut\":{\"index\":0,\"text\":\"Off\"},"
+                                     "\"beep\":{\"index\":1,\"text\":\"" +
                                      english.text("MDisable") +
                                      "\"},"
-                                     "\"CBNoise\":{\"index\":7,\"text\":\"7\"},"
-                                     "\"CBL\":{\"index\":2,\"text\":\"" +
+                                     "\"squelch\":{\"index\":7,\"text\":\"7\"},"
+                                     "\"monitor\":{\"index\":2,\"text\":\"" +
                                      english.text("MJT3") +
                                      "\"},"
-                                     "\"CBPower\":{\"index\":1,\"text\":\"" +
+                                     "\"batterySave\":{\"index\":1,\"text\":\"" +
                                      english.text("MDisable") +
                                      "\"},"
-                                     "\"CBWN\":{\"index\":1,\"text\":\"" +
+                                     "\"bandwidth\":{\"index\":1,\"text\":\"" +
                                      english.text("MNarrow") + "\"}}"));
 
     // A second edit keeps what it does not touch.
@@ -216,7 +217,7 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
     EXPECT_THAT(again.out, HasSubstr("{\"ch\":1,\"rx\":\"\",\"tx\":\"\",\"rxTone\":\"\""));
     EXPECT_THAT(again.out,
                 HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"67.0\","));
-    EXPECT_THAT(again.out, HasSubstr("\"CBNoise\":{\"index\":7,"));
+    EXPECT_THAT(again.out, HasSubstr("\"squelch\":{\"index\":7,"));
 }
 
 TEST_F(CliTest, SetKeepsTheBytesNoScreenShows) {

@@ -15,9 +15,9 @@ inline RadioImage BandM1Memory(const ChannelRow& channel1, std::uint8_t alignmen
     RadioImage memory;
     ClearImage(memory, 0);
     ScreenModel screen;
-    ShowImage(memory, screen);
+    showImage(memory, screen);
     SetChannelRow(screen.table, 1, channel1);
-    BuildImage(screen, memory);
+    buildImage(screen, memory);
     for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
         memory[a] = static_cast<std::uint8_t>(alignmentBase + a % 16);
     }

@@ -2,10 +2,10 @@
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
-#include "app/IniFile.h"
-#include "app/LanguageTexts.h"
 #include "files/ChannelDataFile.h"
 #include "radio/ImageTransfer.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageTexts.h"
 #include "support/CliRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +54,9 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     // What is written: other channels and an alignment area of its own, which must not reach the radio.
     RadioImage written = before;
     ScreenModel screen;
-    ShowImage(written, screen);
+    showImage(written, screen);
     SetChannelRow(screen.table, 2, {"37.12500", "38.00000", "67.0", "D023N", "YES", "NO"});
-    BuildImage(screen, written);
+    buildImage(screen, written);
     for (std::size_t a = 123 * 8; a < RadioImage::kSize; ++a) {
         written[a] = 0x00;
     }
@@ -74,8 +74,8 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     const RadioImage saved = ChannelDataFile::load(file("saved.dat"));
     ScreenModel shown;
     RadioImage expected = written;
-    ShowImage(written, shown);
-    BuildImage(shown, expected);
+    showImage(written, shown);
+    buildImage(shown, expected);
     for (int k = 0; k < 128; ++k) {
         EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? expected : before).block(k)))
             << "block " << k;

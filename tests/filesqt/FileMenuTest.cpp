@@ -85,8 +85,8 @@ protected:
                                    {frequency, frequency, tones[row % 6], tones[(row + 2) % 6],
                                     row % 2 ? "YES" : "NO", row % 3 ? "NO" : "YES"});
         }
-        screen.settings.CBNoise = 7;
-        BuildImage(screen, form.image());
+        screen.settings.squelch = 7;
+        buildImage(screen, form.image());
         form.image()[8 * 40 + 2] = 0x42;
         form.image()[8 * 100 + 5] = 0x99;
         for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
@@ -148,7 +148,7 @@ TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"NewSure", "MsgOpen"}));
     EXPECT_EQ(form.image(), built);
     EXPECT_EQ(form.screen().table, screenShown.table);
-    EXPECT_EQ(form.screen().settings.CBNoise, 7);
+    EXPECT_EQ(form.screen().settings.squelch, 7);
     EXPECT_EQ(form.StrGrid->model()->index(16, 1).data().toString(), "38.12500");
 }
 

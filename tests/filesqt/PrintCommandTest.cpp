@@ -29,7 +29,7 @@ protected:
             testing::SetChannelRow(screen.table, row, {"36.50000", "36.50000", "67.0", "OFF", "NO", "NO"});
         }
         RadioImage image;
-        BuildImage(screen, image);
+        buildImage(screen, image);
         ChannelDataFile::save(folder / "all.dat", image);
     }
 

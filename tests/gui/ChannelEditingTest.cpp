@@ -190,7 +190,7 @@ TEST_F(ChannelEditing, BandChangeAnsweredYesClearsForTheNewBand) {
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
-    w.screen().settings.CBNoise = 8;
+    w.screen().settings.squelch = 8;
     w.showScreen();
     prompts.answers = {PromptAnswer::Yes};
     pick(w.CBFrenq, 2);
@@ -231,9 +231,9 @@ TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     ClearImage(image, 2);
     ScreenModel source;
     testing::SetChannelRow(source.table, 3, {"44.12500", "44.12500", "D023I", "OFF", "YES", "NO"});
-    source.settings.CBTTime = 10;
+    source.settings.timeOut = 10;
     source.selectBand(2);
-    BuildImage(source, image);
+    buildImage(source, image);
     w.image() = image;
     w.showImage();
     EXPECT_EQ(shownCell(1, 3), "44.12500");

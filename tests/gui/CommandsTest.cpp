@@ -23,8 +23,8 @@ using Commands = MainWindowFixture;
 // bytes in the alignment blocks.
 void Fill(TForm1& w) {
     testing::SetChannelRow(w.screen().table, 2, {"44.50000", "44.50000", "67.0", "OFF", "YES", "NO"});
-    w.screen().settings.CBTTime = 2;
-    w.screen().settings.CBNoise = 9;
+    w.screen().settings.timeOut = 2;
+    w.screen().settings.squelch = 9;
     w.screen().selectBand(2);
     w.screen().savedBandIndex = 2;
     w.image().block(127)[3] = 0x5A;

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -17,9 +17,9 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
     const IniFile chinese = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/chinese.ini");
     w.screen().table.setCell(1, 4, "36.50000");
     w.screen().table.setCell(3, 4, "D023N");
-    w.screen().settings.CBL = 1;
-    w.screen().settings.CBWN = 1;
-    w.screen().settings.CBPower = 1;
+    w.screen().settings.monitor = 1;
+    w.screen().settings.bandwidth = 1;
+    w.screen().settings.batterySave = 1;
     w.showScreen();
     const ChannelTable tableBefore = w.screen().table;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LanguageSetup.h"
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/TForm1.h"
+#include "settings/LanguageSetup.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFolder.h"
 

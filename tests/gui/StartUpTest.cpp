@@ -70,8 +70,8 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     };
     const Place places[] = {
         {"StrGrid", {6, 6, 461, 328}},      {"GroupBox1", {472, 2, 203, 81}},
-        {"GroupBox2", {473, 84, 203, 250}}, {"CBTTime", {90, 18, 101, 22}},
-        {"CBWN", {90, 148, 101, 22}},       {"panel6", {48, 176, 392, 68}},
+        {"GroupBox2", {473, 84, 203, 250}}, {"timeOut", {90, 18, 101, 22}},
+        {"bandwidth", {90, 148, 101, 22}},  {"panel6", {48, 176, 392, 68}},
         {"Panel3", {28, 184, 156, 56}},     {"ProgressBar1", {20, 36, 355, 9}},
     };
     for (const Place& place : places) {
@@ -88,8 +88,8 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_EQ(w.Panel2->height(), 22);
     EXPECT_EQ(w.ToolBar1->height(), 22);
 
-    for (const char* name : {"CBFrenq", "CBType", "CBTTime", "CBVolue", "CBNoise", "CBL", "CBPower", "CBWN",
-                             "CBCTCSS", "ComboBox1", "ComboBox2"}) {
+    for (const char* name : {"CBFrenq", "CBType", "timeOut", "beep", "squelch", "monitor", "batterySave",
+                             "bandwidth", "CBCTCSS", "ComboBox1", "ComboBox2"}) {
         EXPECT_NE(w.findChild<QComboBox*>(name), nullptr) << name;
     }
     for (const char* name : {"N2",  "N3",  "N4",  "N5",          "N6",          "N8",          "N9",    "N11",

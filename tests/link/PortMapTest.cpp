@@ -1,6 +1,6 @@
 #include "link/PortMap.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

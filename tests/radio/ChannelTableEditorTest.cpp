@@ -212,7 +212,7 @@ TEST_F(ChannelTableEditorTest, CompleteRowsCompletesUnleftRowsAndLeavesCompleteO
     EXPECT_EQ(row(2), (Cells{"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}));
     EXPECT_EQ(row(3), (Cells{"36.50000", "37.00000", "OFF", "OFF", "NO", "NO"}));
     RadioImage image;
-    EXPECT_NO_THROW(BuildImage(screen, image));
+    EXPECT_NO_THROW(buildImage(screen, image));
 }
 
 TEST_F(ChannelTableEditorTest, CompleteRowsStopsAtATextThatIsNoNumber) {
@@ -230,13 +230,13 @@ class BandChangeTest : public ChannelTableEditorTest, public ::testing::WithPara
 
 TEST_P(BandChangeTest, ConfirmedClearsTheTableSettingsAndImageForTheNewBand) {
     setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
-    screen.settings.CBTTime = 2;
-    screen.settings.CBWN = 1;
+    screen.settings.timeOut = 2;
+    screen.settings.bandwidth = 1;
     RadioImage image;
     image[0x3F5] = 0x5A; // alignment values survive
     editor.changeBand(GetParam().newBand, true, image);
 
-    EXPECT_TRUE(CheckTableEmpty(screen));
+    EXPECT_TRUE(checkTableEmpty(screen));
     EXPECT_EQ(screen.settings, FunctionSettings{});
     EXPECT_EQ(screen.bandIndex, GetParam().newBand);
     EXPECT_EQ(screen.savedBandIndex, GetParam().newBand);
@@ -262,9 +262,9 @@ TEST_F(ChannelTableEditorTest, RefusedBandChangeSelectsTheBandInForceAndChangesN
     RadioImage image;
     image.block(RadioImage::kBandBlock)[2] = BandCode(2); // read from a radio on M3
     image[0x120] = 0x42;
-    ShowImage(image, screen);
+    showImage(image, screen);
     setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
-    screen.settings.CBNoise = 8;
+    screen.settings.squelch = 8;
     const RadioImage before = image;
 
     screen.selectBand(1); // the user picked M2

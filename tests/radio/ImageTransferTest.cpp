@@ -69,7 +69,7 @@ TEST(ShowImage, PutsEachChannelRecordIntoItsRow) {
 
     ScreenModel screen;
     SetRow(screen, 5, {"1", "2", "3", "4", "5", "6"});
-    ShowImage(image, screen);
+    showImage(image, screen);
 
     EXPECT_EQ(Row(screen, 1), (Cells{"36.50000", "36.50000", "67.0", "D023N", "YES", "NO"}));
     EXPECT_EQ(Row(screen, 2), (Cells{"150.00000", "", "OFF", "D754I", "NO", "YES"}));
@@ -86,11 +86,11 @@ TEST(ShowImage, TheHighestProgrammedChannelDecidesWideOrNarrow) {
     PutBlock(image, 14, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
     PutBlock(image, 15, {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}); // channel 7 wide
     ScreenModel screen;
-    screen.settings.CBWN = 1;
-    ShowImage(image, screen);
-    EXPECT_EQ(screen.settings.CBWN, 0);
+    screen.settings.bandwidth = 1;
+    showImage(image, screen);
+    EXPECT_EQ(screen.settings.bandwidth, 0);
 
-    BuildImage(screen, image);
+    buildImage(screen, image);
     EXPECT_EQ(image.block(7)[4], 0xFB);
     EXPECT_EQ(image.block(15)[4], 0xFB);
 }
@@ -111,7 +111,7 @@ TEST_P(ShowSettingsTest, SelectsListedItemsAndLeavesTheOthers) {
     ScreenModel screen;
     screen.selectBand(1);
     screen.savedBandIndex = 1;
-    ShowImage(image, screen);
+    showImage(image, screen);
     EXPECT_EQ(screen.settings, GetParam().expected);
     EXPECT_EQ(screen.bandIndex, GetParam().expectedBand);
     EXPECT_EQ(screen.savedBandIndex, GetParam().expectedBand);
@@ -120,11 +120,11 @@ TEST_P(ShowSettingsTest, SelectsListedItemsAndLeavesTheOthers) {
 
 FunctionSettings Settings(int tot, int beep, int squelch, int monitor, int batterySave) {
     FunctionSettings settings;
-    settings.CBTTime = tot;
-    settings.CBVolue = beep;
-    settings.CBNoise = squelch;
-    settings.CBL = monitor;
-    settings.CBPower = batterySave;
+    settings.timeOut = tot;
+    settings.beep = beep;
+    settings.squelch = squelch;
+    settings.monitor = monitor;
+    settings.batterySave = batterySave;
     return settings;
 }
 
@@ -149,7 +149,7 @@ TEST(BuildImage, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
     SetRow(screen, 4, {"35.00000", "", "OFF", "D754I", "NO", "YES"});
     screen.settings = Settings(10, 1, 9, 2, 0);
     screen.selectBand(3);
-    BuildImage(screen, image);
+    buildImage(screen, image);
 
     const Bytes8 ff = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     const Bytes8 emptyToneBlock = {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF};
@@ -187,8 +187,8 @@ TEST(BuildImage, NarrowMakesEveryChannelsFlagsNarrow) {
     RadioImage image;
     ScreenModel screen;
     SetRow(screen, 2, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
-    screen.settings.CBWN = 1;
-    BuildImage(screen, image);
+    screen.settings.bandwidth = 1;
+    buildImage(screen, image);
     EXPECT_EQ(image.block(5)[4], 0xFF);
     EXPECT_EQ(image.block(3)[4], 0xFF); // empty channel 1
 }
@@ -198,8 +198,8 @@ TEST(BuildImage, AChannelWithoutReceiveFrequencyIsStoredEmpty) {
     PutBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
     PutBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
     ScreenModel screen;
-    ShowImage(image, screen);
-    BuildImage(screen, image);
+    showImage(image, screen);
+    buildImage(screen, image);
     EXPECT_EQ(BlockOf(image, 10), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(BlockOf(image, 11), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}));
 }
@@ -215,18 +215,18 @@ TEST(BuildImage, ShowThenBuildGivesBackWhatBuildProduced) {
     SetRow(screen, 12, rows[2]);
     SetRow(screen, 16, rows[3]);
     screen.settings = Settings(3, 1, 7, 2, 1);
-    screen.settings.CBWN = 1;
+    screen.settings.bandwidth = 1;
     screen.selectBand(4);
     RadioImage built = PatternImage();
-    BuildImage(screen, built);
+    buildImage(screen, built);
 
     ScreenModel shown;
-    ShowImage(built, shown);
+    showImage(built, shown);
     EXPECT_EQ(Row(shown, 7), rows[1]);
     EXPECT_EQ(shown.settings, screen.settings);
     EXPECT_EQ(shown.bandIndex, 4);
     RadioImage rebuilt = built;
-    BuildImage(shown, rebuilt);
+    buildImage(shown, rebuilt);
     EXPECT_EQ(rebuilt, built);
 }
 
@@ -246,7 +246,7 @@ TEST_P(BuildImageRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
     const RadioImage before = PatternImage();
     RadioImage image = before;
     try {
-        BuildImage(screen, image);
+        buildImage(screen, image);
         FAIL() << "built from " << GetParam().text;
     } catch (const EncodingError& error) {
         EXPECT_NE(std::string(error.what()).find(std::string("channel 9 ") + GetParam().named),
@@ -267,25 +267,25 @@ TEST(BuildImage, RefusesAScreenWithNoBandSelected) {
     ScreenModel screen;
     screen.bandIndex = ScreenModel::kNoBand;
     RadioImage image;
-    EXPECT_THROW(BuildImage(screen, image), EncodingError);
+    EXPECT_THROW(buildImage(screen, image), EncodingError);
     EXPECT_EQ(image, RadioImage());
 }
 
 TEST(CheckTableEmpty, LooksAtTheReceiveColumnOnly) {
     ScreenModel screen;
-    EXPECT_TRUE(CheckTableEmpty(screen));
+    EXPECT_TRUE(checkTableEmpty(screen));
     screen.table.setCell(ChannelTable::kTx, 3, "36.50000");
-    EXPECT_TRUE(CheckTableEmpty(screen));
+    EXPECT_TRUE(checkTableEmpty(screen));
     screen.table.setCell(ChannelTable::kRx, 16, "36.50000");
-    EXPECT_FALSE(CheckTableEmpty(screen));
+    EXPECT_FALSE(checkTableEmpty(screen));
 
     // Test frequencies alone leave it empty.
     RadioImage image;
     ClearImage(image, 0);
-    BuildImage(ScreenModel{}, image);
+    buildImage(ScreenModel{}, image);
     ScreenModel shown;
-    ShowImage(image, shown);
-    EXPECT_TRUE(CheckTableEmpty(shown));
+    showImage(image, shown);
+    EXPECT_TRUE(checkTableEmpty(shown));
 }
 
 } // namespace

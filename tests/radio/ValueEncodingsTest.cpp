@@ -262,22 +262,22 @@ TEST(BeepAndBatterySave, CodeFollowsTheJoinedItemIndexes) {
     for (int beep = 0; beep < 2; ++beep) {
         for (int batterySave = 0; batterySave < 2; ++batterySave) {
             FunctionSettings settings;
-            settings.CBVolue = 1 - beep;
-            settings.CBPower = 1 - batterySave;
+            settings.beep = 1 - beep;
+            settings.batterySave = 1 - batterySave;
             ApplyBeepAndBatterySaveCode(BeepAndBatterySaveCode(beep, batterySave), settings);
-            EXPECT_EQ(settings.CBVolue, beep);
-            EXPECT_EQ(settings.CBPower, batterySave);
+            EXPECT_EQ(settings.beep, beep);
+            EXPECT_EQ(settings.batterySave, batterySave);
         }
     }
 }
 
 TEST(BeepAndBatterySave, CodeAboveThreeChangesNeither) {
     FunctionSettings settings;
-    settings.CBVolue = 1;
+    settings.beep = 1;
     ApplyBeepAndBatterySaveCode(0x04, settings);
     EXPECT_EQ(settings, [] {
         FunctionSettings expected;
-        expected.CBVolue = 1;
+        expected.beep = 1;
         return expected;
     }());
 }

@@ -1,6 +1,5 @@
 #include "app/qt/TForm1.h"
 
-#include "app/IniFile.h"
 #include "app/qt/ChannelCellDelegate.h"
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/ChannelGridModel.h"
@@ -14,6 +13,7 @@
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/IniFile.h"
 #include "testmode/qt/MainWindowTestMode.h"
 
 #include <QApplication>
@@ -379,12 +379,12 @@ void TForm1::buildSettings() {
         const char* listName;
     };
     const std::array<Row, 6> rows = {{
-        {Label3, "Label3", CBTTime, "CBTTime"},
-        {Label4, "Label4", CBVolue, "CBVolue"},
-        {Label5, "Label5", CBNoise, "CBNoise"},
-        {Label6, "Label6", CBL, "CBL"},
-        {Label7, "Label7", CBPower, "CBPower"},
-        {Label8, "Label8", CBWN, "CBWN"},
+        {Label3, "Label3", CBTTime, "timeOut"},
+        {Label4, "Label4", CBVolue, "beep"},
+        {Label5, "Label5", CBNoise, "squelch"},
+        {Label6, "Label6", CBL, "monitor"},
+        {Label7, "Label7", CBPower, "batterySave"},
+        {Label8, "Label8", CBWN, "bandwidth"},
     }};
     int y = 18;
     for (const Row& row : rows) {
@@ -397,12 +397,12 @@ void TForm1::buildSettings() {
     for (int level = 0; level <= 9; ++level) {
         CBNoise->addItem(QString::number(level));
     }
-    connect(CBTTime, &QComboBox::activated, this, [this](int i) { screen_.settings.CBTTime = i; });
-    connect(CBVolue, &QComboBox::activated, this, [this](int i) { screen_.settings.CBVolue = i; });
-    connect(CBNoise, &QComboBox::activated, this, [this](int i) { screen_.settings.CBNoise = i; });
-    connect(CBL, &QComboBox::activated, this, [this](int i) { screen_.settings.CBL = i; });
-    connect(CBPower, &QComboBox::activated, this, [this](int i) { screen_.settings.CBPower = i; });
-    connect(CBWN, &QComboBox::activated, this, [this](int i) { screen_.settings.CBWN = i; });
+    connect(CBTTime, &QComboBox::activated, this, [this](int i) { screen_.settings.timeOut = i; });
+    connect(CBVolue, &QComboBox::activated, this, [this](int i) { screen_.settings.beep = i; });
+    connect(CBNoise, &QComboBox::activated, this, [this](int i) { screen_.settings.squelch = i; });
+    connect(CBL, &QComboBox::activated, this, [this](int i) { screen_.settings.monitor = i; });
+    connect(CBPower, &QComboBox::activated, this, [this](int i) { screen_.settings.batterySave = i; });
+    connect(CBWN, &QComboBox::activated, this, [this](int i) { screen_.settings.bandwidth = i; });
 
     Panel3 = Named(new QFrame(GroupBox2), "Panel3");
     Panel3->setGeometry(28, 184, 156, 56);
@@ -546,12 +546,12 @@ void TForm1::putDefaultSettings() {
 // The widgets show the screen model: the six settings, the band and the table.
 void TForm1::showScreen() {
     const FunctionSettings& s = screen_.settings;
-    CBTTime->setCurrentIndex(s.CBTTime);
-    CBVolue->setCurrentIndex(s.CBVolue);
-    CBNoise->setCurrentIndex(s.CBNoise);
-    CBL->setCurrentIndex(s.CBL);
-    CBPower->setCurrentIndex(s.CBPower);
-    CBWN->setCurrentIndex(s.CBWN);
+    CBTTime->setCurrentIndex(s.timeOut);
+    CBVolue->setCurrentIndex(s.beep);
+    CBNoise->setCurrentIndex(s.squelch);
+    CBL->setCurrentIndex(s.monitor);
+    CBPower->setCurrentIndex(s.batterySave);
+    CBWN->setCurrentIndex(s.bandwidth);
     CBFrenq->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
 }
@@ -805,7 +805,7 @@ bool TForm1::buildImage() {
         return false;
     }
     try {
-        BuildImage(screen_, image_);
+        lowband::buildImage(screen_, image_);
     } catch (const EncodingError& error) {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), error.what(), ""});
         return false;
@@ -814,12 +814,12 @@ bool TForm1::buildImage() {
 }
 
 bool TForm1::checkTableEmpty() const {
-    return CheckTableEmpty(screen_);
+    return lowband::checkTableEmpty(screen_);
 }
 
 void TForm1::showImage() {
     closeCellEditors();
-    ShowImage(image_, screen_);
+    lowband::showImage(image_, screen_);
     editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
     CBFrenq->setFocus();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/LanguageSetup.h"
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
 #include "radio/ChannelTableEditor.h"
 #include "radio/RadioImage.h"
 #include "radio/ScreenModel.h"
+#include "settings/LanguageSetup.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 
 #include <QWidget>
 

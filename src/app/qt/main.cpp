@@ -3,11 +3,11 @@
 //
 // "--grab FILE.png" (for documentation and reviews) saves a picture of the main
 // window once it is on the screen, and quits.
-#include "app/AppLocations.h"
-#include "app/LanguageSetup.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/TFLogin.h"
 #include "app/qt/TForm1.h"
+#include "settings/AppLocations.h"
+#include "settings/LanguageSetup.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
 #include "files/FileMenuWindow.h"
 #include "radio/ScreenModel.h"
+#include "settings/LanguageTexts.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

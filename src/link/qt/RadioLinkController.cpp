@@ -1,6 +1,6 @@
 #include "link/qt/RadioLinkController.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 namespace lowband {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
 #include "link/ExchangeListener.h"
 #include "link/PortMap.h"
 #include "link/SerialControl.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
+#include "settings/LanguageTexts.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/IniFile.h"
 #include "link/PortMap.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
-#include "testmode/ServiceSetting.h"
+#include "settings/IniFile.h"
+#include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
 #include <QAction>

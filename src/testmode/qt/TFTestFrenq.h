@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
 #include "radio/RadioImage.h"
 #include "radio/TestFrequencyTable.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/AlignmentListener.h"
 #include "testmode/TestDialogModes.h"

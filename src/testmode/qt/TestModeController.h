@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
 #include "link/SerialControl.h"
 #include "link/StepScheduler.h"
 #include "radio/RadioImage.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 #include "testmode/TestModeLink.h"
 #include "testmode/TestModeListener.h"
 #include "testmode/qt/TFTestFrenq.h"

@@ -1,6 +1,6 @@
-#include "app/LanguageSetup.h"
+#include "settings/LanguageSetup.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/AppLocations.h"
+#include "settings/AppLocations.h"
 
 #include <system_error>
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <string>
 
 namespace lowband {
+
+// The seven letters the radio expects after the entry's reads, unless setup.ini
+// ([service] ServiceString) names others.
+inline constexpr const char* kDefaultServiceString = "LOWBAND";
 
 // The letters the radio expects after the entry's reads: key ServiceString of
 // section service in setup.ini, kDefaultServiceString when it is missing or empty.

@@ -1,6 +1,6 @@
-#include "app/LanguageTexts.h"
+#include "settings/LanguageTexts.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <array>
 

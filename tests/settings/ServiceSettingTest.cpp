@@ -1,4 +1,4 @@
-#include "testmode/ServiceSetting.h"
+#include "settings/ServiceSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppLocations.h"
-#include "app/LanguageTexts.h"
+#include "settings/AppLocations.h"
+#include "settings/LanguageTexts.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,4 @@
-#include "testmode/ServiceSetting.h"
-
-#include "testmode/TestModeLink.h"
+#include "settings/ServiceSetting.h"
 
 namespace lowband {
 

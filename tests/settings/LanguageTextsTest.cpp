@@ -1,5 +1,5 @@
-#include "app/LanguageTexts.h"
-#include "app/IniFile.h"
+#include "settings/LanguageTexts.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/LanguageSetup.h"
-#include "app/IniFile.h"
+#include "settings/LanguageSetup.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 
