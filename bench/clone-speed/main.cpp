@@ -7,7 +7,7 @@
 //
 //   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
-#include "app/qt/TForm1.h"
+#include "app/qt/MainWindow.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/WriteExchange.h"
@@ -141,7 +141,7 @@ double windowReadStallMs(const std::string& device) {
     where.settingsFile = settings;
     where.languageDirs = {QCoreApplication::applicationDirPath().toStdString()};
     AnsweringPrompts prompts;
-    TForm1 window(prompts, LanguageSetup(where, "en_US.UTF-8"));
+    MainWindow window(prompts, LanguageSetup(where, "en_US.UTF-8"));
     window.show();
     QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
 
@@ -154,7 +154,7 @@ double windowReadStallMs(const std::string& device) {
     });
     ended.start(5);
     const StallMeter meter;
-    window.N11->trigger();
+    window.findChild<QAction*>("readAction")->trigger();
     loop.exec();
     if (prompts.keys.back() != "MsgoperatingSuccess") {
         throw std::runtime_error("the window's read ended with " + prompts.keys.back());

@@ -1,6 +1,7 @@
 #include "cli/AlignCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/CliCommand.h"
 #include "cli/CliEnvironment.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
@@ -35,10 +36,10 @@ struct AlignRequest {
 
 std::optional<int> signedNumber(const std::string& text) {
     if (!text.empty() && text[0] == '-') {
-        const auto magnitude = ParseWholeNumber(std::string_view(text).substr(1));
+        const auto magnitude = parseWholeNumber(std::string_view(text).substr(1));
         return magnitude ? std::optional<int>(-*magnitude) : std::nullopt;
     }
-    return ParseWholeNumber(text);
+    return parseWholeNumber(text);
 }
 
 std::optional<AlignRequest> parse(std::span<const std::string> args, std::ostream& err) {
@@ -65,13 +66,13 @@ std::optional<AlignRequest> parse(std::span<const std::string> args, std::ostrea
         if (name == "--port") {
             request.port = value;
         } else if (name == "--tone") {
-            if (!IsTestTone(value)) {
+            if (!isTestTone(value)) {
                 return fail("\"" + value + "\" is not a tone of the test dialog's list (OFF, 67.0 .. 250.3)");
             }
             request.tone = value;
         } else {
             const std::optional<int> number =
-                name == "--step" ? signedNumber(value) : ParseWholeNumber(value);
+                name == "--step" ? signedNumber(value) : parseWholeNumber(value);
             if (!number) {
                 return fail(name + " takes a whole number, not \"" + value + "\"");
             }
@@ -126,7 +127,7 @@ public:
     }
 
     void testModeEntered() override {
-        next([this] { started(alignment().Set(request_.channel, request_.tone)); });
+        next([this] { started(alignment().set(request_.channel, request_.tone)); });
     }
     void testModeFailed(const ExchangeFailure& failure) override {
         fail(session_.texts().text(failure.textKey) + " (" + failure.detail + ")");
@@ -134,10 +135,10 @@ public:
     void testModeLeft() override { loop_.quit(); }
 
     void setDone() override {
-        next([this] { started(alignment().FineAdjust(request_.channel, request_.tone)); });
+        next([this] { started(alignment().fineAdjust(request_.channel, request_.tone)); });
     }
     void choosingOpened() override {
-        next([this] { started(alignment().Choose(request_.item)); });
+        next([this] { started(alignment().choose(request_.item)); });
     }
     void valueShown(int item, int value) override {
         out_ << itemName(item) << ": " << value << std::endl;
@@ -145,7 +146,7 @@ public:
                                        : std::clamp(value + request_.steps.value_or(0), 0, 255);
         if (!request_.targetValue && !request_.steps) {
             succeeded_ = true;
-            next([this] { link_.LeaveTestMode(); });
+            next([this] { link_.leaveTestMode(); });
             return;
         }
         next([this] { stepOrFinish(); });
@@ -157,14 +158,14 @@ public:
         out_ << itemName(item) << ": finished at " << alignment().shownValue() << " (radio byte "
              << static_cast<int>(radioByte) << ')' << std::endl;
         succeeded_ = true;
-        next([this] { link_.LeaveTestMode(); });
+        next([this] { link_.leaveTestMode(); });
     }
 
 private:
     AlignmentExchanges& alignment() { return link_.alignment(); }
 
     std::string itemName(int item) const {
-        return "item " + std::to_string(item) + " (" + session_.texts().text(AdjustItemOf(item).textKey) +
+        return "item " + std::to_string(item) + " (" + session_.texts().text(adjustItemOf(item).textKey) +
                ")";
     }
 
@@ -174,16 +175,16 @@ private:
     void stepOrFinish() {
         const int shown = alignment().shownValue();
         if (shown == target_) {
-            started(alignment().Finish());
+            started(alignment().finish());
         } else {
-            started(alignment().Step(target_ > shown ? +1 : -1));
+            started(alignment().step(target_ > shown ? +1 : -1));
         }
     }
 
     void started(AlignmentExchanges::Start result) {
         if (result == AlignmentExchanges::Start::NoTestChannel) {
             fail(session_.texts().text("NoTestFrenq"));
-            link_.LeaveTestMode();
+            link_.leaveTestMode();
         }
     }
 
@@ -204,10 +205,10 @@ private:
 
 } // namespace
 
-int AlignCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     const std::optional<AlignRequest> request = parse(args, err);
     if (!request) {
-        return 2;
+        return kExitUsage;
     }
 
     const CliEnvironment environment("align", err);
@@ -221,25 +222,25 @@ int AlignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
             return read->start(device, error);
         },
         ReadExchange::kProgressMaximum);
-    if (!readOk || !read->RadioWasRead()) {
-        return 1;
+    if (!readOk || !read->radioWasRead()) {
+        return kExitFailure;
     }
 
-    const std::size_t channels = TestChannelLines(image).size();
+    const std::size_t channels = testChannelLines(image).size();
     if (channels == 0) {
         err << session.texts().text("NoTestFrenq") << " (the radio on " << device << " has no test frequency)"
             << std::endl;
-        return 1;
+        return kExitFailure;
     }
     if (static_cast<std::size_t>(request->channel) > channels) {
         err << "lowband-cli align: the radio's test channel list has " << channels << " line"
             << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
-        return 1;
+        return kExitFailure;
     }
 
     TerminalAlignment alignment(session, image, *request, ServiceStringSetting(environment.settings()), out,
                                 err);
-    return alignment.run(device) ? 0 : 1;
+    return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
 
 } // namespace lowband

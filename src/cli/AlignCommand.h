@@ -14,7 +14,7 @@ namespace lowband {
 // time to W, --step S steps S units (down when negative); both then finish the
 // value into the radio, print it and leave test mode. Exit status 0 only when
 // all of it succeeded.
-int AlignCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 inline constexpr const char* kAlignCommandDetails =
     "  Reads the radio first (test mode needs its test channels and band code), then runs\n"

@@ -18,31 +18,31 @@ namespace {
 // A new subcommand is its own file and one line here.
 const std::array kCommands = {
     CliCommand{"show", "FILE [--json] [--language NAME]",
-               "print the band, channels and settings of a channel data file", ShowCommand,
+               "print the band, channels and settings of a channel data file", showCommand,
                kShowCommandDetails},
     CliCommand{"set", "FILE [--new] [EDITS...]", "edit a channel data file with the channel table's rules",
-               SetCommand, kSetCommandDetails},
+               setCommand, kSetCommandDetails},
     CliCommand{"import-raw", "RAW -o FILE", "wrap a raw 1024-byte memory dump into a channel data file",
-               ImportRawCommand},
+               importRawCommand},
     CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
-               ExportRawCommand},
+               exportRawCommand},
     CliCommand{"print", "FILE --pdf OUT.pdf [--dpi N] [--language NAME]", "print the channel list into a PDF",
-               PrintCommand, kPrintCommandDetails},
-    CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", ReadCommand},
+               printCommand, kPrintCommandDetails},
+    CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", readCommand},
     CliCommand{"write", "--port DEVICE FILE", "write a channel data file into the radio (blocks 0..122)",
-               WriteCommand},
+               writeCommand},
     CliCommand{"align", "--port DEVICE --item K [--channel N] [--tone T] [--show | --value W | --step S]",
-               "step an alignment value of the radio in test mode and store it", AlignCommand,
+               "step an alignment value of the radio in test mode and store it", alignCommand,
                kAlignCommandDetails},
 };
 
 } // namespace
 
-std::span<const CliCommand> CliCommands() {
+std::span<const CliCommand> cliCommands() {
     return kCommands;
 }
 
-const CliCommand* FindCliCommand(std::string_view name) {
+const CliCommand* findCliCommand(std::string_view name) {
     const auto found = std::find_if(kCommands.begin(), kCommands.end(),
                                     [&](const CliCommand& command) { return command.name == name; });
     return found == kCommands.end() ? nullptr : &*found;

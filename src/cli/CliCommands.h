@@ -8,8 +8,8 @@
 namespace lowband {
 
 // Every subcommand, in the order --help lists them.
-std::span<const CliCommand> CliCommands();
+std::span<const CliCommand> cliCommands();
 
-const CliCommand* FindCliCommand(std::string_view name);
+const CliCommand* findCliCommand(std::string_view name);
 
 } // namespace lowband

@@ -8,8 +8,8 @@
 
 namespace lowband {
 
-int ExportRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto files = ParseInputAndOutput(args, "export-raw", "FILE -o RAW", err);
+int exportRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const auto files = parseInputAndOutput(args, "export-raw", "FILE -o RAW", err);
     if (!files) {
         return kExitUsage;
     }

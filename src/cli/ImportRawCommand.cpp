@@ -8,8 +8,8 @@
 
 namespace lowband {
 
-int ImportRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto files = ParseInputAndOutput(args, "import-raw", "RAW -o FILE", err);
+int importRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const auto files = parseInputAndOutput(args, "import-raw", "RAW -o FILE", err);
     if (!files) {
         return kExitUsage;
     }

@@ -49,7 +49,7 @@ std::optional<PrintOptions> parse(std::span<const std::string> args, std::ostrea
             options.language = args[++i];
         } else if (arg == "--dpi" && hasValue) {
             const std::string& value = args[++i];
-            const std::optional<int> dpi = ParseWholeNumber(value);
+            const std::optional<int> dpi = parseWholeNumber(value);
             if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
                 err << "lowband-cli print: --dpi wants a whole number from " << kMinDpi << " to " << kMaxDpi
                     << ", not \"" << value << "\"\n";
@@ -93,7 +93,7 @@ void giveUsualPermissions(const QString& path) {
 
 } // namespace
 
-int PrintCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+int printCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     const std::optional<PrintOptions> options = parse(args, err);
     if (!options) {
         return kExitUsage;

@@ -1,5 +1,7 @@
 #include "cli/ReadCommand.h"
 
+#include "cli/CliArguments.h"
+#include "cli/CliCommand.h"
 #include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
@@ -16,27 +18,18 @@ constexpr const char* kUsage = "usage: lowband-cli read --port DEVICE -o FILE";
 
 } // namespace
 
-int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    std::string port, file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--port" || args[i] == "-o") && i + 1 < args.size()) {
-            (args[i] == "--port" ? port : file) = args[i + 1];
-            ++i;
-        } else {
-            err << "lowband-cli read: unexpected argument \"" << args[i] << "\"\n" << kUsage << std::endl;
-            return 2;
-        }
+int readCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const std::optional<PortAndFile> arguments = parsePortAndFile(args, "read", "-o", kUsage, err);
+    if (!arguments) {
+        return kExitUsage;
     }
-    if (port.empty() || file.empty()) {
-        err << kUsage << std::endl;
-        return 2;
-    }
+    const std::string& file = arguments->file;
     // Found out before the radio is read, not after.
     const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
     if (!std::filesystem::is_directory(folder)) {
         err << "lowband-cli read: " << file << ": the folder " << folder.string() << " does not exist"
             << std::endl;
-        return 1;
+        return kExitFailure;
     }
 
     const CliEnvironment environment("read", err);
@@ -46,20 +39,20 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     const bool ok = session.run(
         [&](ExchangeListener& listener, SerialOpenError& error) {
             read = std::make_unique<ReadExchange>(session.scheduler(), session.port(), image, listener);
-            return read->start(session.device(port), error);
+            return read->start(session.device(arguments->port), error);
         },
         ReadExchange::kProgressMaximum);
     if (!ok) {
-        return 1;
+        return kExitFailure;
     }
     try {
         ChannelDataFile::save(file, image);
     } catch (const DataFileError& e) {
         err << "lowband-cli read: " << e.what() << std::endl;
-        return 1;
+        return kExitFailure;
     }
     out << file << std::endl;
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace lowband

@@ -78,7 +78,7 @@ struct Edit {
     std::string value;
 };
 
-const char* CellName(int column) {
+const char* cellName(int column) {
     constexpr const char* kNames[] = {"",
                                       "receive frequency",
                                       "transmit frequency",
@@ -89,15 +89,15 @@ const char* CellName(int column) {
     return kNames[column];
 }
 
-std::string Quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-int ChannelNumber(const Edit& edit) {
-    const std::optional<int> channel = ParseWholeNumber(edit.value);
+int channelNumber(const Edit& edit) {
+    const std::optional<int> channel = parseWholeNumber(edit.value);
     if (!channel || *channel < 1 || *channel > RadioImage::kChannelCount) {
         throw SetRefused(std::string(edit.option->option) + " wants a channel from 1 to 16, not " +
-                         Quoted(edit.value));
+                         inQuotes(edit.value));
     }
     return *channel;
 }
@@ -118,13 +118,13 @@ public:
             applyBand(edit.value);
             break;
         case EditKind::Channel:
-            row_ = ChannelNumber(edit);
+            row_ = channelNumber(edit);
             break;
         case EditKind::Cell:
             applyCell(edit);
             break;
         case EditKind::Clear:
-            editor_.clearRow(ChannelNumber(edit));
+            editor_.clearRow(channelNumber(edit));
             break;
         case EditKind::Setting:
             applySetting(edit);
@@ -151,9 +151,9 @@ public:
 
 private:
     void applyBand(const std::string& name) {
-        const std::optional<int> band = BandIndexFromName(name);
+        const std::optional<int> band = bandIndexFromName(name);
         if (!band) {
-            throw SetRefused("--band wants M1, M2, M3, M4, M5 or M6, not " + Quoted(name));
+            throw SetRefused("--band wants M1, M2, M3, M4, M5 or M6, not " + inQuotes(name));
         }
         editor_.changeBand(*band, true, image_);
     }
@@ -163,7 +163,7 @@ private:
         if (row_ == 0) {
             throw SetRefused(std::string(edit.option->option) + " needs a --channel before it");
         }
-        const std::string where = "channel " + std::to_string(row_) + " " + CellName(column);
+        const std::string where = "channel " + std::to_string(row_) + " " + cellName(column);
         std::string value = edit.value;
         if (column == ChannelTable::kRx || column == ChannelTable::kTx) {
             const auto refused = std::find_if(value.begin(), value.end(), [&](char c) {
@@ -171,12 +171,12 @@ private:
                        c == ChannelTableEditor::kEnter;
             });
             if (refused != value.end()) {
-                throw SetRefused(where + " " + Quoted(value) + ": " + Quoted(std::string(1, *refused)) +
+                throw SetRefused(where + " " + inQuotes(value) + ": " + inQuotes(std::string(1, *refused)) +
                                  " cannot be typed in a frequency (digits and one point only)");
             }
         } else if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
-            if (!IsToneChoice(value)) {
-                throw SetRefused(where + " " + Quoted(value) +
+            if (!isToneChoice(value)) {
+                throw SetRefused(where + " " + inQuotes(value) +
                                  " is not one of the 206 tone choices (OFF, 67.0 .. 250.3, D023N .. D754I)");
             }
         } else {
@@ -184,7 +184,7 @@ private:
                 return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             });
             if (value != kYes && value != kNo) {
-                throw SetRefused(where + " wants YES or NO, not " + Quoted(edit.value));
+                throw SetRefused(where + " wants YES or NO, not " + inQuotes(edit.value));
             }
         }
         if (column != ChannelTable::kRx && screen_.table.cell(ChannelTable::kRx, row_).empty()) {
@@ -206,11 +206,11 @@ private:
     }
 
     void applySetting(const Edit& edit) {
-        const FunctionSettingList& list = *FindFunctionSettingList(edit.option->settingList);
-        const std::optional<int> index = ParseWholeNumber(edit.value);
+        const FunctionSettingList& list = *findFunctionSettingList(edit.option->settingList);
+        const std::optional<int> index = parseWholeNumber(edit.value);
         if (!index || *index >= list.itemCount()) {
             throw SetRefused(std::string(edit.option->option) + " wants an item index from 0 to " +
-                             std::to_string(list.itemCount() - 1) + ", not " + Quoted(edit.value));
+                             std::to_string(list.itemCount() - 1) + ", not " + inQuotes(edit.value));
         }
         screen_.settings.*list.index = *index;
     }
@@ -225,7 +225,7 @@ private:
 
 } // namespace
 
-int SetCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+int setCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     std::string file;
     bool fresh = false;
     std::vector<Edit> edits;
@@ -244,7 +244,7 @@ int SetCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
         } else if (!arg.starts_with("-") && file.empty()) {
             file = arg;
         } else {
-            err << "lowband-cli set: unexpected " << Quoted(arg) << "\n" << kUsage;
+            err << "lowband-cli set: unexpected " << inQuotes(arg) << "\n" << kUsage;
             return kExitUsage;
         }
     }
@@ -268,7 +268,7 @@ int SetCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
         err << "lowband-cli set: " << error.what() << "\n";
         return kExitFailure;
     } catch (const SetRefused& error) {
-        err << "lowband-cli set: " << Quoted(file) << " left as it was: " << error.what() << "\n";
+        err << "lowband-cli set: " << inQuotes(file) << " left as it was: " << error.what() << "\n";
         return kExitFailure;
     }
     return kExitSuccess;

@@ -10,7 +10,7 @@ namespace lowband {
 // tool does, with --new), applies the edits in order as the channel table
 // applies typing, builds the image and saves the file atomically. Any refused
 // edit leaves the file as it was.
-int SetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int setCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 // The option list for --help.
 extern const char* const kSetCommandDetails;

@@ -34,7 +34,7 @@ constexpr ChannelField kChannelFields[] = {
     {"shift", "Shift", ChannelTable::kShift, 0},
 };
 
-std::string JsonString(std::string_view text) {
+std::string jsonString(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {
@@ -53,7 +53,7 @@ std::string JsonString(std::string_view text) {
 
 // The text the list shows for the screen's index, in the language of `texts`;
 // none when no item is selected.
-std::string ItemText(const FunctionSettingList& list, const FunctionSettings& settings,
+std::string itemText(const FunctionSettingList& list, const FunctionSettings& settings,
                      const LanguageTexts& texts) {
     const std::string_view item = list.selectedItem(settings);
     return list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item);
@@ -61,8 +61,8 @@ std::string ItemText(const FunctionSettingList& list, const FunctionSettings& se
 
 void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
                std::ostream& out) {
-    out << "Band: " << screen.bandIndex << " " << screen.bandText << " (band code " << ByteToHex(bandCode)
-        << (BandIndexFromCode(bandCode) ? ")" : ", which names no band: the choice is left as it was)")
+    out << "Band: " << screen.bandIndex << " " << screen.bandText << " (band code " << byteToHex(bandCode)
+        << (bandIndexFromCode(bandCode) ? ")" : ", which names no band: the choice is left as it was)")
         << "\n\n";
     out << "CH  ";
     for (const ChannelField& field : kChannelFields) {
@@ -80,28 +80,28 @@ void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageT
         out << line << "\n";
     }
     out << "\n";
-    for (const FunctionSettingList& list : FunctionSettingLists()) {
+    for (const FunctionSettingList& list : functionSettingLists()) {
         out << std::left << std::setw(12) << list.name << std::setw(3) << screen.settings.*list.index
-            << ItemText(list, screen.settings, texts) << "\n";
+            << itemText(list, screen.settings, texts) << "\n";
     }
 }
 
-void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
+void printJson(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
                std::ostream& out) {
-    out << "{\"band\":{\"index\":" << screen.bandIndex << ",\"text\":" << JsonString(screen.bandText)
-        << ",\"code\":" << JsonString(ByteToHex(bandCode)) << "},\"channels\":[";
+    out << "{\"band\":{\"index\":" << screen.bandIndex << ",\"text\":" << jsonString(screen.bandText)
+        << ",\"code\":" << jsonString(byteToHex(bandCode)) << "},\"channels\":[";
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
         out << (row > 1 ? "," : "") << "{\"ch\":" << row;
         for (const ChannelField& field : kChannelFields) {
-            out << ",\"" << field.json << "\":" << JsonString(screen.table.cell(field.column, row));
+            out << ",\"" << field.json << "\":" << jsonString(screen.table.cell(field.column, row));
         }
         out << "}";
     }
     out << "],\"settings\":{";
     bool first = true;
-    for (const FunctionSettingList& list : FunctionSettingLists()) {
-        out << (first ? "" : ",") << JsonString(list.name) << ":{\"index\":" << screen.settings.*list.index
-            << ",\"text\":" << JsonString(ItemText(list, screen.settings, texts)) << "}";
+    for (const FunctionSettingList& list : functionSettingLists()) {
+        out << (first ? "" : ",") << jsonString(list.name) << ":{\"index\":" << screen.settings.*list.index
+            << ",\"text\":" << jsonString(itemText(list, screen.settings, texts)) << "}";
         first = false;
     }
     out << "}}\n";
@@ -109,7 +109,7 @@ void PrintJson(const ScreenModel& screen, std::uint8_t bandCode, const LanguageT
 
 } // namespace
 
-int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int showCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     std::string file;
     bool json = false;
     std::optional<std::string> language; // setup.ini's when not given
@@ -142,7 +142,7 @@ int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     showImage(image, screen);
     const std::uint8_t bandCode = image.block(RadioImage::kBandBlock)[2];
     if (json) {
-        PrintJson(screen, bandCode, texts, out);
+        printJson(screen, bandCode, texts, out);
     } else {
         PrintText(screen, bandCode, texts, out);
     }

@@ -9,7 +9,7 @@ namespace lowband {
 // lowband-cli show FILE [--json] [--language NAME]: what the main window shows
 // after opening the file: the band, the 16 channel rows and the six settings,
 // the settings' items in the texts of the language.
-int ShowCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int showCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 // The option list for --help.
 extern const char* const kShowCommandDetails;

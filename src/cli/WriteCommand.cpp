@@ -1,5 +1,7 @@
 #include "cli/WriteCommand.h"
 
+#include "cli/CliArguments.h"
+#include "cli/CliCommand.h"
 #include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "link/WriteExchange.h"
@@ -16,22 +18,12 @@ constexpr const char* kUsage = "usage: lowband-cli write --port DEVICE FILE";
 
 } // namespace
 
-int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    std::string port, file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" && i + 1 < args.size()) {
-            port = args[++i];
-        } else if (file.empty() && !args[i].starts_with("-")) {
-            file = args[i];
-        } else {
-            err << "lowband-cli write: unexpected argument \"" << args[i] << "\"\n" << kUsage << std::endl;
-            return 2;
-        }
+int writeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const std::optional<PortAndFile> arguments = parsePortAndFile(args, "write", "", kUsage, err);
+    if (!arguments) {
+        return kExitUsage;
     }
-    if (port.empty() || file.empty()) {
-        err << kUsage << std::endl;
-        return 2;
-    }
+    const std::string& file = arguments->file;
 
     const CliEnvironment environment("write", err);
     TerminalSession session(out, err, environment.texts(), environment.ports());
@@ -40,7 +32,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         image = ChannelDataFile::load(file);
     } catch (const DataFileError& e) {
         err << "lowband-cli write: " << e.what() << std::endl;
-        return 1;
+        return kExitFailure;
     }
     // As the Write command does it: the file is shown on a screen, and the
     // image is built back from that screen.
@@ -48,23 +40,23 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     showImage(image, screen);
     if (checkTableEmpty(screen)) {
         err << session.texts().text("MsgIsempty") << " (" << file << ')' << std::endl;
-        return 1;
+        return kExitFailure;
     }
     try {
         buildImage(screen, image);
     } catch (const std::exception& e) {
         err << "lowband-cli write: " << file << ": " << e.what() << std::endl;
-        return 1;
+        return kExitFailure;
     }
 
     std::unique_ptr<WriteExchange> write;
     const bool ok = session.run(
         [&](ExchangeListener& listener, SerialOpenError& error) {
             write = std::make_unique<WriteExchange>(session.scheduler(), session.port(), listener);
-            return write->start(session.device(port), image, error);
+            return write->start(session.device(arguments->port), image, error);
         },
         WriteExchange::kProgressMaximum);
-    return ok ? 0 : 1;
+    return ok ? kExitSuccess : kExitFailure;
 }
 
 } // namespace lowband

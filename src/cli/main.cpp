@@ -7,7 +7,7 @@
 
 namespace {
 
-void PrintHelp(std::ostream& out) {
+void printHelp(std::ostream& out) {
     out << "usage: lowband-cli COMMAND [ARGUMENTS]\n"
            "       lowband-cli COMMAND --help\n\n"
            "Commands:\n";
@@ -15,10 +15,10 @@ void PrintHelp(std::ostream& out) {
         return std::string(command.name) + " " + std::string(command.synopsis);
     };
     std::size_t width = 0;
-    for (const lowband::CliCommand& command : lowband::CliCommands()) {
+    for (const lowband::CliCommand& command : lowband::cliCommands()) {
         width = std::max(width, call(command).size());
     }
-    for (const lowband::CliCommand& command : lowband::CliCommands()) {
+    for (const lowband::CliCommand& command : lowband::cliCommands()) {
         out << "  " << call(command) << std::string(width + 2 - call(command).size(), ' ') << command.summary
             << "\n";
     }
@@ -30,14 +30,14 @@ void PrintHelp(std::ostream& out) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        PrintHelp(std::cerr);
+        printHelp(std::cerr);
         return lowband::kExitUsage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        PrintHelp(std::cout);
+        printHelp(std::cout);
         return lowband::kExitSuccess;
     }
-    const lowband::CliCommand* command = lowband::FindCliCommand(args[0]);
+    const lowband::CliCommand* command = lowband::findCliCommand(args[0]);
     if (command == nullptr) {
         std::cerr << "lowband-cli: unknown command \"" << args[0]
                   << "\"; lowband-cli --help lists the commands\n";

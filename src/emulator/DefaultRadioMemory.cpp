@@ -11,7 +11,7 @@ constexpr std::uint32_t kNoFrequency = 0xFFFFFFFF;
 constexpr std::uint16_t kNoTone = 0xFFFF;
 
 // A frequency in 10 Hz units as four bytes of packed BCD, least significant pair first.
-void PutFrequency(RadioImage& memory, std::size_t address, std::uint32_t tensOfHz) {
+void putFrequency(RadioImage& memory, std::size_t address, std::uint32_t tensOfHz) {
     for (std::size_t i = 0; i < 4; ++i) {
         const std::uint32_t pair =
             tensOfHz == kNoFrequency ? 0xFF : (tensOfHz % 100 / 10) << 4 | tensOfHz % 10;
@@ -20,7 +20,7 @@ void PutFrequency(RadioImage& memory, std::size_t address, std::uint32_t tensOfH
     }
 }
 
-void PutWord(RadioImage& memory, std::size_t address, std::uint16_t word) {
+void putWord(RadioImage& memory, std::size_t address, std::uint16_t word) {
     memory[address] = static_cast<std::uint8_t>(word & 0xFF);
     memory[address + 1] = static_cast<std::uint8_t>(word >> 8);
 }
@@ -57,19 +57,19 @@ constexpr std::uint8_t kBandCodeM1 = 0xF4;
 
 } // namespace
 
-RadioImage DefaultRadioMemory() {
+RadioImage defaultRadioMemory() {
     RadioImage memory;
     memory.bytes().fill(0xFF);
 
     for (int n = 1; n <= RadioImage::kChannelCount; ++n) {
-        const std::size_t address = static_cast<std::size_t>(ChannelBlock(n)) * RadioImage::kBlockSize;
+        const std::size_t address = static_cast<std::size_t>(channelBlock(n)) * RadioImage::kBlockSize;
         const bool programmed = n <= static_cast<int>(kChannels.size());
         const Channel channel = programmed ? kChannels[static_cast<std::size_t>(n - 1)]
                                            : Channel{kNoFrequency, kNoFrequency, kNoTone, kNoTone, 0xFB};
-        PutFrequency(memory, address, channel.receive);
-        PutFrequency(memory, address + 4, channel.transmit);
-        PutWord(memory, address + 8, channel.receiveTone);
-        PutWord(memory, address + 10, channel.transmitTone);
+        putFrequency(memory, address, channel.receive);
+        putFrequency(memory, address + 4, channel.transmit);
+        putWord(memory, address + 8, channel.receiveTone);
+        putWord(memory, address + 10, channel.transmitTone);
         memory[address + 12] = channel.flags;
         memory[address + 13] = 0x01;
         memory[address + 14] = 0x01;
@@ -78,12 +78,12 @@ RadioImage DefaultRadioMemory() {
 
     // Test channels in the even blocks 34..64 (free: FF), zero in the odd ones; block 66 stays free.
     for (int k = 1; k <= RadioImage::kTestChannelCount; ++k) {
-        const std::size_t address = static_cast<std::size_t>(TestChannelBlock(k)) * RadioImage::kBlockSize;
-        const auto odd = memory.block(TestChannelBlock(k) + 1);
+        const std::size_t address = static_cast<std::size_t>(testChannelBlock(k)) * RadioImage::kBlockSize;
+        const auto odd = memory.block(testChannelBlock(k) + 1);
         std::fill(odd.begin(), odd.end(), 0x00);
         if (k <= static_cast<int>(kTestFrequencies.size())) {
-            PutFrequency(memory, address, kTestFrequencies[static_cast<std::size_t>(k - 1)]);
-            PutFrequency(memory, address + 4, kTestFrequencies[static_cast<std::size_t>(k - 1)]);
+            putFrequency(memory, address, kTestFrequencies[static_cast<std::size_t>(k - 1)]);
+            putFrequency(memory, address + 4, kTestFrequencies[static_cast<std::size_t>(k - 1)]);
         }
     }
 

@@ -6,6 +6,6 @@ namespace lowband {
 
 // The memory of a radio fresh from the factory, band M1, with a few channels
 // programmed: what the emulator holds when it is given no image.
-RadioImage DefaultRadioMemory();
+RadioImage defaultRadioMemory();
 
 } // namespace lowband

@@ -9,7 +9,7 @@
 namespace lowband {
 namespace {
 
-std::vector<std::uint8_t> ParseHexBytes(const std::string& option, const std::string& text) {
+std::vector<std::uint8_t> parseHexBytes(const std::string& option, const std::string& text) {
     std::string digits;
     for (const char c : text) {
         if (std::isxdigit(static_cast<unsigned char>(c))) {
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> ParseHexBytes(const std::string& option, const std::st
     return bytes;
 }
 
-long ParseNumber(const std::string& option, const std::string& text, long low, long high) {
+long parseNumber(const std::string& option, const std::string& text, long low, long high) {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
@@ -62,11 +62,11 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
         {"--save", [&](auto&, auto& v) { options.save = v; }},
         {"--link", [&](auto&, auto& v) { options.link = v; }},
         {"--log", [&](auto&, auto& v) { options.log = v; }},
-        {"--ident", [&](auto& o, auto& v) { options.radio.identification = ParseHexBytes(o, v); }},
+        {"--ident", [&](auto& o, auto& v) { options.radio.identification = parseHexBytes(o, v); }},
         {"--band-code",
          [&](auto& o, auto& v) {
              const auto bytes =
-                 ParseHexBytes(o, v.starts_with("0x") || v.starts_with("0X") ? v.substr(2) : v);
+                 parseHexBytes(o, v.starts_with("0x") || v.starts_with("0X") ? v.substr(2) : v);
              if (bytes.size() != 1) {
                  throw UsageError(o + ": \"" + v + "\" must be one byte, for example F4");
              }
@@ -82,21 +82,21 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
              options.radio.serviceString = v;
          }},
         {"--stop-after-block",
-         [&](auto& o, auto& v) { options.faults.stopAfterBlock = ParseNumber(o, v, 0, kLastBlock); }},
+         [&](auto& o, auto& v) { options.faults.stopAfterBlock = parseNumber(o, v, 0, kLastBlock); }},
         {"--hangup-after-block",
-         [&](auto& o, auto& v) { options.faults.hangupAfterBlock = ParseNumber(o, v, 0, kLastBlock); }},
+         [&](auto& o, auto& v) { options.faults.hangupAfterBlock = parseNumber(o, v, 0, kLastBlock); }},
         {"--wrong-byte-at",
          [&](auto& o, auto& v) {
              const auto colon = v.find(':');
-             options.faults.wrongByteAtFrame = ParseNumber(o, v.substr(0, colon), 1, 1'000'000);
+             options.faults.wrongByteAtFrame = parseNumber(o, v.substr(0, colon), 1, 1'000'000);
              if (colon != std::string::npos) {
                  options.faults.wrongByteOffset =
-                     static_cast<std::size_t>(ParseNumber(o, v.substr(colon + 1), 0, 63));
+                     static_cast<std::size_t>(parseNumber(o, v.substr(colon + 1), 0, 63));
              }
          }},
         {"--seed",
          [&](auto& o, auto& v) {
-             options.faults.seed = static_cast<std::uint32_t>(ParseNumber(o, v, 0, 4'294'967'295L));
+             options.faults.seed = static_cast<std::uint32_t>(parseNumber(o, v, 0, 4'294'967'295L));
          }},
     };
 

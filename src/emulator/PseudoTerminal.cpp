@@ -11,7 +11,7 @@
 namespace lowband {
 namespace {
 
-[[noreturn]] void Fail(const std::string& step) {
+[[noreturn]] void fail(const std::string& step) {
     throw std::system_error(errno, std::generic_category(), "cannot create the pseudo-terminal: " + step);
 }
 
@@ -20,13 +20,13 @@ namespace {
 PseudoTerminal::PseudoTerminal() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) {
-        Fail("posix_openpt");
+        fail("posix_openpt");
     }
     if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         const int error = errno;
         close();
         errno = error;
-        Fail("grantpt/unlockpt");
+        fail("grantpt/unlockpt");
     }
     const char* name = ::ptsname(master_);
     slavePath_ = name ? name : "";
@@ -36,7 +36,7 @@ PseudoTerminal::PseudoTerminal() {
         const int error = errno;
         close();
         errno = error;
-        Fail("opening " + slavePath_);
+        fail("opening " + slavePath_);
     }
     // A serial line: no echo, no line editing, no character translation.
     ::cfmakeraw(&raw);
@@ -46,7 +46,7 @@ PseudoTerminal::PseudoTerminal() {
         const int error = errno;
         close();
         errno = error;
-        Fail("raw mode on " + slavePath_);
+        fail("raw mode on " + slavePath_);
     }
 }
 

@@ -34,7 +34,7 @@ constexpr auto kWakeAheadLimit = std::chrono::microseconds(300);
 constexpr int kStatusPtyFailed = 3;
 constexpr int kStatusSaveFailed = 3;
 
-timespec ToTimespec(WirePacer::Clock::duration d) {
+timespec toTimespec(WirePacer::Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, d.zero())).count();
     return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
@@ -97,7 +97,7 @@ int RadioLoop::serve(int stopFd) {
         timespec timeout{};
         const auto target = wake ? std::max(now, *wake - wakeAhead_) : now;
         if (wake) {
-            timeout = ToTimespec(target - now);
+            timeout = toTimespec(target - now);
         }
         const int ready = ::ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr);
         if (ready == 0 && target > now) {

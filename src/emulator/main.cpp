@@ -25,12 +25,12 @@ constexpr int kStatusSetUp = 2;
 
 int stopPipe[2] = {-1, -1};
 
-void OnStopSignal(int) {
+void onStopSignal(int) {
     const char byte = 0;
     [[maybe_unused]] const ssize_t ignored = ::write(stopPipe[1], &byte, 1);
 }
 
-int Fail(int status, const std::string& message) {
+int fail(int status, const std::string& message) {
     std::cerr << "lowband-radio: " << message << "\n";
     return status;
 }
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     try {
         options = EmulatorOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        return Fail(kStatusUsage, error.what());
+        return fail(kStatusUsage, error.what());
     }
     if (options.help) {
         std::cout << EmulatorOptions::usage();
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
 
     RadioImage memory;
     try {
-        memory = options.image ? MemoryFile::load(*options.image) : DefaultRadioMemory();
+        memory = options.image ? MemoryFile::load(*options.image) : defaultRadioMemory();
     } catch (const std::exception& error) {
-        return Fail(kStatusSetUp, std::string("--image: ") + error.what());
+        return fail(kStatusSetUp, std::string("--image: ") + error.what());
     }
 
     std::ofstream logFile;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (options.log) {
         logFile.open(*options.log, std::ios::trunc);
         if (!logFile) {
-            return Fail(kStatusSetUp,
+            return fail(kStatusSetUp,
                         "--log: cannot open \"" + options.log->string() + "\": " + std::strerror(errno));
         }
         logSinks.push_back(&logFile);
@@ -79,14 +79,14 @@ int main(int argc, char** argv) {
             link = std::make_unique<DeviceLink>(*options.link, pty->slavePath());
         }
     } catch (const std::exception& error) {
-        return Fail(kStatusSetUp, error.what());
+        return fail(kStatusSetUp, error.what());
     }
 
     if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        return Fail(kStatusSetUp, std::string("cannot set up the signal pipe: ") + std::strerror(errno));
+        return fail(kStatusSetUp, std::string("cannot set up the signal pipe: ") + std::strerror(errno));
     }
     struct sigaction stop {};
-    stop.sa_handler = OnStopSignal;
+    stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(signal, &stop, nullptr);

@@ -7,7 +7,7 @@
 namespace lowband {
 namespace {
 
-[[noreturn]] void Fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
+[[noreturn]] void fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
     throw DataFileError(failure, path, "\"" + path.string() + "\": " + what);
 }
 
@@ -21,14 +21,14 @@ std::array<std::uint8_t, kDataFileSize> ChannelDataFile::encode(const RadioImage
 }
 
 RadioImage ChannelDataFile::load(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, kDataFileSize);
+    const std::vector<std::uint8_t> bytes = readFileBytes(path, kDataFileSize);
     if (bytes.size() < kDataFileSize) {
-        Fail(DataFileFailure::TooShort, path,
+        fail(DataFileFailure::TooShort, path,
              "not a channel data file: it has " + std::to_string(bytes.size()) +
                  " bytes, a channel data file has " + std::to_string(kDataFileSize));
     }
     if (!std::equal(kDataFileTag.begin(), kDataFileTag.end(), bytes.begin() + RadioImage::kSize)) {
-        Fail(DataFileFailure::WrongIdentification, path,
+        fail(DataFileFailure::WrongIdentification, path,
              "not a channel data file: its identification record (bytes 1024..1031) is wrong");
     }
     RadioImage image;
@@ -37,19 +37,19 @@ RadioImage ChannelDataFile::load(const std::filesystem::path& path) {
 }
 
 void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image) {
-    WriteFileAtomically(path, encode(image));
+    writeFileAtomically(path, encode(image));
 }
 
 void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image,
                            const WriteCall& write) {
-    WriteFileAtomically(path, encode(image), write);
+    writeFileAtomically(path, encode(image), write);
 }
 
 RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
     // One byte more than an image tells a longer file from an exact one.
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, RadioImage::kSize + 1);
+    const std::vector<std::uint8_t> bytes = readFileBytes(path, RadioImage::kSize + 1);
     if (bytes.size() != RadioImage::kSize) {
-        Fail(DataFileFailure::WrongLength, path,
+        fail(DataFileFailure::WrongLength, path,
              "not a raw memory dump: a dump has exactly " + std::to_string(RadioImage::kSize) +
                  " bytes, this file " +
                  (bytes.size() > RadioImage::kSize ? "has more" : "has " + std::to_string(bytes.size())));
@@ -60,7 +60,7 @@ RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
 }
 
 void ChannelDataFile::saveRaw(const std::filesystem::path& path, const RadioImage& image) {
-    WriteFileAtomically(path, image.bytes());
+    writeFileAtomically(path, image.bytes());
 }
 
 } // namespace lowband

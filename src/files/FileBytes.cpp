@@ -13,11 +13,11 @@
 namespace lowband {
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
+std::string inQuotes(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-std::string SystemText(int error) {
+std::string systemText(int error) {
     return std::strerror(error);
 }
 
@@ -85,16 +85,16 @@ private:
     bool renamed_ = false;
 };
 
-[[noreturn]] void Fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
-    throw DataFileError(failure, path, Quoted(path) + ": " + what);
+[[noreturn]] void fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
+    throw DataFileError(failure, path, inQuotes(path) + ": " + what);
 }
 
 } // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path, std::size_t limit) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
-        Fail(DataFileFailure::CannotOpen, path, "cannot open the file: " + SystemText(errno));
+        fail(DataFileFailure::CannotOpen, path, "cannot open the file: " + systemText(errno));
     }
     std::vector<std::uint8_t> bytes(limit);
     std::size_t have = 0;
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
             continue;
         }
         if (got < 0) {
-            Fail(DataFileFailure::ReadError, path, "cannot read the file: " + SystemText(errno));
+            fail(DataFileFailure::ReadError, path, "cannot read the file: " + systemText(errno));
         }
         if (got == 0) {
             break;
@@ -115,17 +115,17 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    WriteFileAtomically(path, bytes,
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    writeFileAtomically(path, bytes,
                         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); });
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const WriteCall& write) {
     TemporaryFile temporary(path);
     if (!temporary.created()) {
-        Fail(DataFileFailure::CannotCreate, path,
-             "cannot create a file in " + Quoted(temporary.path().parent_path()) + ": " + SystemText(errno));
+        fail(DataFileFailure::CannotCreate, path,
+             "cannot create a file in " + inQuotes(temporary.path().parent_path()) + ": " + systemText(errno));
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -135,21 +135,21 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         }
         if (written <= 0) {
             const int error = written < 0 ? errno : EIO;
-            Fail(DataFileFailure::WriteError, path,
+            fail(DataFileFailure::WriteError, path,
                  "cannot save: writing failed after " + std::to_string(done) +
-                     " bytes: " + SystemText(error));
+                     " bytes: " + systemText(error));
         }
         done += static_cast<std::size_t>(written);
     }
     if (::fsync(temporary.fd()) != 0) {
-        Fail(DataFileFailure::WriteError, path, "cannot save: flushing to disk failed: " + SystemText(errno));
+        fail(DataFileFailure::WriteError, path, "cannot save: flushing to disk failed: " + systemText(errno));
     }
     if (const int error = temporary.close()) {
-        Fail(DataFileFailure::WriteError, path, "cannot save: closing failed: " + SystemText(error));
+        fail(DataFileFailure::WriteError, path, "cannot save: closing failed: " + systemText(error));
     }
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
-        Fail(DataFileFailure::WriteError, path,
-             "cannot save: replacing the file failed: " + SystemText(errno));
+        fail(DataFileFailure::WriteError, path,
+             "cannot save: replacing the file failed: " + systemText(errno));
     }
     temporary.markRenamed();
     // The rename itself reaches the disk with the folder's entry.

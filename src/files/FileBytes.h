@@ -15,15 +15,15 @@ using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t si
 
 // The first `limit` bytes of a file (fewer when it is shorter). Throws
 // DataFileError: CannotOpen, ReadError.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::size_t limit);
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 // Replaces `path` with `bytes` atomically: they go to a temporary in the same
 // folder (created like a plain create, with the old file's mode when there is
 // one), every write checked, then fsync and rename over the target. On any
 // failure the old file is as it was, the temporary is removed and
 // DataFileError is thrown (CannotCreate, WriteError).
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const WriteCall& write);
 
 } // namespace lowband

@@ -5,12 +5,14 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace lowband {
 
-FileCommands::FileCommands(FileMenuWindow& window, const LanguageTexts& texts, Prompts& prompts,
-                           FileDialogs& dialogs, PrintCanvas& printer)
-    : window_(window), texts_(texts), prompts_(prompts), dialogs_(dialogs), printer_(printer) {}
+FileCommands::FileCommands(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts,
+                           FileDialogs& dialogs, PrintCanvas& printer, std::function<std::string()> printTime)
+    : screen_(screen), texts_(texts), prompts_(prompts), dialogs_(dialogs), printer_(printer),
+      printTime_(std::move(printTime)) {}
 
 const FileDialogRequest& FileCommands::dialogRequest() {
     static const FileDialogRequest request{"hex", "*.dat", "dat"};
@@ -34,10 +36,10 @@ void FileCommands::systemError(const std::string& message) {
 
 void FileCommands::save() {
     // A cell still being edited counts: commit it before the table is looked at.
-    if (!window_.closeCellEditors()) {
+    if (!screen_.commitPendingCellEdit()) {
         return;
     }
-    if (window_.tableEmpty()) {
+    if (screen_.channelTableEmpty()) {
         ask(PromptKind::Error, "MsgIsempty");
         return;
     }
@@ -45,12 +47,12 @@ void FileCommands::save() {
     if (!chosen) {
         return;
     }
-    if (!window_.buildImage()) {
+    if (!screen_.buildImage()) {
         return;
     }
     try {
         // Atomic: on failure the file that was there stays as it was.
-        ChannelDataFile::save(withDefaultSuffix(*chosen), window_.image());
+        ChannelDataFile::save(withDefaultSuffix(*chosen), screen_.image());
     } catch (const std::exception& e) {
         systemError(e.what());
     }
@@ -75,8 +77,8 @@ void FileCommands::open() {
         }
         return;
     }
-    window_.image() = loaded;
-    window_.showImage();
+    screen_.image() = loaded;
+    screen_.showImage();
 }
 
 void FileCommands::print() {
@@ -85,7 +87,8 @@ void FileCommands::print() {
     }
     std::optional<std::string> failure;
     try {
-        failure = printChannelList(printer_, window_.printContent());
+        failure =
+            printChannelList(printer_, PrintContent::fromScreen(screen_.screen(), texts_, printTime_()));
     } catch (const std::exception& e) {
         failure = e.what();
     }

@@ -1,29 +1,31 @@
 #pragma once
 
 #include "files/FileDialogs.h"
-#include "files/FileMenuWindow.h"
 #include "files/PrintCanvas.h"
+#include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
+#include <functional>
 #include <string>
 
 namespace lowband {
 
-// The File menu's Save, Open and Print commands. Message boxes are titled with
-// the window's caption; a failure of the operating system (a file that cannot
+// The File menu's Save, Open and Print commands on the channel screen. Message
+// boxes are titled with the window's caption; a failure of the operating system (a file that cannot
 // be created, opened or written) gets the application's error box with the
 // system's text and the file name.
 class FileCommands {
 public:
-    FileCommands(FileMenuWindow& window, const LanguageTexts& texts, Prompts& prompts, FileDialogs& dialogs,
-                 PrintCanvas& printer);
+    // printTime gives the date and time a printout shows, formatted.
+    FileCommands(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts, FileDialogs& dialogs,
+                 PrintCanvas& printer, std::function<std::string()> printTime);
 
     // Stores the image built from the screen in a channel data file.
     void save();
     // Fills the image from a channel data file and shows it.
     void open();
-    // Prints the channel list on the printer.
+    // Prints the channel list on the printer, in the texts the window shows.
     void print();
 
     // The one filter both dialogs offer, and the extension a typed name gets.
@@ -35,11 +37,12 @@ private:
     PromptAnswer ask(PromptKind kind, const char* key, std::string detail = {});
     void systemError(const std::string& message);
 
-    FileMenuWindow& window_;
+    ChannelScreen& screen_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
     FileDialogs& dialogs_;
     PrintCanvas& printer_;
+    std::function<std::string()> printTime_;
 };
 
 } // namespace lowband

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, ChannelTable::kColumns - 1> kHeaderKeys =
 // selected.
 PrintedSetting setting(const LanguageTexts& texts, const char* labelKey, std::string_view listName,
                        const FunctionSettings& settings) {
-    const FunctionSettingList& list = *FindFunctionSettingList(listName);
+    const FunctionSettingList& list = *findFunctionSettingList(listName);
     const std::string_view item = list.selectedItem(settings);
     return {texts.text(labelKey),
             list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item)};

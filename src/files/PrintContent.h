@@ -17,8 +17,8 @@ struct PrintedSetting {
 
 // Everything the channel list printout shows, as the window displays it.
 struct PrintContent {
-    std::string radioType; // the CBType text, "PGM"
-    std::string band;      // the CBFrenq text
+    std::string radioType; // the model list's text, "PGM"
+    std::string band;      // the band list's text
     PrintedSetting timeOut;
     PrintedSetting beep;
     PrintedSetting squelch;

@@ -14,7 +14,7 @@ namespace lowband {
 // that fails (connError, the port closed, the window released).
 class CloneExchange : private StepLoopClient {
 public:
-    // LinkState once the opening frame is out; the same value in both exchanges.
+    // linkState() once the opening frame is out; the same value in both exchanges.
     static constexpr int kProgramSent = 1;
     static constexpr int kPollLimit = 240;
 
@@ -22,8 +22,8 @@ public:
     void cancel();
 
     bool running() const { return running_; }
-    int LinkState() const { return linkState_; }
-    int BlockIndex() const { return blockIndex_; }
+    int linkState() const { return linkState_; }
+    int blockIndex() const { return blockIndex_; }
 
 protected:
     CloneExchange(StepScheduler& scheduler, SerialControl& serial, ExchangeListener& listener,

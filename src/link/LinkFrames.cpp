@@ -18,7 +18,7 @@ std::vector<std::uint8_t> ReadRequest(int block) {
     return blockFrame('R', block);
 }
 
-std::vector<std::uint8_t> WriteHeader(int block) {
+std::vector<std::uint8_t> writeHeader(int block) {
     return blockFrame('W', block);
 }
 

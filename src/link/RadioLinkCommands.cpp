@@ -1,80 +1,78 @@
 #include "link/RadioLinkCommands.h"
 
-#include <utility>
-
 namespace lowband {
 
 RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort,
-                                     SerialControl& writePort, RadioImage& image, Prompts& prompts,
-                                     const LanguageTexts& texts, LinkWindow& window, PortMap ports)
-    : image_(image), prompts_(prompts), texts_(texts), window_(window), ports_(std::move(ports)),
-      read_(scheduler, readPort, image, *this), write_(scheduler, writePort, *this) {}
+                                     SerialControl& writePort, ChannelScreen& screen,
+                                     TransferProgress& progress, BusyLock& busyLock, PortChoice& port,
+                                     Prompts& prompts, const LanguageTexts& texts)
+    : screen_(screen), progress_(progress), busyLock_(busyLock), port_(port), prompts_(prompts),
+      texts_(texts), read_(scheduler, readPort, screen.image(), *this), write_(scheduler, writePort, *this) {}
 
-void RadioLinkCommands::N11Click() {
+void RadioLinkCommands::readRadio() {
     if (running() || ask(PromptKind::QuestionYesNo, "MsgRead") != PromptAnswer::Yes) {
         return;
     }
     SerialOpenError error;
-    if (!read_.start(ports_.device(window_.PortNumber()), error)) {
+    if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
     }
-    ExchangeKind_ = "Read";
-    window_.BusyLockApply();
-    window_.resetProgress(ReadExchange::kProgressMaximum);
+    exchangeKind_ = ExchangeKind::Read;
+    lockWindow();
+    progress_.resetProgress(ReadExchange::kProgressMaximum);
 }
 
-void RadioLinkCommands::N12Click() {
+void RadioLinkCommands::writeRadio() {
     // What is being typed into a cell counts: a channel typed and not yet left
     // is on the screen the user writes from.
-    if (running() || !window_.commitPendingCellEdit()) {
+    if (running() || !screen_.commitPendingCellEdit()) {
         return;
     }
-    if (window_.channelTableEmpty()) {
+    if (screen_.channelTableEmpty()) {
         ask(PromptKind::Error, "MsgIsempty");
         return;
     }
     if (ask(PromptKind::QuestionYesNo, "MsgWrite") != PromptAnswer::Yes) {
         return;
     }
-    ExchangeKind_ = "Write";
-    window_.showProgressPanel();
-    if (!window_.buildImage()) {
+    exchangeKind_ = ExchangeKind::Write;
+    progress_.showProgress();
+    if (!screen_.buildImage()) {
         // A cell the image cannot hold: nothing is sent and nothing is left shown.
-        window_.hideProgressPanel();
+        progress_.hideProgress();
         return;
     }
-    window_.resetProgress(WriteExchange::kProgressMaximum);
+    progress_.resetProgress(WriteExchange::kProgressMaximum);
     SerialOpenError error;
-    if (!write_.start(ports_.device(window_.PortNumber()), image_, error)) {
-        window_.hideProgressPanel();
+    if (!write_.start(port_.portDevice(), screen_.image(), error)) {
+        progress_.hideProgress();
         reportOpenError(error);
         return;
     }
-    window_.BusyLockApply();
+    lockWindow();
 }
 
-void RadioLinkCommands::Button1Click() {
-    if (ExchangeKind_ == "Read") {
-        ExchangeKind_.clear();
+void RadioLinkCommands::cancelExchange() {
+    if (exchangeKind_ == ExchangeKind::Read) {
         read_.cancel();
-    } else if (ExchangeKind_ == "Write") {
-        ExchangeKind_.clear();
+    } else if (exchangeKind_ == ExchangeKind::Write) {
         write_.cancel();
     }
-    window_.BusyLockRelease();
+    exchangeKind_ = ExchangeKind::None;
+    releaseWindow();
 }
 
 void RadioLinkCommands::exchangeProgress(const std::string& textKey, int number, int position) {
-    window_.setProgress(texts_.text(textKey) + std::to_string(number), position);
+    progress_.setProgress(texts_.text(textKey) + std::to_string(number), position);
 }
 
 void RadioLinkCommands::imageTaken() {
-    window_.showImage();
+    screen_.showImage();
 }
 
 void RadioLinkCommands::exchangeReleased() {
-    window_.BusyLockRelease();
+    releaseWindow();
 }
 
 void RadioLinkCommands::exchangeSucceeded() {
@@ -85,8 +83,18 @@ void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
     ask(PromptKind::Error, failure.textKey, failure.detail);
 }
 
+void RadioLinkCommands::lockWindow() {
+    busyLock_.lock(BusyScope::Transfer);
+    progress_.showProgress();
+}
+
+void RadioLinkCommands::releaseWindow() {
+    progress_.hideProgress();
+    busyLock_.release(BusyScope::Transfer);
+}
+
 PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, const std::string& detail) {
-    return prompts_.ask({kind, key, window_.caption(), texts_.text(key), detail});
+    return prompts_.ask({kind, key, texts_.text("Caption"), texts_.text(key), detail});
 }
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {

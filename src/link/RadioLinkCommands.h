@@ -1,10 +1,12 @@
 #pragma once
 
+#include "link/BusyLock.h"
 #include "link/ExchangeListener.h"
-#include "link/LinkWindow.h"
-#include "link/PortMap.h"
+#include "link/PortChoice.h"
 #include "link/ReadExchange.h"
+#include "link/TransferProgress.h"
 #include "link/WriteExchange.h"
+#include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
@@ -16,22 +18,24 @@ namespace lowband {
 // progress panel, on their two serial controls.
 class RadioLinkCommands : private ExchangeListener {
 public:
+    // The exchange the progress panel's cancel ends.
+    enum class ExchangeKind { None, Read, Write };
+
     RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort, SerialControl& writePort,
-                      RadioImage& image, Prompts& prompts, const LanguageTexts& texts, LinkWindow& window,
-                      PortMap ports);
+                      ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock, PortChoice& port,
+                      Prompts& prompts, const LanguageTexts& texts);
 
     // Read: the question, then the exchange; the image changes only when it succeeds.
-    void N11Click();
+    void readRadio();
     // Write: the cell being edited committed, the table check, the question,
     // the image built from the screen, then blocks 0..122 of it.
-    void N12Click();
+    void writeRadio();
     // Ends the running read or write and releases the window.
-    void Button1Click();
+    void cancelExchange();
 
     bool running() const { return read_.running() || write_.running(); }
-    bool RadioWasRead() const { return read_.RadioWasRead(); }
-    const std::string& ExchangeKind() const { return ExchangeKind_; }
-    const PortMap& ports() const { return ports_; }
+    bool radioWasRead() const { return read_.radioWasRead(); }
+    ExchangeKind exchangeKind() const { return exchangeKind_; }
 
 private:
     void exchangeProgress(const std::string& textKey, int number, int position) override;
@@ -40,18 +44,22 @@ private:
     void exchangeSucceeded() override;
     void exchangeFailed(const ExchangeFailure& failure) override;
 
+    // While an exchange runs the progress panel shows and the window is locked.
+    void lockWindow();
+    void releaseWindow();
     PromptAnswer ask(PromptKind kind, const std::string& key, const std::string& detail = {});
     // The port could not be opened: MsgComError with the cause.
     void reportOpenError(const SerialOpenError& error);
 
-    RadioImage& image_;
+    ChannelScreen& screen_;
+    TransferProgress& progress_;
+    BusyLock& busyLock_;
+    PortChoice& port_;
     Prompts& prompts_;
     const LanguageTexts& texts_;
-    LinkWindow& window_;
-    PortMap ports_;
     ReadExchange read_;
     WriteExchange write_;
-    std::string ExchangeKind_;
+    ExchangeKind exchangeKind_ = ExchangeKind::None;
 };
 
 } // namespace lowband

@@ -71,7 +71,7 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
         serial_.setReceiveThreshold(12);
     } else if (replyHex.size() >= 24 && replyHex.starts_with("57") && !replyHex.starts_with(kEndReplyHead) &&
                blockIndex_ < kLastBlock) {
-        // Stored where BlockIndex points, whatever address the reply carries.
+        // Stored where blockIndex_ points, whatever address the reply carries.
         // Block 127 only comes as the end reply: the image has no block 128.
         storeBlock(replyHex);
         ++blockIndex_;
@@ -79,7 +79,7 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == RequestSent) {
-        // A lone 06 where a block is due: acknowledged like one, BlockIndex stays.
+        // A lone 06 where a block is due: acknowledged like one, the block index stays.
         loop_.flagReply();
         serial_.setReceiveThreshold(12);
     } else if (replyHex.size() >= 24 && replyHex.starts_with(kEndReplyHead) && blockIndex_ == kLastBlock) {
@@ -97,7 +97,7 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
     }
 }
 
-// Reply bytes 4..11 (D0..D7) into the block BlockIndex points at.
+// Reply bytes 4..11 (D0..D7) into the block blockIndex_ points at.
 void ReadExchange::storeBlock(const std::string& replyHex) {
     auto block = incoming_.block(blockIndex_);
     for (std::size_t i = 0; i < block.size(); ++i) {

@@ -15,7 +15,7 @@ namespace lowband {
 // image as it was.
 class ReadExchange : public CloneExchange {
 public:
-    // LinkState values while reading.
+    // linkState() values while reading.
     enum State {
         ProgramSent = kProgramSent, // waiting for 06
         IdentifySent = 2,           // waiting for the identification
@@ -36,12 +36,12 @@ public:
     bool start(const std::string& device, SerialOpenError& error);
 
     // Set by a successful read, never cleared.
-    bool RadioWasRead() const { return radioWasRead_; }
+    bool radioWasRead() const { return radioWasRead_; }
 
 private:
-    // WMReadStep: the step of each state once answered.
+    // The step of each state once answered.
     void repliedStep() override;
-    // MSCommComm: the reply tests.
+    // The reply tests.
     void replyReceived(const std::string& replyHex) override;
 
     void storeBlock(const std::string& replyHex);

@@ -18,7 +18,7 @@ int digitValue(char c) {
 
 } // namespace
 
-std::string ReplyHexOf(std::span<const std::uint8_t> bytes) {
+std::string replyHexOf(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(bytes.size() * 2);

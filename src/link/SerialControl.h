@@ -30,16 +30,21 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    virtual void discardInput() = 0;                                // InBufferCount = 0
-    virtual void write(const std::vector<std::uint8_t>& bytes) = 0; // Output
-    virtual int bytesToWrite() const = 0;                           // OutBufferCount (read)
-    // OutBufferCount = 0: bytes handed over but not yet sent are dropped, as the
-    // line's own transmit buffer reset does. Callers drain first where it matters.
+    // Drops every received byte not yet read.
+    virtual void discardInput() = 0;
+    // Queues the bytes for sending.
+    virtual void write(const std::vector<std::uint8_t>& bytes) = 0;
+    // Bytes queued and not yet sent.
+    virtual int bytesToWrite() const = 0;
+    // Bytes handed over but not yet sent are dropped, as the line's own transmit
+    // buffer reset does. Callers drain first where it matters.
     virtual void discardOutput() = 0;
-    virtual int bytesAvailable() const = 0;          // InBufferCount (read)
-    virtual std::vector<std::uint8_t> readAll() = 0; // Input: takes everything waiting
+    // Received bytes waiting to be read.
+    virtual int bytesAvailable() const = 0;
+    // Takes everything waiting.
+    virtual std::vector<std::uint8_t> readAll() = 0;
 
-    // RThreshold: onReceive fires once at least this many bytes wait (0 = never).
+    // onReceive fires once at least this many bytes wait (0 = never).
     virtual void setReceiveThreshold(int bytes) = 0;
 
     std::function<void()> onReceive;

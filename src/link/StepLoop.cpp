@@ -132,8 +132,7 @@ void StepLoop::receive() {
     if (bytes.empty()) {
         return;
     }
-    replyHex_ = ReplyHexOf(bytes);
-    client_.replyReceived(replyHex_);
+    client_.replyReceived(replyHexOf(bytes));
     if (replied_ && phase_ == Phase::Waiting) {
         phase_ = Phase::Stepping;
         schedule(-1, &StepLoop::look);

@@ -83,13 +83,9 @@ public:
     // Drops whatever is pending and releases the serial control's events.
     void stop();
 
-    bool replied() const { return replied_; }
     int waitCount() const { return waitCount_; }
-    // The last receive event's bytes as ReplyHex.
-    const std::string& replyHex() const { return replyHex_; }
     bool running() const { return phase_ != Phase::Idle; }
 
-    SerialControl& serial() { return serial_; }
     StepScheduler& scheduler() { return scheduler_; }
 
 private:
@@ -118,7 +114,6 @@ private:
     bool sentInStep_ = false;
     bool drainPending_ = false;
     bool finished_ = false;
-    std::string replyHex_;
     unsigned long long generation_ = 0;
     // Tasks already posted check it, so a loop destroyed with work pending is safe.
     std::shared_ptr<StepLoop*> self_;

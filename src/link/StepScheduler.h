@@ -15,8 +15,6 @@ public:
     virtual void post(std::function<void()> task) = 0;
     // Runs the task from the event loop once at least `milliseconds` have passed.
     virtual void postAfter(int milliseconds, std::function<void()> task) = 0;
-    // Milliseconds since an arbitrary start; for progress and benchmarks.
-    virtual long long nowMilliseconds() const = 0;
 };
 
 } // namespace lowband

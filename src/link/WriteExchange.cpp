@@ -11,7 +11,7 @@ WriteExchange::WriteExchange(StepScheduler& scheduler, SerialControl& serial, Ex
 
 bool WriteExchange::start(const std::string& device, const RadioImage& image, SerialOpenError& error) {
     for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
-        std::ranges::copy(image.block(block), WriteImage_[static_cast<std::size_t>(block)].begin());
+        std::ranges::copy(image.block(block), blocks_[static_cast<std::size_t>(block)].begin());
     }
     if (!openPort(device, error)) {
         return false;
@@ -53,10 +53,10 @@ void WriteExchange::repliedStep() {
 // emptied between them. The output queue is not reset there: that would drop the
 // header while it is still on its way.
 void WriteExchange::sendWriteFrame() {
-    loop_.send(WriteHeader(blockIndex_), SendConvention::Plain);
+    loop_.send(writeHeader(blockIndex_), SendConvention::Plain);
     linkState_ = blockIndex_ == RadioImage::kLastWrittenBlock ? LastBlockSent : BlockSent;
     serial_.discardInput();
-    const auto& block = WriteImage_[static_cast<std::size_t>(blockIndex_)];
+    const auto& block = blocks_[static_cast<std::size_t>(blockIndex_)];
     loop_.send({block.begin(), block.end()}, SendConvention::Plain);
 }
 

@@ -15,7 +15,7 @@ namespace lowband {
 // Blocks 123..127 (0x3D8..0x3FF) never leave the tool.
 class WriteExchange : public CloneExchange {
 public:
-    // LinkState values while writing.
+    // linkState() values while writing.
     enum State {
         ProgramSent = kProgramSent, // waiting for 06
         IdentifySent = 22,          // waiting for the identification
@@ -28,20 +28,21 @@ public:
 
     WriteExchange(StepScheduler& scheduler, SerialControl& serial, ExchangeListener& listener);
 
-    // Copies the image as it stands (WriteImage), opens the port (9600 8N1, RTS,
+    // Copies the image as it stands, opens the port (9600 8N1, RTS,
     // input emptied) and posts the start step. False, with the cause in error,
     // when the port cannot be opened.
     bool start(const std::string& device, const RadioImage& image, SerialOpenError& error);
 
 private:
-    // WMWriteStep: the step of each state once answered.
+    // The step of each state once answered.
     void repliedStep() override;
-    // MSComm1Comm: the reply tests.
+    // The reply tests.
     void replyReceived(const std::string& replyHex) override;
 
     void sendWriteFrame();
 
-    std::array<std::array<std::uint8_t, RadioImage::kBlockSize>, RadioImage::kBlockCount> WriteImage_{};
+    // The blocks to send, as the image stood at the start.
+    std::array<std::array<std::uint8_t, RadioImage::kBlockSize>, RadioImage::kBlockCount> blocks_{};
     int progressPosition_ = 0;
 };
 

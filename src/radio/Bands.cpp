@@ -6,21 +6,21 @@
 
 namespace lowband {
 
-const BandItem& BandAt(int bandIndex) {
+const BandItem& bandAt(int bandIndex) {
     if (bandIndex < 0 || bandIndex >= kBandCount) {
         throw std::out_of_range("band index " + std::to_string(bandIndex) + " is outside 0..5");
     }
     return kBandItems[static_cast<std::size_t>(bandIndex)];
 }
 
-std::uint8_t BandCode(int bandIndex) {
+std::uint8_t bandCode(int bandIndex) {
     if (bandIndex == kBandCount) {
         return kNoBandCode;
     }
-    return BandAt(bandIndex).code;
+    return bandAt(bandIndex).code;
 }
 
-std::optional<int> BandIndexFromCode(std::uint8_t code) {
+std::optional<int> bandIndexFromCode(std::uint8_t code) {
     for (int index = 0; index < kBandCount; ++index) {
         if (kBandItems[static_cast<std::size_t>(index)].code == code) {
             return index;
@@ -29,7 +29,7 @@ std::optional<int> BandIndexFromCode(std::uint8_t code) {
     return std::nullopt;
 }
 
-std::optional<int> BandIndexFromName(std::string_view name) {
+std::optional<int> bandIndexFromName(std::string_view name) {
     for (int index = 0; index < kBandCount; ++index) {
         const std::string_view bandName = kBandItems[static_cast<std::size_t>(index)].name;
         if (name.size() == bandName.size() &&

@@ -7,14 +7,14 @@
 
 namespace lowband {
 
-// One item of the band choice CBFrenq. The limits the channel table tests are
-// read out of `itemText` (ReadBandLimits); `lowMHz`/`highMHz` say the same.
+// One item of the band list. The limits the channel table tests are
+// read out of `itemText` (readBandLimits); `lowMHz`/`highMHz` say the same.
 struct BandItem {
     std::string_view name;     // "M1".."M6"
     std::string_view itemText; // "M1:35-38.9875 MHz"
     double lowMHz;
     double highMHz;
-    std::uint8_t code; // BandCode, byte 2 of block 122
+    std::uint8_t code; // the band code, byte 2 of block 122
 };
 
 inline constexpr int kBandCount = 6;
@@ -32,15 +32,15 @@ inline constexpr std::array<BandItem, kBandCount> kBandItems = {{
 inline constexpr std::uint8_t kNoBandCode = 0xF1;
 
 // Band item of an index 0..5; throws std::out_of_range otherwise.
-const BandItem& BandAt(int bandIndex);
+const BandItem& bandAt(int bandIndex);
 
-// BandCode of an item index 0..5, and 0xF1 for 6; throws std::out_of_range otherwise.
-std::uint8_t BandCode(int bandIndex);
+// The band code of an item index 0..5, and 0xF1 for 6; throws std::out_of_range otherwise.
+std::uint8_t bandCode(int bandIndex);
 
 // Item index of a band code; F1 and unknown codes have no item.
-std::optional<int> BandIndexFromCode(std::uint8_t code);
+std::optional<int> bandIndexFromCode(std::uint8_t code);
 
 // Item index of a band name "M1".."M6" (case-insensitive).
-std::optional<int> BandIndexFromName(std::string_view name);
+std::optional<int> bandIndexFromName(std::string_view name);
 
 } // namespace lowband

@@ -9,15 +9,15 @@ namespace {
 
 constexpr int kLastRow = ChannelTable::kRows - 1;
 
-bool IsFrequencyColumn(int column) {
+bool isFrequencyColumn(int column) {
     return column == ChannelTable::kRx || column == ChannelTable::kTx;
 }
 
-std::string CellError(int row, const char* cell, const EncodingError& error) {
+std::string cellError(int row, const char* cell, const EncodingError& error) {
     return "Channel " + std::to_string(row) + " " + cell + ": " + error.what();
 }
 
-void Merge(CellLeaveResult& into, const CellLeaveResult& from) {
+void merge(CellLeaveResult& into, const CellLeaveResult& from) {
     into.overFrenq = into.overFrenq || from.overFrenq;
     if (into.error.empty()) {
         into.error = from.error;
@@ -32,7 +32,7 @@ ChannelTableEditor::ChannelTableEditor(ScreenModel& screen, std::string& bandLow
 }
 
 bool ChannelTableEditor::acceptsKey(int column, char key) {
-    if (!IsFrequencyColumn(column)) {
+    if (!isFrequencyColumn(column)) {
         return true;
     }
     return key == kBackspace || key == kEnter || key == '.' || (key >= '0' && key <= '9');
@@ -57,7 +57,7 @@ CellLeaveResult ChannelTableEditor::leaveCell(int column, int row) {
     if (table.cell(ChannelTable::kRx, row).empty()) {
         table.setCell(column, row, "");
     } else if ((column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) &&
-               !IsToneChoice(table.cell(column, row)) && current_ == CellPosition{column, row}) {
+               !isToneChoice(table.cell(column, row)) && current_ == CellPosition{column, row}) {
         // A typed text that is no tone choice has no encoding: the cell gets back what it held.
         table.setCell(column, row, enteredText_);
     }
@@ -73,15 +73,15 @@ CellLeaveResult ChannelTableEditor::leaveReceiveCell(int row) {
     }
     CellLeaveResult result;
     try {
-        const bool inBand = InBandRange(text, screen_.bandText, bandLowEdgeText_);
-        const std::string checked = CheckFrequencyCell(text, inBand, bandLowEdgeText_);
+        const bool inBand = inBandRange(text, screen_.bandText, bandLowEdgeText_);
+        const std::string checked = checkFrequencyCell(text, inBand, bandLowEdgeText_);
         table.setCell(ChannelTable::kRx, row, checked);
         if (table.cell(ChannelTable::kTx, row).empty()) {
             table.setCell(ChannelTable::kTx, row, inBand ? checked : bandLowEdgeText_);
         }
         result.overFrenq = !inBand;
     } catch (const EncodingError& error) {
-        result.error = CellError(row, "receive frequency", error);
+        result.error = cellError(row, "receive frequency", error);
         return result;
     }
     const std::pair<int, std::string_view> completions[] = {{ChannelTable::kRxTone, kToneOff},
@@ -108,11 +108,11 @@ CellLeaveResult ChannelTableEditor::leaveTransmitCell(int row) {
     }
     CellLeaveResult result;
     try {
-        const bool inBand = InBandRange(text, screen_.bandText, bandLowEdgeText_);
-        table.setCell(ChannelTable::kTx, row, CheckFrequencyCell(text, inBand, bandLowEdgeText_));
+        const bool inBand = inBandRange(text, screen_.bandText, bandLowEdgeText_);
+        table.setCell(ChannelTable::kTx, row, checkFrequencyCell(text, inBand, bandLowEdgeText_));
         result.overFrenq = !inBand;
     } catch (const EncodingError& error) {
-        result.error = CellError(row, "transmit frequency", error);
+        result.error = cellError(row, "transmit frequency", error);
     }
     return result;
 }
@@ -153,16 +153,16 @@ CellLeaveResult ChannelTableEditor::completeRows() {
         if (table.cell(ChannelTable::kRx, row).empty()) {
             continue;
         }
-        bool receiveComplete = IsFiveDecimalFrequency(table.cell(ChannelTable::kRx, row));
+        bool receiveComplete = isFiveDecimalFrequency(table.cell(ChannelTable::kRx, row));
         for (int column = ChannelTable::kRxTone; column <= ChannelTable::kShift; ++column) {
             receiveComplete = receiveComplete && !table.cell(column, row).empty();
         }
         if (!receiveComplete) {
-            Merge(result, leaveReceiveCell(row));
+            merge(result, leaveReceiveCell(row));
         }
         const std::string& transmit = table.cell(ChannelTable::kTx, row);
-        if (result.error.empty() && !transmit.empty() && !IsFiveDecimalFrequency(transmit)) {
-            Merge(result, leaveTransmitCell(row));
+        if (result.error.empty() && !transmit.empty() && !isFiveDecimalFrequency(transmit)) {
+            merge(result, leaveTransmitCell(row));
         }
     }
     return result;

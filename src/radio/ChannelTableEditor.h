@@ -42,7 +42,7 @@ public:
     void enterCell(int column, int row);
     CellPosition current() const { return current_; }
 
-    // The checks and completions of the cell being left (StrGridSelectCell):
+    // The checks and completions of the cell being left (a new cell selected):
     // receive and transmit band test, snapping and OverFrenq replacement, row
     // completion, emptying cells of an empty row, tone put back.
     CellLeaveResult leaveCell(int column, int row);
@@ -60,7 +60,7 @@ public:
     // had left it, and stays current.
     CellLeaveResult commitCurrentCell();
 
-    // Brings every programmed row to the complete form BuildImage expects, as
+    // Brings every programmed row to the complete form buildImage expects, as
     // leaving its receive cell does. Stops at the first error (result.error
     // names the channel). Rows already complete are left as they are.
     CellLeaveResult completeRows();

@@ -4,17 +4,17 @@
 
 namespace lowband {
 
-std::string CheckFrequencyCell(std::string_view text, bool inBand, std::string_view replacement) {
+std::string checkFrequencyCell(std::string_view text, bool inBand, std::string_view replacement) {
     if (inBand) {
-        return SnapToChannelStep(text);
+        return snapToChannelStep(text);
     }
-    const double mhz = ReadFrequencyNumber(text);
-    return SnapToChannelStep(mhz > 100 || mhz < 10 ? replacement : text);
+    const double mhz = readFrequencyNumber(text);
+    return snapToChannelStep(mhz > 100 || mhz < 10 ? replacement : text);
 }
 
-bool IsFiveDecimalFrequency(std::string_view text) {
+bool isFiveDecimalFrequency(std::string_view text) {
     try {
-        FrequencyToBcd(text);
+        frequencyToBcd(text);
         return true;
     } catch (const EncodingError&) {
         return false;

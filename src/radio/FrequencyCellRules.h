@@ -10,10 +10,10 @@ namespace lowband {
 // band is snapped to the channel raster; outside the band a value below 10 or
 // above 100 MHz is first replaced by `replacement` (10..100 stays), then
 // snapped. Throws EncodingError when a text is no number.
-std::string CheckFrequencyCell(std::string_view text, bool inBand, std::string_view replacement);
+std::string checkFrequencyCell(std::string_view text, bool inBand, std::string_view replacement);
 
-// True when the text has the form BuildImage and the test-frequency OK take:
+// True when the text has the form buildImage and the test-frequency OK take:
 // two or three digits, a point, five decimals.
-bool IsFiveDecimalFrequency(std::string_view text);
+bool isFiveDecimalFrequency(std::string_view text);
 
 } // namespace lowband

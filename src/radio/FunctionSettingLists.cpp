@@ -24,11 +24,11 @@ const std::array<FunctionSettingList, 6> kLists = {{
 
 } // namespace
 
-std::span<const FunctionSettingList> FunctionSettingLists() {
+std::span<const FunctionSettingList> functionSettingLists() {
     return kLists;
 }
 
-const FunctionSettingList* FindFunctionSettingList(std::string_view name) {
+const FunctionSettingList* findFunctionSettingList(std::string_view name) {
     const auto found = std::find_if(kLists.begin(), kLists.end(),
                                     [&](const FunctionSettingList& list) { return list.name == name; });
     return found == kLists.end() ? nullptr : &*found;

@@ -25,9 +25,9 @@ struct FunctionSettingList {
 };
 
 // Time-out, beep, squelch, monitor, battery save, bandwidth: the window's order.
-std::span<const FunctionSettingList> FunctionSettingLists();
+std::span<const FunctionSettingList> functionSettingLists();
 
 // The list of a control name, or nullptr.
-const FunctionSettingList* FindFunctionSettingList(std::string_view name);
+const FunctionSettingList* findFunctionSettingList(std::string_view name);
 
 } // namespace lowband

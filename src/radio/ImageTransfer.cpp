@@ -16,8 +16,8 @@ constexpr std::size_t kFlagsOffset = 4;
 constexpr std::array<std::uint8_t, 3> kRecordTail = {0x01, 0x01, 0xFF};
 
 // Selects the item of a settings byte when its list has one.
-void SelectIfListed(FunctionSettings& settings, std::string_view list, std::optional<int> index) {
-    const FunctionSettingList& items = *FindFunctionSettingList(list);
+void selectIfListed(FunctionSettings& settings, std::string_view list, std::optional<int> index) {
+    const FunctionSettingList& items = *findFunctionSettingList(list);
     if (index && *index < items.itemCount()) {
         settings.*items.index = *index;
     }
@@ -28,7 +28,7 @@ std::span<const std::uint8_t, N> Bytes(std::span<const std::uint8_t, 8> block, s
     return std::span<const std::uint8_t, N>(block.data() + at, N);
 }
 
-std::string CellName(int column) {
+std::string cellName(int column) {
     switch (column) {
     case ChannelTable::kRx:
         return "receive frequency";
@@ -43,11 +43,11 @@ std::string CellName(int column) {
 
 // Runs one cell's conversion, naming the channel and the cell when it fails.
 template <typename Convert>
-auto ConvertCell(const ChannelTable& table, int column, int row, Convert convert) {
+auto convertCell(const ChannelTable& table, int column, int row, Convert convert) {
     try {
         return convert(table.cell(column, row));
     } catch (const EncodingError& error) {
-        throw EncodingError("channel " + std::to_string(row) + " " + CellName(column) + ": " + error.what());
+        throw EncodingError("channel " + std::to_string(row) + " " + cellName(column) + ": " + error.what());
     }
 }
 
@@ -55,27 +55,27 @@ void Fill(std::span<std::uint8_t, 8> block, std::uint8_t value) {
     std::fill(block.begin(), block.end(), value);
 }
 
-void BuildChannel(const ScreenModel& screen, int row, RadioImage& image) {
+void buildChannel(const ScreenModel& screen, int row, RadioImage& image) {
     const ChannelTable& table = screen.table;
-    const auto frequencies = image.block(ChannelBlock(row));
-    const auto tones = image.block(ChannelBlock(row) + 1);
+    const auto frequencies = image.block(channelBlock(row));
+    const auto tones = image.block(channelBlock(row) + 1);
     Fill(frequencies, 0xFF);
     Fill(tones, 0xFF);
     if (!table.cell(ChannelTable::kRx, row).empty()) {
-        const auto frequency = [](const std::string& text) { return FrequencyToBcd(text); };
-        const FrequencyBcd rx = ConvertCell(table, ChannelTable::kRx, row, frequency);
+        const auto frequency = [](const std::string& text) { return frequencyToBcd(text); };
+        const FrequencyBcd rx = convertCell(table, ChannelTable::kRx, row, frequency);
         const FrequencyBcd tx = table.cell(ChannelTable::kTx, row).empty()
                                     ? kNoFrequency
-                                    : ConvertCell(table, ChannelTable::kTx, row, frequency);
-        const auto tone = [](const std::string& text) { return ToneToWord(text); };
-        const ToneWordBytes rxTone = ConvertCell(table, ChannelTable::kRxTone, row, tone);
-        const ToneWordBytes txTone = ConvertCell(table, ChannelTable::kTxTone, row, tone);
+                                    : convertCell(table, ChannelTable::kTx, row, frequency);
+        const auto tone = [](const std::string& text) { return toneToWord(text); };
+        const ToneWordBytes rxTone = convertCell(table, ChannelTable::kRxTone, row, tone);
+        const ToneWordBytes txTone = convertCell(table, ChannelTable::kTxTone, row, tone);
         std::copy(rx.begin(), rx.end(), frequencies.begin());
         std::copy(tx.begin(), tx.end(), frequencies.begin() + 4);
         std::copy(rxTone.begin(), rxTone.end(), tones.begin());
         std::copy(txTone.begin(), txTone.end(), tones.begin() + 2);
     }
-    tones[kFlagsOffset] = ChannelFlagsByte(screen.settings.bandwidth, table.cell(ChannelTable::kShift, row),
+    tones[kFlagsOffset] = channelFlagsByte(screen.settings.bandwidth, table.cell(ChannelTable::kShift, row),
                                            table.cell(ChannelTable::kBusy, row));
     std::copy(kRecordTail.begin(), kRecordTail.end(), tones.begin() + kFlagsOffset + 1);
 }
@@ -86,30 +86,30 @@ void showImage(const RadioImage& image, ScreenModel& screen) {
     ChannelTable& table = screen.table;
     table.clearChannels();
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
-        const auto frequencies = image.block(ChannelBlock(row));
+        const auto frequencies = image.block(channelBlock(row));
         const std::string rx = BcdToCellText(Bytes<4>(frequencies, 0));
         if (rx.empty()) {
             continue;
         }
         table.setCell(ChannelTable::kRx, row, rx);
         table.setCell(ChannelTable::kTx, row, BcdToCellText(Bytes<4>(frequencies, 4)));
-        const auto tones = image.block(ChannelBlock(row) + 1);
-        table.setCell(ChannelTable::kRxTone, row, WordToToneText(Bytes<2>(tones, 0)));
-        table.setCell(ChannelTable::kTxTone, row, WordToToneText(Bytes<2>(tones, 2)));
-        ChannelFlagsView flags = ReadChannelFlags(tones[kFlagsOffset]);
+        const auto tones = image.block(channelBlock(row) + 1);
+        table.setCell(ChannelTable::kRxTone, row, wordToToneText(Bytes<2>(tones, 0)));
+        table.setCell(ChannelTable::kTxTone, row, wordToToneText(Bytes<2>(tones, 2)));
+        ChannelFlagsView flags = readChannelFlags(tones[kFlagsOffset]);
         table.setCell(ChannelTable::kBusy, row, std::move(flags.busy));
         table.setCell(ChannelTable::kShift, row, std::move(flags.shift));
         // Every programmed channel sets it again: the last one decides.
-        screen.settings.bandwidth = flags.cbWnIndex;
+        screen.settings.bandwidth = flags.bandwidthIndex;
     }
 
     const auto settings = image.block(RadioImage::kSettingsBlock);
-    SelectIfListed(screen.settings, "squelch", SettingsByteToIndex(settings[1], false));
-    SelectIfListed(screen.settings, "monitor", SettingsByteToIndex(settings[2], false));
-    SelectIfListed(screen.settings, "timeOut", SettingsByteToIndex(settings[3], true));
-    ApplyBeepAndBatterySaveCode(settings[0], screen.settings);
+    selectIfListed(screen.settings, "squelch", settingsByteToIndex(settings[1], false));
+    selectIfListed(screen.settings, "monitor", settingsByteToIndex(settings[2], false));
+    selectIfListed(screen.settings, "timeOut", settingsByteToIndex(settings[3], true));
+    applyBeepAndBatterySaveCode(settings[0], screen.settings);
 
-    if (const auto band = BandIndexFromCode(image.block(RadioImage::kBandBlock)[2])) {
+    if (const auto band = bandIndexFromCode(image.block(RadioImage::kBandBlock)[2])) {
         screen.selectBand(*band);
         screen.savedBandIndex = *band;
     }
@@ -123,7 +123,7 @@ void buildImage(const ScreenModel& screen, RadioImage& image) {
     Fill(built.block(0), 0xFF);
     Fill(built.block(1), 0xFF);
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
-        BuildChannel(screen, row, built);
+        buildChannel(screen, row, built);
     }
     for (int block = RadioImage::kTestChannelSpareBlock; block <= RadioImage::kFillerLastBlock; ++block) {
         Fill(built.block(block), 0xFF);
@@ -134,14 +134,14 @@ void buildImage(const ScreenModel& screen, RadioImage& image) {
             static_cast<std::uint8_t>((number / 10) * 16 + number % 10);
     }
     const auto settings = built.block(RadioImage::kSettingsBlock);
-    settings[0] = BeepAndBatterySaveCode(screen.settings.beep, screen.settings.batterySave);
+    settings[0] = beepAndBatterySaveCode(screen.settings.beep, screen.settings.batterySave);
     settings[1] = static_cast<std::uint8_t>(screen.settings.squelch);
     settings[2] = static_cast<std::uint8_t>(screen.settings.monitor);
     settings[3] = static_cast<std::uint8_t>(screen.settings.timeOut);
     const auto band = built.block(RadioImage::kBandBlock);
     band[0] = 0x00;
     band[1] = 0x00;
-    band[2] = BandCode(screen.bandIndex);
+    band[2] = bandCode(screen.bandIndex);
     std::copy(kModelTag.begin(), kModelTag.end(), band.begin() + 3);
     image = built;
 }

@@ -28,8 +28,8 @@ std::size_t RadioImage::checkedBlockOffset(int n) {
     return static_cast<std::size_t>(n) * kBlockSize;
 }
 
-std::span<const std::string_view> DefaultTestFrequencies(int bandIndex) {
-    BandAt(bandIndex);
+std::span<const std::string_view> defaultTestFrequencies(int bandIndex) {
+    bandAt(bandIndex);
     if (bandIndex >= static_cast<int>(kDefaultTestFrequencies.size())) {
         return {};
     }
@@ -37,18 +37,18 @@ std::span<const std::string_view> DefaultTestFrequencies(int bandIndex) {
 }
 
 void ClearImage(RadioImage& image, int bandIndex) {
-    const auto frequencies = DefaultTestFrequencies(bandIndex);
+    const auto frequencies = defaultTestFrequencies(bandIndex);
     auto& bytes = image.bytes();
     std::fill(bytes.begin(), bytes.begin() + (RadioImage::kClearedLastBlock + 1) * RadioImage::kBlockSize,
               0x00);
     for (int slot = 1; slot <= RadioImage::kTestChannelCount + 1; ++slot) {
-        const auto block = image.block(TestChannelBlock(slot));
+        const auto block = image.block(testChannelBlock(slot));
         std::fill(block.begin(), block.end(), 0xFF);
     }
     int testChannel = 1;
     for (const std::string_view frequency : frequencies) {
-        const FrequencyBcd bcd = FrequencyToBcd(frequency);
-        const auto block = image.block(TestChannelBlock(testChannel++));
+        const FrequencyBcd bcd = frequencyToBcd(frequency);
+        const auto block = image.block(testChannelBlock(testChannel++));
         std::copy(bcd.begin(), bcd.end(), block.begin());
         std::copy(bcd.begin(), bcd.end(), block.begin() + 4);
     }

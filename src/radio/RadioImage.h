@@ -62,16 +62,16 @@ private:
 inline constexpr std::string_view kModelTag = "LB47V";
 
 // First block of channel n (1..16) and of test channel k (1..16, 17 = the spare slot).
-constexpr int ChannelBlock(int channel) {
+constexpr int channelBlock(int channel) {
     return 2 * channel;
 }
-constexpr int TestChannelBlock(int testChannel) {
+constexpr int testChannelBlock(int testChannel) {
     return RadioImage::kTestChannelFirstBlock + 2 * (testChannel - 1);
 }
 
 // The five default test frequencies of band 0..3 (M1..M4), receive = transmit;
 // bands 4 and 5 have none (empty span).
-std::span<const std::string_view> DefaultTestFrequencies(int bandIndex);
+std::span<const std::string_view> defaultTestFrequencies(int bandIndex);
 
 // A fresh start for band 0..5: blocks 0..125 zero, the 17 test-channel slots
 // (even blocks 34..66) FF, then the band's default test frequencies in test

@@ -32,7 +32,7 @@ void ChannelTable::clearChannels() {
 }
 
 void ScreenModel::selectBand(int index) {
-    bandText = std::string(BandAt(index).itemText);
+    bandText = std::string(bandAt(index).itemText);
     bandIndex = index;
 }
 

@@ -46,10 +46,10 @@ struct ScreenModel {
 
     ChannelTable table;
     FunctionSettings settings;
-    int bandIndex = 0; // item index of CBFrenq, 0..5
+    int bandIndex = 0; // item index of the band list, 0..5
     std::string bandText = "M1:35-38.9875 MHz";
     // SavedBandIndex: the band the table and the image belong to. A refused
-    // band change selects it again; ShowImage and a confirmed change set it.
+    // band change selects it again; showImage and a confirmed change set it.
     int savedBandIndex = 0;
 
     // Selects band item 0..5: its index and its item text.

@@ -31,7 +31,7 @@ void TestFrequencyTable::setCell(int column, int row, std::string text) {
 
 void TestFrequencyTable::show(const RadioImage& image) {
     for (int row = 1; row <= kRows; ++row) {
-        const auto block = image.block(TestChannelBlock(row));
+        const auto block = image.block(testChannelBlock(row));
         const std::string rx = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
         at(kRx, row) = rx;
         at(kTx, row) = rx.empty() ? "" : BcdToCellText(std::span<const std::uint8_t, 4>(block.data() + 4, 4));
@@ -50,9 +50,9 @@ void TestFrequencyTable::build(RadioImage& image) const {
             std::fill(bytes.begin(), bytes.end(), 0xFF);
         } else {
             try {
-                const FrequencyBcd rx = FrequencyToBcd(cell(kRx, row));
+                const FrequencyBcd rx = frequencyToBcd(cell(kRx, row));
                 const FrequencyBcd tx =
-                    cell(kTx, row).empty() ? kNoFrequency : FrequencyToBcd(cell(kTx, row));
+                    cell(kTx, row).empty() ? kNoFrequency : frequencyToBcd(cell(kTx, row));
                 std::copy(rx.begin(), rx.end(), bytes.begin());
                 std::copy(tx.begin(), tx.end(), bytes.begin() + 4);
             } catch (const EncodingError& error) {
@@ -87,8 +87,8 @@ CellLeaveResult TestFrequencyTable::leaveCell(int column, int row, std::string_v
     }
     CellLeaveResult result;
     try {
-        const bool inBand = InBandRangeKeepingLowEdge(text, bandText);
-        text = CheckFrequencyCell(text, inBand, column == kRx ? bandLowEdgeText : receive);
+        const bool inBand = inBandRangeKeepingLowEdge(text, bandText);
+        text = checkFrequencyCell(text, inBand, column == kRx ? bandLowEdgeText : receive);
         if (column == kRx && at(kTx, row).empty()) {
             at(kTx, row) = text;
         }

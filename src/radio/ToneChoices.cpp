@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 83> kDcsCodes = {
     "445", "464", "465", "466", "503", "506", "516", "532", "546", "565", "606", "612", "624", "627",
     "631", "632", "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
 
-std::vector<std::string> MakeToneChoices() {
+std::vector<std::string> makeToneChoices() {
     std::vector<std::string> choices{"OFF"};
     choices.insert(choices.end(), kCtcssTones.begin(), kCtcssTones.end());
     for (const char* polarity : {"N", "I"}) {
@@ -35,11 +35,11 @@ std::vector<std::string> MakeToneChoices() {
 } // namespace
 
 std::span<const std::string> ToneChoices() {
-    static const std::vector<std::string> choices = MakeToneChoices();
+    static const std::vector<std::string> choices = makeToneChoices();
     return choices;
 }
 
-std::optional<int> ToneChoiceIndex(std::string_view text) {
+std::optional<int> toneChoiceIndex(std::string_view text) {
     const auto choices = ToneChoices();
     const auto found = std::find(choices.begin(), choices.end(), text);
     if (found == choices.end()) {

@@ -9,16 +9,16 @@ namespace lowband {
 
 inline constexpr int kToneChoiceCount = 206;
 
-// The items of the tone editor CBCTCSS in order: "OFF", 39 CTCSS tones
+// The items of the tone cell editor in order: "OFF", 39 CTCSS tones
 // ("67.0".."250.3"), 83 DCS codes normal ("D023N".."D754N"), the same 83
 // inverted ("D023I".."D754I").
 std::span<const std::string> ToneChoices();
 
 // Position of a text in ToneChoices(), or none.
-std::optional<int> ToneChoiceIndex(std::string_view text);
+std::optional<int> toneChoiceIndex(std::string_view text);
 
-inline bool IsToneChoice(std::string_view text) {
-    return ToneChoiceIndex(text).has_value();
+inline bool isToneChoice(std::string_view text) {
+    return toneChoiceIndex(text).has_value();
 }
 
 } // namespace lowband

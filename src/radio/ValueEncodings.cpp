@@ -9,15 +9,15 @@
 namespace lowband {
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool IsHexDigit(char c) {
+bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-std::string FormatFixed5(double value) {
+std::string formatFixed5(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%3.5f", value);
     return text;
@@ -25,73 +25,73 @@ std::string FormatFixed5(double value) {
 
 // "%.5f" and back: the searches step on five-decimal values, not on the
 // accumulated binary error.
-double RoundTo5(double value) {
-    return std::strtod(FormatFixed5(value).c_str(), nullptr);
+double roundTo5(double value) {
+    return std::strtod(formatFixed5(value).c_str(), nullptr);
 }
 
 // A quotient counts as whole when its shortest form with at most 15
 // significant digits is an integer text: 36.5 / 0.005 = 7300.000000000001
 // counts as 7300.
-bool IsWholeQuotient(double quotient) {
+bool isWholeQuotient(double quotient) {
     char text[64];
     std::snprintf(text, sizeof text, "%.15g", quotient);
-    return IsIntegerText(text);
+    return isIntegerText(text);
 }
 
-bool OnChannelRaster(double mhz) {
-    return IsWholeQuotient(mhz / 0.005) || IsWholeQuotient(mhz / 0.00625);
+bool onChannelRaster(double mhz) {
+    return isWholeQuotient(mhz / 0.005) || isWholeQuotient(mhz / 0.00625);
 }
 
 // The nearest raster point is never more than 499 steps of 10 Hz away.
 constexpr int kSnapStepLimit = 1000;
 
-int StepsToRaster(double& value, double step) {
+int stepsToRaster(double& value, double step) {
     int count = 0;
-    while (!OnChannelRaster(value)) {
+    while (!onChannelRaster(value)) {
         if (++count > kSnapStepLimit) {
-            throw EncodingError("no channel raster point near " + FormatFixed5(value));
+            throw EncodingError("no channel raster point near " + formatFixed5(value));
         }
-        value = RoundTo5(value + step);
+        value = roundTo5(value + step);
     }
     return count;
 }
 
-double ReadDecimal(std::string_view text) {
+double readDecimal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
-        throw EncodingError(Quoted(text) + " is not a number");
+        throw EncodingError(inQuotes(text) + " is not a number");
     }
     return value;
 }
 
 } // namespace
 
-std::string ByteToHex(std::uint8_t byte) {
+std::string byteToHex(std::uint8_t byte) {
     char text[3];
     std::snprintf(text, sizeof text, "%.2X", byte);
     return text;
 }
 
-std::uint32_t HexTextToInt(std::string_view hexText) {
+std::uint32_t hexTextToInt(std::string_view hexText) {
     if (hexText.size() > 8) {
-        throw EncodingError(Quoted(hexText) + " has more than 8 hexadecimal digits");
+        throw EncodingError(inQuotes(hexText) + " has more than 8 hexadecimal digits");
     }
     std::uint32_t value = 0;
     for (const char c : hexText) {
-        if (!IsHexDigit(c)) {
-            throw EncodingError(Quoted(hexText) + " is not a text of hexadecimal digits");
+        if (!isHexDigit(c)) {
+            throw EncodingError(inQuotes(hexText) + " is not a text of hexadecimal digits");
         }
         value = value * 16 + static_cast<std::uint32_t>(c < 'A' ? c - '0' : c - 'A' + 10);
     }
     return value;
 }
 
-std::optional<std::string> HexDigitToBits(char hexDigit) {
-    if (!IsHexDigit(hexDigit)) {
+std::optional<std::string> hexDigitToBits(char hexDigit) {
+    if (!isHexDigit(hexDigit)) {
         return std::nullopt;
     }
-    const std::uint32_t value = HexTextToInt(std::string_view(&hexDigit, 1));
+    const std::uint32_t value = hexTextToInt(std::string_view(&hexDigit, 1));
     std::string bits(4, '0');
     for (int bit = 0; bit < 4; ++bit) {
         if (value & (8u >> bit)) {
@@ -101,21 +101,21 @@ std::optional<std::string> HexDigitToBits(char hexDigit) {
     return bits;
 }
 
-std::string BitsToHexDigit(std::string_view bits) {
+std::string bitsToHexDigit(std::string_view bits) {
     if (bits.size() != 4) {
-        throw EncodingError(Quoted(bits) + " is not four bits");
+        throw EncodingError(inQuotes(bits) + " is not four bits");
     }
     unsigned value = 0;
     for (const char c : bits) {
         if (c != '0' && c != '1') {
-            throw EncodingError(Quoted(bits) + " is not four bits");
+            throw EncodingError(inQuotes(bits) + " is not four bits");
         }
         value = value * 2 + static_cast<unsigned>(c - '0');
     }
     return std::string(1, "0123456789ABCDEF"[value]);
 }
 
-FrequencyBcd FrequencyToBcd(std::string_view frequencyText) {
+FrequencyBcd frequencyToBcd(std::string_view frequencyText) {
     std::string text(frequencyText);
     if (text.size() < 9) {
         text.insert(0, "0");
@@ -123,21 +123,21 @@ FrequencyBcd FrequencyToBcd(std::string_view frequencyText) {
     // ddd.ddddd: the point is the 4th character and every other one a digit.
     bool wellFormed = text.size() == 9 && text[3] == '.';
     for (std::size_t i = 0; wellFormed && i < text.size(); ++i) {
-        wellFormed = i == 3 || IsHexDigit(text[i]);
+        wellFormed = i == 3 || isHexDigit(text[i]);
     }
     if (!wellFormed) {
-        throw EncodingError(Quoted(frequencyText) + " is not a frequency with five decimals");
+        throw EncodingError(inQuotes(frequencyText) + " is not a frequency with five decimals");
     }
     text.erase(3, 1);
     FrequencyBcd bcd{};
     for (std::size_t pair = 0; pair < 4; ++pair) {
-        bcd[3 - pair] = static_cast<std::uint8_t>(HexTextToInt(std::string_view(text).substr(2 * pair, 2)));
+        bcd[3 - pair] = static_cast<std::uint8_t>(hexTextToInt(std::string_view(text).substr(2 * pair, 2)));
     }
     return bcd;
 }
 
 std::string BcdToFrequencyText(std::span<const std::uint8_t, 4> bytes) {
-    std::string text = ByteToHex(bytes[3]) + ByteToHex(bytes[2]) + ByteToHex(bytes[1]) + ByteToHex(bytes[0]);
+    std::string text = byteToHex(bytes[3]) + byteToHex(bytes[2]) + byteToHex(bytes[1]) + byteToHex(bytes[0]);
     text.insert(3, ".");
     return text;
 }
@@ -153,20 +153,20 @@ std::string BcdToCellText(std::span<const std::uint8_t, 4> bytes) {
     return text;
 }
 
-ToneWordBytes ToneToWord(std::string_view toneText) {
+ToneWordBytes toneToWord(std::string_view toneText) {
     if (toneText == kToneOff) {
         return {0xFF, 0xFF};
     }
-    const auto refuse = [&] { return EncodingError(Quoted(toneText) + " is not a tone"); };
+    const auto refuse = [&] { return EncodingError(inQuotes(toneText) + " is not a tone"); };
     if (!toneText.empty() && toneText.front() == 'D') {
         // D x y z N|I: word 8xyz (normal) or Cxyz (inverted).
-        if (toneText.size() != 5 || (toneText[4] != 'N' && toneText[4] != 'I') || !IsHexDigit(toneText[1]) ||
-            !IsHexDigit(toneText[2]) || !IsHexDigit(toneText[3])) {
+        if (toneText.size() != 5 || (toneText[4] != 'N' && toneText[4] != 'I') || !isHexDigit(toneText[1]) ||
+            !isHexDigit(toneText[2]) || !isHexDigit(toneText[3])) {
             throw refuse();
         }
         const std::string high = std::string(toneText[4] == 'N' ? "8" : "C") + toneText[1];
-        return {static_cast<std::uint8_t>(HexTextToInt(toneText.substr(2, 2))),
-                static_cast<std::uint8_t>(HexTextToInt(high))};
+        return {static_cast<std::uint8_t>(hexTextToInt(toneText.substr(2, 2))),
+                static_cast<std::uint8_t>(hexTextToInt(high))};
     }
     // CTCSS: up to three digits, a point, one digit; brought to ddd.d.
     const std::size_t point = toneText.find('.');
@@ -176,16 +176,16 @@ ToneWordBytes ToneToWord(std::string_view toneText) {
     std::string text = std::string(3 - point, '0') + std::string(toneText);
     text.erase(3, 1);
     for (const char c : text) {
-        if (!IsHexDigit(c)) {
+        if (!isHexDigit(c)) {
             throw refuse();
         }
     }
-    return {static_cast<std::uint8_t>(HexTextToInt(std::string_view(text).substr(2, 2))),
-            static_cast<std::uint8_t>(HexTextToInt(std::string_view(text).substr(0, 2)))};
+    return {static_cast<std::uint8_t>(hexTextToInt(std::string_view(text).substr(2, 2))),
+            static_cast<std::uint8_t>(hexTextToInt(std::string_view(text).substr(0, 2)))};
 }
 
-std::string WordToToneText(std::span<const std::uint8_t, 2> bytes) {
-    const std::string digits = ByteToHex(bytes[1]) + ByteToHex(bytes[0]);
+std::string wordToToneText(std::span<const std::uint8_t, 2> bytes) {
+    const std::string digits = byteToHex(bytes[1]) + byteToHex(bytes[0]);
     if (digits[0] == '8') {
         return "D" + digits.substr(1) + "N";
     }
@@ -202,11 +202,11 @@ std::string WordToToneText(std::span<const std::uint8_t, 2> bytes) {
         }
     }
     char formatted[16];
-    std::snprintf(formatted, sizeof formatted, "%.1f", ReadDecimal(text));
+    std::snprintf(formatted, sizeof formatted, "%.1f", readDecimal(text));
     return formatted;
 }
 
-bool IsIntegerText(std::string_view text) {
+bool isIntegerText(std::string_view text) {
     std::int64_t value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -217,7 +217,7 @@ bool IsIntegerText(std::string_view text) {
     return first != last && error == std::errc() && end == last;
 }
 
-double ReadFrequencyNumber(std::string_view frequencyText) {
+double readFrequencyNumber(std::string_view frequencyText) {
     int points = 0;
     int digits = 0;
     for (const char c : frequencyText) {
@@ -226,80 +226,80 @@ double ReadFrequencyNumber(std::string_view frequencyText) {
         } else if (c >= '0' && c <= '9') {
             ++digits;
         } else {
-            throw EncodingError(Quoted(frequencyText) + " is not a frequency: only digits and one point");
+            throw EncodingError(inQuotes(frequencyText) + " is not a frequency: only digits and one point");
         }
     }
     if (points > 1) {
-        throw EncodingError(Quoted(frequencyText) + " is not a frequency: it has more than one point");
+        throw EncodingError(inQuotes(frequencyText) + " is not a frequency: it has more than one point");
     }
     if (digits == 0) {
-        throw EncodingError(Quoted(frequencyText) + " is not a frequency: it has no digits");
+        throw EncodingError(inQuotes(frequencyText) + " is not a frequency: it has no digits");
     }
-    return ReadDecimal(frequencyText);
+    return readDecimal(frequencyText);
 }
 
-std::string SnapToChannelStep(std::string_view frequencyText) {
-    const double x = ReadFrequencyNumber(frequencyText);
+std::string snapToChannelStep(std::string_view frequencyText) {
+    const double x = readFrequencyNumber(frequencyText);
     if (x >= 1000) {
-        throw EncodingError(Quoted(frequencyText) + " is above 999 MHz");
+        throw EncodingError(inQuotes(frequencyText) + " is above 999 MHz");
     }
     double down = x;
-    const int downSteps = StepsToRaster(down, -0.00001);
+    const int downSteps = stepsToRaster(down, -0.00001);
     double up = x;
-    const int upSteps = StepsToRaster(up, 0.00001);
-    return FormatFixed5(upSteps < downSteps ? up : down);
+    const int upSteps = stepsToRaster(up, 0.00001);
+    return formatFixed5(upSteps < downSteps ? up : down);
 }
 
-BandLimits ReadBandLimits(std::string_view bandText) {
+BandLimits readBandLimits(std::string_view bandText) {
     const std::size_t colon = bandText.find(':');
     const std::size_t dash = colon == std::string_view::npos ? colon : bandText.find('-', colon + 1);
     const std::size_t space = bandText.find(' ');
     if (dash == std::string_view::npos || (space != std::string_view::npos && space < dash)) {
-        throw EncodingError("band " + Quoted(bandText) + " names no limits");
+        throw EncodingError("band " + inQuotes(bandText) + " names no limits");
     }
     const std::string_view lower = bandText.substr(colon + 1, dash - colon - 1);
     const std::string_view upper =
         bandText.substr(dash + 1, space == std::string_view::npos ? space : space - dash - 1);
     BandLimits limits;
     try {
-        limits.lower = ReadFrequencyNumber(lower);
-        limits.upper = ReadFrequencyNumber(upper);
+        limits.lower = readFrequencyNumber(lower);
+        limits.upper = readFrequencyNumber(upper);
     } catch (const EncodingError&) {
-        throw EncodingError("band " + Quoted(bandText) + " names no limits");
+        throw EncodingError("band " + inQuotes(bandText) + " names no limits");
     }
-    limits.lowerText = FormatFixed5(limits.lower);
+    limits.lowerText = formatFixed5(limits.lower);
     return limits;
 }
 
-bool InBandRange(std::string_view frequencyText, std::string_view bandText, std::string& bandLowEdgeText) {
-    const BandLimits limits = ReadBandLimits(bandText);
+bool inBandRange(std::string_view frequencyText, std::string_view bandText, std::string& bandLowEdgeText) {
+    const BandLimits limits = readBandLimits(bandText);
     bandLowEdgeText = limits.lowerText;
-    const double frequency = ReadFrequencyNumber(frequencyText);
+    const double frequency = readFrequencyNumber(frequencyText);
     return limits.lower <= frequency && frequency <= limits.upper;
 }
 
-bool InBandRangeKeepingLowEdge(std::string_view frequencyText, std::string_view bandText) {
+bool inBandRangeKeepingLowEdge(std::string_view frequencyText, std::string_view bandText) {
     std::string unused;
-    return InBandRange(frequencyText, bandText, unused);
+    return inBandRange(frequencyText, bandText, unused);
 }
 
-std::uint8_t ChannelFlagsByte(int cbWnIndex, std::string_view shiftText, std::string_view busyText) {
-    const std::string bits = std::string("1") + (cbWnIndex != 0 ? "1" : "0") +
+std::uint8_t channelFlagsByte(int bandwidthIndex, std::string_view shiftText, std::string_view busyText) {
+    const std::string bits = std::string("1") + (bandwidthIndex != 0 ? "1" : "0") +
                              (shiftText == kYes ? "0" : "1") + (busyText == kYes ? "0" : "1");
-    return static_cast<std::uint8_t>(HexTextToInt(BitsToHexDigit(bits)) + 16 * HexTextToInt("F"));
+    return static_cast<std::uint8_t>(hexTextToInt(bitsToHexDigit(bits)) + 16 * hexTextToInt("F"));
 }
 
-ChannelFlagsView ReadChannelFlags(std::uint8_t flags) {
-    const std::string bits = *HexDigitToBits(ByteToHex(flags)[1]);
+ChannelFlagsView readChannelFlags(std::uint8_t flags) {
+    const std::string bits = *hexDigitToBits(byteToHex(flags)[1]);
     return {std::string(bits[3] == '0' ? kYes : kNo), std::string(bits[2] == '0' ? kYes : kNo),
             bits[1] == '0' ? 0 : 1};
 }
 
-std::uint8_t BeepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex) {
+std::uint8_t beepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex) {
     return static_cast<std::uint8_t>((cbVolueIndex == 0 ? 1 : 0) | (cbPowerIndex == 0 ? 2 : 0));
 }
 
-void ApplyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings) {
+void applyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings) {
     if (code > 3) {
         return;
     }
@@ -307,11 +307,11 @@ void ApplyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings) 
     settings.batterySave = (code & 2) ? 0 : 1;
 }
 
-std::optional<int> SettingsByteToIndex(std::uint8_t byte, bool isTimeOutByte) {
+std::optional<int> settingsByteToIndex(std::uint8_t byte, bool isTimeOutByte) {
     if (isTimeOutByte && byte == 0x0A) {
         return 10;
     }
-    const std::string text = ByteToHex(byte);
+    const std::string text = byteToHex(byte);
     if (text[0] > '9' || text[1] > '9') {
         return std::nullopt;
     }

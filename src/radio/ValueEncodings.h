@@ -31,29 +31,29 @@ inline constexpr std::string_view kToneOff = "OFF";
 inline constexpr std::string_view kYes = "YES";
 inline constexpr std::string_view kNo = "NO";
 
-// The lower band edge last tested by InBandRange, before any test.
+// The lower band edge last tested by inBandRange, before any test.
 inline constexpr std::string_view kInitialBandLowEdgeText = "150.00000";
 
 // Two capital hexadecimal digits: 0x0A gives "0A".
-std::string ByteToHex(std::uint8_t byte);
+std::string byteToHex(std::uint8_t byte);
 
 // Value of a text of hexadecimal digits ("0".."9", "A".."F"); "" gives 0.
 // Any other character, or more than 8 digits, throws EncodingError.
-std::uint32_t HexTextToInt(std::string_view hexText);
+std::uint32_t hexTextToInt(std::string_view hexText);
 
 // "0" gives "0000" .. "F" gives "1111", most significant bit first; any other
 // character gives no result.
-std::optional<std::string> HexDigitToBits(char hexDigit);
+std::optional<std::string> hexDigitToBits(char hexDigit);
 
 // Four characters "0"/"1" to one capital hexadecimal digit; throws EncodingError
 // on anything else.
-std::string BitsToHexDigit(std::string_view bits);
+std::string bitsToHexDigit(std::string_view bits);
 
 // A frequency text with a point and five decimals, two or three digits before
 // the point ("36.50000" gives 00 00 65 03). Hexadecimal letters are taken as
 // digits, so a cell shown from non-decimal bytes ("3A.50000") gives its bytes
 // back. Any other form throws EncodingError.
-FrequencyBcd FrequencyToBcd(std::string_view frequencyText);
+FrequencyBcd frequencyToBcd(std::string_view frequencyText);
 
 // Nine characters, three before the point: 00 00 65 03 gives "036.50000",
 // FF FF FF FF gives "FFF.FFFFF".
@@ -64,27 +64,27 @@ std::string BcdToFrequencyText(std::span<const std::uint8_t, 4> bytes);
 std::string BcdToCellText(std::span<const std::uint8_t, 4> bytes);
 
 // "OFF" gives FF FF; "67.0" gives 70 06; "D023N" gives 23 80; "D754I" gives
-// 54 C7. Besides the 206 tone choices it takes every text WordToToneText
+// 54 C7. Besides the 206 tone choices it takes every text wordToToneText
 // makes, so any shown image builds back to its bytes. Other texts throw.
-ToneWordBytes ToneToWord(std::string_view toneText);
+ToneWordBytes toneToWord(std::string_view toneText);
 
 // FF FF gives "OFF"; 8xyz "DxyzN"; Cxyz "DxyzI"; otherwise the four digits as
 // tenths of a hertz with one decimal ("67.0", "100.0", 00 00 gives "0.0"). A
 // word with hexadecimal letters in a tone shows them ("0A0.0" for 00 0A).
-std::string WordToToneText(std::span<const std::uint8_t, 2> bytes);
+std::string wordToToneText(std::span<const std::uint8_t, 2> bytes);
 
 // True when the whole text is a signed 64-bit whole number.
-bool IsIntegerText(std::string_view text);
+bool isIntegerText(std::string_view text);
 
 // The number of a frequency text as typed in a frequency cell: digits with at
 // most one point and at least one digit ("36.503", "50", ".5"). Throws
 // EncodingError naming the text otherwise (a lone ".", two points, letters).
-double ReadFrequencyNumber(std::string_view frequencyText);
+double readFrequencyNumber(std::string_view frequencyText);
 
 // The nearest point of the 5 kHz or 6.25 kHz raster, "%.5f": searches down and
 // up in 10 Hz steps; an equal distance goes down. "36.503" gives "36.50500".
 // Throws EncodingError for texts that are no number or lie outside 0..999 MHz.
-std::string SnapToChannelStep(std::string_view frequencyText);
+std::string snapToChannelStep(std::string_view frequencyText);
 
 // The limits of a band item text, "M1:35-38.9875 MHz": the lower edge between
 // the first ":" and the "-", the upper edge after the "-" up to the first space.
@@ -93,37 +93,37 @@ struct BandLimits {
     double upper = 0;
     std::string lowerText; // the lower edge with five decimals, "35.00000"
 };
-BandLimits ReadBandLimits(std::string_view bandText);
+BandLimits readBandLimits(std::string_view bandText);
 
 // True when the frequency lies within the band of bandText, edges included.
 // Sets bandLowEdgeText to the band's lower edge with five decimals.
-bool InBandRange(std::string_view frequencyText, std::string_view bandText, std::string& bandLowEdgeText);
+bool inBandRange(std::string_view frequencyText, std::string_view bandText, std::string& bandLowEdgeText);
 
 // The same test leaving BandLowEdgeText alone (the test-frequency table's).
-bool InBandRangeKeepingLowEdge(std::string_view frequencyText, std::string_view bandText);
+bool inBandRangeKeepingLowEdge(std::string_view frequencyText, std::string_view bandText);
 
 // Channel flags byte: 0xF8 + 4·narrow + 2·(shift not "YES") + (busy not "YES").
-std::uint8_t ChannelFlagsByte(int cbWnIndex, std::string_view shiftText, std::string_view busyText);
+std::uint8_t channelFlagsByte(int bandwidthIndex, std::string_view shiftText, std::string_view busyText);
 
 // What a flags byte shows: bit 0 busy, bit 1 shift (0 = "YES"), bit 2 the
 // wide/narrow index; the high digit and bit 3 are ignored.
 struct ChannelFlagsView {
     std::string busy;
     std::string shift;
-    int cbWnIndex = 0;
+    int bandwidthIndex = 0;
 
     bool operator==(const ChannelFlagsView&) const = default;
 };
-ChannelFlagsView ReadChannelFlags(std::uint8_t flags);
+ChannelFlagsView readChannelFlags(std::uint8_t flags);
 
 // Settings byte 0: bit 0 set when beep is on item 0 (enabled), bit 1 when battery save is.
-std::uint8_t BeepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex);
+std::uint8_t beepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex);
 // Sets beep and battery save from byte 0 (0x00..0x03); other values change neither.
-void ApplyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings);
+void applyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings);
 
 // A settings byte's two-digit text read as a decimal number (0x09 gives 9,
 // 0x10 gives 10); "0A" gives 10 for the time-out byte. Texts with other
 // letters give no result.
-std::optional<int> SettingsByteToIndex(std::uint8_t byte, bool isTimeOutByte);
+std::optional<int> settingsByteToIndex(std::uint8_t byte, bool isTimeOutByte);
 
 } // namespace lowband

@@ -8,7 +8,10 @@
 namespace lowband {
 
 namespace {
+// Keys of setup.ini, spelled as stored files have them.
 constexpr std::string_view kSection = "setup";
+constexpr std::string_view kFirstRunDoneKey = "First"; // "1" once the language was chosen from the locale
+constexpr std::string_view kLanguageKey = "language";  // "english" or "chinese": the language file's name
 } // namespace
 
 LanguageSetup::LanguageSetup(AppLocations locations, std::string userLocale)
@@ -41,12 +44,12 @@ void LanguageSetup::store(const IniFile& settings) const {
 
 LanguageTexts LanguageSetup::load() const {
     IniFile settings = IniFile::load(locations_.settingsFile);
-    if (settings.readString(kSection, "First", "0") == "0") {
-        settings.writeString(kSection, "First", "1");
-        settings.writeString(kSection, "language", isChineseLocale(userLocale_) ? "chinese" : "english");
+    if (settings.readString(kSection, kFirstRunDoneKey, "0") == "0") {
+        settings.writeString(kSection, kFirstRunDoneKey, "1");
+        settings.writeString(kSection, kLanguageKey, isChineseLocale(userLocale_) ? "chinese" : "english");
         store(settings);
     }
-    std::string language = settings.readString(kSection, "language", "chinese");
+    std::string language = settings.readString(kSection, kLanguageKey, "chinese");
     IniFile texts;
     if (auto path = locations_.languageFile(language)) {
         try {
@@ -60,7 +63,7 @@ LanguageTexts LanguageSetup::load() const {
 
 void LanguageSetup::switchLanguage(std::string_view currentLanguage) const {
     IniFile settings = IniFile::load(locations_.settingsFile);
-    settings.writeString(kSection, "language", currentLanguage == "english" ? "chinese" : "english");
+    settings.writeString(kSection, kLanguageKey, currentLanguage == "english" ? "chinese" : "english");
     store(settings);
 }
 

@@ -10,7 +10,7 @@ namespace lowband {
 
 class IniFile;
 
-// The settings side of initlanguage and of the language switch, on setup.ini
+// The settings side of loading the language and of the language switch, on setup.ini
 // (section "setup": First "0"/"1", language = name of the language file).
 class LanguageSetup {
 public:

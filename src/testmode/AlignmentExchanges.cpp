@@ -12,7 +12,7 @@ namespace {
 
 using Reply = AdjustItemInfo::Reply;
 
-// Indexed by AdjustItem.
+// Indexed by adjustment item.
 constexpr std::array<AdjustItemInfo, kAdjustItemCount> kItems{{
     {"Frenq", 7, false, 'f', Reply::Ack, 22, 222, false},
     {"RF", 3, false, 'P', Reply::Ack, 23, 233, false},
@@ -26,29 +26,29 @@ constexpr std::array<AdjustItemInfo, kAdjustItemCount> kItems{{
 }};
 
 // Sent before every item's opening frames and after every finished value.
-const std::array<std::vector<std::uint8_t>, 4> kPreamble{KeyFrame(0x13, 0x01), KeyFrame(0x17, 0x01),
-                                                         KeyFrame(0x13, 0x02), KeyFrame(0x17, 0x02)};
+const std::array<std::vector<std::uint8_t>, 4> kPreamble{keyFrame(0x13, 0x01), keyFrame(0x17, 0x01),
+                                                         keyFrame(0x13, 0x02), keyFrame(0x17, 0x02)};
 
 std::vector<std::vector<std::uint8_t>> openingFrames(int item) {
     switch (item) {
     case 0:
-        return {KeyFrame(0x17, 0x01), KeyFrame(0x17, 0x02)};
+        return {keyFrame(0x17, 0x01), keyFrame(0x17, 0x02)};
     case 1:
-        return {KeyFrame(0x11, 0x01), KeyFrame(0x11, 0x02)};
+        return {keyFrame(0x11, 0x01), keyFrame(0x11, 0x02)};
     case 2:
-        return {KeyFrame(0x16, 0x01), KeyFrame(0x16, 0x02)};
+        return {keyFrame(0x16, 0x01), keyFrame(0x16, 0x02)};
     case 3:
-        return {KeyFrame(0x12, 0x01), KeyFrame(0x12, 0x02)};
+        return {keyFrame(0x12, 0x01), keyFrame(0x12, 0x02)};
     case 4:
-        return {KeyFrame(0x12, 0x01), KeyFrame(0x17, 0x02), KeyFrame(0x12, 0x01), KeyFrame(0x12, 0x02)};
+        return {keyFrame(0x12, 0x01), keyFrame(0x17, 0x02), keyFrame(0x12, 0x01), keyFrame(0x12, 0x02)};
     case 5:
-        return {KeyFrame(0x14, 0x01), KeyFrame(0x14, 0x02)};
+        return {keyFrame(0x14, 0x01), keyFrame(0x14, 0x02)};
     case 6:
-        return {KeyFrame(0x15, 0x01), KeyFrame(0x15, 0x02)};
+        return {keyFrame(0x15, 0x01), keyFrame(0x15, 0x02)};
     case 7:
-        return {NarrowFrame(), KeyFrame(0x14, 0x01), KeyFrame(0x14, 0x02)};
+        return {narrowFrame(), keyFrame(0x14, 0x01), keyFrame(0x14, 0x02)};
     default:
-        return {NarrowFrame(), KeyFrame(0x15, 0x01), KeyFrame(0x15, 0x02)};
+        return {narrowFrame(), keyFrame(0x15, 0x01), keyFrame(0x15, 0x02)};
     }
 }
 
@@ -109,7 +109,7 @@ bool isAckState(int state) {
 
 } // namespace
 
-const AdjustItemInfo& AdjustItemOf(int item) {
+const AdjustItemInfo& adjustItemOf(int item) {
     if (item < 0 || item >= kAdjustItemCount) {
         throw std::out_of_range("no adjustment item " + std::to_string(item));
     }
@@ -124,7 +124,7 @@ AlignmentExchanges::~AlignmentExchanges() {
 }
 
 bool AlignmentExchanges::running() const {
-    const int state = line_.LinkState();
+    const int state = line_.linkState();
     return finishPending_ || (state != -1 && state != 11);
 }
 
@@ -133,11 +133,11 @@ void AlignmentExchanges::cancelPending() {
     pendingToken_.reset();
 }
 
-AlignmentExchanges::Start AlignmentExchanges::Set(int position, std::string_view toneText) {
+AlignmentExchanges::Start AlignmentExchanges::set(int position, std::string_view toneText) {
     return startChannelAndTone(position, toneText, SetChannel);
 }
 
-AlignmentExchanges::Start AlignmentExchanges::FineAdjust(int position, std::string_view toneText) {
+AlignmentExchanges::Start AlignmentExchanges::fineAdjust(int position, std::string_view toneText) {
     return startChannelAndTone(position, toneText, FineChannel);
 }
 
@@ -149,15 +149,15 @@ AlignmentExchanges::Start AlignmentExchanges::startChannelAndTone(int position, 
     if (position <= 0) {
         return Start::NoTestChannel;
     }
-    std::vector<std::uint8_t> tone = ToneFrame(toneText);
-    channelFrame_ = ChannelFrame(position);
+    std::vector<std::uint8_t> tone = toneFrame(toneText);
+    channelFrame_ = channelFrame(position);
     toneFrame_ = std::move(tone);
     line_.sendAndWait(channelFrame_, 1, firstState);
     return Start::Started;
 }
 
-AlignmentExchanges::Start AlignmentExchanges::Choose(int item) {
-    const AdjustItemInfo& info = AdjustItemOf(item);
+AlignmentExchanges::Start AlignmentExchanges::choose(int item) {
+    const AdjustItemInfo& info = adjustItemOf(item);
     if (running()) {
         return Start::HeldBack;
     }
@@ -166,25 +166,25 @@ AlignmentExchanges::Start AlignmentExchanges::Choose(int item) {
     }
     opening_ = openingFrames(item);
     chosenValueFrame_ =
-        ValueFrame(info.letter, line_.alignmentValues()[static_cast<std::size_t>(info.valueIndex)]);
+        valueFrame(info.letter, line_.alignmentValues()[static_cast<std::size_t>(info.valueIndex)]);
     adjustItem_ = item;
     line_.sendAndWait(channelFrame_, 1, ChoosePreamble1);
     return Start::Started;
 }
 
-AlignmentExchanges::Start AlignmentExchanges::Step(int direction) {
+AlignmentExchanges::Start AlignmentExchanges::step(int direction) {
     if (!adjusting_) {
         return Start::NotAdjusting;
     }
     if (running()) {
         return Start::HeldBack;
     }
-    upDownPosition_ = std::clamp(upDownPosition_ + (direction > 0 ? 1 : -1), 0, 255);
-    sendValue(upDownPosition_, AdjustItemOf(adjustItem_).stepState);
+    stepPosition_ = std::clamp(stepPosition_ + (direction > 0 ? 1 : -1), 0, 255);
+    sendValue(stepPosition_, adjustItemOf(adjustItem_).stepState);
     return Start::Started;
 }
 
-AlignmentExchanges::Start AlignmentExchanges::Finish() {
+AlignmentExchanges::Start AlignmentExchanges::finish() {
     if (!adjusting_) {
         return Start::NotAdjusting;
     }
@@ -200,26 +200,26 @@ AlignmentExchanges::Start AlignmentExchanges::Finish() {
             return;
         }
         cancelPending();
-        const AdjustItemInfo& info = AdjustItemOf(adjustItem_);
-        const std::vector<std::uint8_t> frame = valueFrame(adjustItem_, shownValue_);
+        const AdjustItemInfo& info = adjustItemOf(adjustItem_);
+        const std::vector<std::uint8_t> frame = itemValueFrame(adjustItem_, shownValue_);
         line_.alignmentValues()[static_cast<std::size_t>(info.valueIndex)] = frame[1];
         line_.sendAndWait(frame, receiveThreshold(adjustItem_), info.finishState);
     });
     return Start::Started;
 }
 
-std::vector<std::uint8_t> AlignmentExchanges::valueFrame(int item, int shown) const {
-    const AdjustItemInfo& info = AdjustItemOf(item);
+std::vector<std::uint8_t> AlignmentExchanges::itemValueFrame(int item, int shown) const {
+    const AdjustItemInfo& info = adjustItemOf(item);
     const int radioForm = info.inverted ? 255 - shown : shown;
-    return ValueFrame(info.letter, static_cast<std::uint8_t>(radioForm));
+    return valueFrame(info.letter, static_cast<std::uint8_t>(radioForm));
 }
 
 void AlignmentExchanges::sendValue(int shown, int nextState) {
-    line_.sendAndWait(valueFrame(adjustItem_, shown), receiveThreshold(adjustItem_), nextState);
+    line_.sendAndWait(itemValueFrame(adjustItem_, shown), receiveThreshold(adjustItem_), nextState);
 }
 
 int AlignmentExchanges::receiveThreshold(int item) {
-    return AdjustItemOf(item).reply == Reply::Ack ? 1 : 3;
+    return adjustItemOf(item).reply == Reply::Ack ? 1 : 3;
 }
 
 bool AlignmentExchanges::replyMatches(Reply reply, const std::string& replyHex) {
@@ -236,7 +236,7 @@ bool AlignmentExchanges::replyMatches(Reply reply, const std::string& replyHex) 
 
 bool AlignmentExchanges::acceptsReply(int state, const std::string& replyHex) const {
     if (state == ValueShown) {
-        return replyMatches(AdjustItemOf(adjustItem_).reply, replyHex);
+        return replyMatches(adjustItemOf(adjustItem_).reply, replyHex);
     }
     if (const int item = middleItemOf(state); item >= 0) {
         return item == adjustItem_ && replyHex == "06";
@@ -248,16 +248,16 @@ bool AlignmentExchanges::acceptsReply(int state, const std::string& replyHex) co
     if (item < 0) {
         item = itemOfFinishState(state);
     }
-    return item >= 0 && item == adjustItem_ && replyMatches(AdjustItemOf(item).reply, replyHex);
+    return item >= 0 && item == adjustItem_ && replyMatches(adjustItemOf(item).reply, replyHex);
 }
 
-bool AlignmentExchanges::step(int state) {
+bool AlignmentExchanges::advance(int state) {
     switch (state) {
     case SetChannel:
         line_.sendAndWait(toneFrame_, 1, SetTone);
         return true;
     case SetTone:
-        line_.sendAndWait(KeyFrame(0x11, 0x01), 1, SetKey);
+        line_.sendAndWait(keyFrame(0x11, 0x01), 1, SetKey);
         return true;
     case SetKey:
         line_.endExchange();
@@ -282,10 +282,10 @@ bool AlignmentExchanges::step(int state) {
         line_.sendAndWait(chosenValueFrame_, receiveThreshold(adjustItem_), ValueShown);
         return true;
     case ValueShown: {
-        const AdjustItemInfo& info = AdjustItemOf(adjustItem_);
+        const AdjustItemInfo& info = adjustItemOf(adjustItem_);
         const int radioForm = chosenValueFrame_[1];
         shownValue_ = info.inverted ? 255 - radioForm : radioForm;
-        upDownPosition_ = shownValue_;
+        stepPosition_ = shownValue_;
         adjusting_ = true;
         line_.endExchange();
         listener_.valueShown(adjustItem_, shownValue_);
@@ -295,7 +295,7 @@ bool AlignmentExchanges::step(int state) {
         line_.sendAndWait(channelFrame_, 1, FinishDone);
         return true;
     case FinishDone: {
-        const AdjustItemInfo& info = AdjustItemOf(adjustItem_);
+        const AdjustItemInfo& info = adjustItemOf(adjustItem_);
         line_.endExchange();
         listener_.finished(adjustItem_, line_.alignmentValues()[static_cast<std::size_t>(info.valueIndex)]);
         return true;
@@ -327,7 +327,7 @@ bool AlignmentExchanges::step(int state) {
         return true;
     }
     if (itemOfStepState(state) == adjustItem_) {
-        shownValue_ = upDownPosition_;
+        shownValue_ = stepPosition_;
         line_.endExchange();
         listener_.stepAnswered(shownValue_);
         return true;

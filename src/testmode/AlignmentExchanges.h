@@ -18,20 +18,20 @@ struct AdjustItemInfo {
     const char* textKey;   // section cntest
     int valueIndex;        // byte of AlignmentValues
     bool inverted;         // shown value = 255 - byte (the radio's form is the byte)
-    std::uint8_t letter;   // of the ValueFrame
-    Reply reply;           // to the ValueFrame
-    int stepState;         // LinkState while a step waits
-    int finishState;       // LinkState while the finished value waits
-    bool receiveIndicator; // RadioButton1 (receive) rather than RadioButton2 (transmit)
+    std::uint8_t letter;   // of the value frame
+    Reply reply;           // to the value frame
+    int stepState;         // link state while a step waits
+    int finishState;       // link state while the finished value waits
+    bool receiveIndicator; // the receive indicator rather than the transmit one
 };
 
 inline constexpr int kAdjustItemCount = 9;
-const AdjustItemInfo& AdjustItemOf(int item);
+const AdjustItemInfo& adjustItemOf(int item);
 
 // The exchanges the test dialog starts once the radio is in test mode: Set,
 // Fine adjust, Choose, Step and Finish. Each sends its first frame at once and
 // goes on in the test-mode link's step loop as its replies come in; each ends
-// at LinkState -1 and reports to the listener.
+// with the link idle and reports to the listener.
 //
 // While one runs (or the 20 ms before Finish's value frame), a new one is held
 // back, so a reply never meets another exchange's state.
@@ -40,11 +40,11 @@ public:
     enum class Start {
         Started,
         HeldBack,      // an exchange is running; nothing was sent
-        NoTestChannel, // the channel list is empty (position 0): NoTestFrenq
+        NoTestChannel, // the channel list is empty (position 0): the "NoTestFrenq" box
         NotAdjusting,  // no value has been shown yet: nothing happens
     };
 
-    // LinkState values of the exchanges.
+    // Link states of the exchanges.
     enum State {
         SetChannel = 12,
         SetTone = 13,
@@ -74,32 +74,33 @@ public:
     // position: 1-based line of the channel list (0 = the list is empty);
     // toneText: an item of the tone list. Throws std::invalid_argument for a
     // tone text not of the list's form, before anything is sent.
-    Start Set(int position, std::string_view toneText);
-    Start FineAdjust(int position, std::string_view toneText);
-    // item 0..8 (the radio group's item index).
-    Start Choose(int item);
+    Start set(int position, std::string_view toneText);
+    Start fineAdjust(int position, std::string_view toneText);
+    // item 0..8, in the order of the dialog's adjustment items.
+    Start choose(int item);
     // direction +1 (up arrow) or -1 (down arrow); the value is held within 0..255.
-    Start Step(int direction);
-    Start Finish();
+    Start step(int direction);
+    Start finish();
 
     // A running exchange (or Finish's wait) holds back a new one.
     bool running() const;
     // Drops Finish's pending wait (test mode is being left).
     void cancelPending();
 
-    // Place 11 of the reply tests: does replyHex answer the exchange state?
+    // Does replyHex answer the exchange waiting in `state`? The link asks once
+    // its entry replies have been ruled out.
     bool acceptsReply(int state, const std::string& replyHex) const;
     // The state's action once its reply is in; false when state is none of these exchanges'.
-    bool step(int state);
+    bool advance(int state);
 
-    int AdjustItem() const { return adjustItem_; }
-    bool Adjusting() const { return adjusting_; }
-    // TrackBar1: the value shown and last acknowledged.
+    int adjustItem() const { return adjustItem_; }
+    bool adjusting() const { return adjusting_; }
+    // The value shown on the value bar and last acknowledged.
     int shownValue() const { return shownValue_; }
 
 private:
     Start startChannelAndTone(int position, std::string_view toneText, int firstState);
-    std::vector<std::uint8_t> valueFrame(int item, int shown) const;
+    std::vector<std::uint8_t> itemValueFrame(int item, int shown) const;
     void sendValue(int shown, int nextState);
     static bool replyMatches(AdjustItemInfo::Reply reply, const std::string& replyHex);
     static int receiveThreshold(int item);
@@ -116,7 +117,7 @@ private:
     int adjustItem_ = 0;
     bool adjusting_ = false;
     int shownValue_ = 0;
-    int upDownPosition_ = 0;
+    int stepPosition_ = 0;
     bool finishPending_ = false;
     std::shared_ptr<int> pendingToken_; // Finish's timer checks it is still the current one
 };

@@ -10,7 +10,7 @@ class AlignmentListener {
 public:
     virtual ~AlignmentListener() = default;
 
-    // Set is done: log MsgoperatingSuccess, enable BMicro.
+    // Set is done: log MsgoperatingSuccess, enable fine adjusting.
     virtual void setDone() = 0;
     // Fine adjust is done: the choosing mode, log Turning.
     virtual void choosingOpened() = 0;

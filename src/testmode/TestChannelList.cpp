@@ -4,7 +4,7 @@
 
 namespace lowband {
 
-std::vector<std::string> TestChannelLines(const RadioImage& image) {
+std::vector<std::string> testChannelLines(const RadioImage& image) {
     constexpr int kSlots = 17;
     std::vector<std::string> lines;
     for (int slot = 1; slot <= kSlots; ++slot) {

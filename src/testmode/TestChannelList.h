@@ -11,6 +11,6 @@ namespace lowband {
 // (block 32 + 2s) that holds a receive frequency: the slot number, then both
 // frequencies as nine characters, "1  Rx:036.50000  Tx:036.50000". A free
 // transmit frequency shows as FFF.FFFFF.
-std::vector<std::string> TestChannelLines(const RadioImage& image);
+std::vector<std::string> testChannelLines(const RadioImage& image);
 
 } // namespace lowband

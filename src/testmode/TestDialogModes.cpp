@@ -15,47 +15,47 @@ void TestDialogModes::set(std::initializer_list<TestControl> controls, bool on) 
 }
 
 void TestDialogModes::ready() {
-    set({GroupBox1, RG, Panel2, Bfinish, Bcancel, Button1}, true);
+    set({ChannelGroup, AdjustmentItems, ValueDisplay, FinishButton, BackButton, CloseButton}, true);
 }
 
 void TestDialogModes::opening() {
-    set({Button1, CBFrenq, CBCtcss, Bset, BMicro}, true);
-    set({Bfinish, RG, TrackBar1, UpDown, Bcancel}, false);
+    set({CloseButton, TestChannelList, ToneList, SetButton, FineAdjustButton}, true);
+    set({FinishButton, AdjustmentItems, ValueBar, StepButtons, BackButton}, false);
 }
 
 void TestDialogModes::setDone() {
-    set({BMicro}, true);
+    set({FineAdjustButton}, true);
 }
 
 void TestDialogModes::choosing() {
-    set({RG, Bcancel}, true);
-    set({CBFrenq, CBCtcss, BMicro, Bset}, false);
+    set({AdjustmentItems, BackButton}, true);
+    set({TestChannelList, ToneList, FineAdjustButton, SetButton}, false);
 }
 
 void TestDialogModes::adjusting(int item, Indicator indicator) {
-    set({TrackBar1, UpDown, Bfinish}, true);
-    set({CBCtcss, BMicro, Bset, RG, Bcancel}, false);
+    set({ValueBar, StepButtons, FinishButton}, true);
+    set({ToneList, FineAdjustButton, SetButton, AdjustmentItems, BackButton}, false);
     if (item == 0) {
         // The frequency trim works on the channel that is set.
-        set({CBFrenq}, false);
+        set({TestChannelList}, false);
     }
     indicator_ = indicator;
 }
 
 void TestDialogModes::afterFinish() {
-    set({CBFrenq, CBCtcss, RG, Bcancel}, true);
-    set({Bset, BMicro, TrackBar1, UpDown, Bfinish}, false);
+    set({TestChannelList, ToneList, AdjustmentItems, BackButton}, true);
+    set({SetButton, FineAdjustButton, ValueBar, StepButtons, FinishButton}, false);
     indicator_ = Indicator::Receive;
     choiceCleared_ = true;
 }
 
 void TestDialogModes::back() {
-    set({CBFrenq, CBCtcss, Bset, BMicro}, true);
-    set({RG, TrackBar1, UpDown, Bcancel}, false);
+    set({TestChannelList, ToneList, SetButton, FineAdjustButton}, true);
+    set({AdjustmentItems, ValueBar, StepButtons, BackButton}, false);
 }
 
 void TestDialogModes::failure() {
-    set({GroupBox1, RG, Panel2, Bfinish, Bcancel, Button1}, false);
+    set({ChannelGroup, AdjustmentItems, ValueDisplay, FinishButton, BackButton, CloseButton}, false);
 }
 
 bool TestDialogModes::takeChoiceCleared() {

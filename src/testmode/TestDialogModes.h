@@ -6,18 +6,18 @@ namespace lowband {
 
 // The controls of the test dialog whose enabling its modes change.
 enum class TestControl {
-    GroupBox1,
-    CBFrenq,
-    CBCtcss,
-    Bset,
-    BMicro,
-    RG,
-    Panel2,
-    TrackBar1,
-    UpDown,
-    Bfinish,
-    Bcancel,
-    Button1,
+    ChannelGroup,
+    TestChannelList,
+    ToneList,
+    SetButton,
+    FineAdjustButton,
+    AdjustmentItems,
+    ValueDisplay,
+    ValueBar,
+    StepButtons,
+    FinishButton,
+    BackButton,
+    CloseButton,
 };
 inline constexpr int kTestControlCount = 12;
 
@@ -26,7 +26,7 @@ inline constexpr int kTestControlCount = 12;
 // modes entered so far. The dialog applies this model to its widgets.
 class TestDialogModes {
 public:
-    enum class Indicator { Receive, Transmit }; // RadioButton1, RadioButton2
+    enum class Indicator { Receive, Transmit };
 
     // At creation every control is enabled and the receive indicator marked.
     TestDialogModes();
@@ -42,7 +42,7 @@ public:
 
     bool enabled(TestControl control) const { return enabled_[static_cast<std::size_t>(control)]; }
     Indicator indicator() const { return indicator_; }
-    // afterFinish leaves RG with no item selected: the dialog clears it once.
+    // afterFinish leaves no adjustment item chosen: the dialog clears the choice once.
     bool takeChoiceCleared();
 
 private:

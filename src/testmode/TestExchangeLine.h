@@ -14,11 +14,11 @@ public:
     virtual ~TestExchangeLine() = default;
 
     // The send-and-wait convention: clear the wait counter and the reply flag,
-    // set the receive threshold, queue the frame, LinkState = nextState, step on.
+    // set the receive threshold, queue the frame, move to nextState, step on.
     virtual void sendAndWait(const std::vector<std::uint8_t>& frame, int receiveThreshold, int nextState) = 0;
-    // The exchange has ended: LinkState -1, nothing more is posted.
+    // The exchange has ended: the link is idle, nothing more is posted.
     virtual void endExchange() = 0;
-    virtual int LinkState() const = 0;
+    virtual int linkState() const = 0;
     virtual AlignmentValues& alignmentValues() = 0;
     virtual StepScheduler& scheduler() = 0;
 };

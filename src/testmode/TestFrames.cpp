@@ -25,22 +25,22 @@ std::uint8_t bcdPair(char high, char low) {
 
 } // namespace
 
-std::vector<std::uint8_t> LeaveRequest() {
+std::vector<std::uint8_t> leaveRequest() {
     return ReadRequest(127);
 }
 
-std::vector<std::uint8_t> KeyFrame(std::uint8_t code, std::uint8_t phase) {
+std::vector<std::uint8_t> keyFrame(std::uint8_t code, std::uint8_t phase) {
     return {'K', code, phase};
 }
 
-std::vector<std::uint8_t> ChannelFrame(int position) {
+std::vector<std::uint8_t> channelFrame(int position) {
     if (position < 0 || position > 99) {
         throw std::invalid_argument("test channel position out of range: " + std::to_string(position));
     }
     return {'C', static_cast<std::uint8_t>(((position / 10) << 4) | (position % 10))};
 }
 
-std::vector<std::uint8_t> ToneFrame(std::string_view toneText) {
+std::vector<std::uint8_t> toneFrame(std::string_view toneText) {
     const std::string_view text = trimmed(toneText);
     if (text == "OFF") {
         return {'S', 0xFF, 0xFF};
@@ -59,19 +59,19 @@ std::vector<std::uint8_t> ToneFrame(std::string_view toneText) {
     return {'S', bcdPair(digits[0], digits[1]), bcdPair(digits[2], digits[3])};
 }
 
-std::vector<std::uint8_t> ToneOffPair() {
+std::vector<std::uint8_t> toneOffPair() {
     return {'S', 0xFF, 'S', 0xFF};
 }
 
-std::vector<std::uint8_t> NarrowFrame() {
+std::vector<std::uint8_t> narrowFrame() {
     return {'n'};
 }
 
-std::vector<std::uint8_t> ValueFrame(std::uint8_t letter, std::uint8_t value) {
+std::vector<std::uint8_t> valueFrame(std::uint8_t letter, std::uint8_t value) {
     return {letter, value};
 }
 
-bool IsTestTone(std::string_view text) {
+bool isTestTone(std::string_view text) {
     const std::string_view wanted = trimmed(text);
     return std::any_of(kTestTones.begin(), kTestTones.end(),
                        [wanted](const char* tone) { return wanted == tone; });

@@ -58,7 +58,7 @@ bool TestModeLink::start(const std::string& device, SerialOpenError& error) {
     return true;
 }
 
-void TestModeLink::LeaveTestMode() {
+void TestModeLink::leaveTestMode() {
     alignment_.cancelPending();
     if (!serial_.isOpen()) {
         // Nothing can reach the radio any more (the line failed): just close down.
@@ -68,7 +68,7 @@ void TestModeLink::LeaveTestMode() {
         return;
     }
     serial_.setReceiveThreshold(1);
-    send(LeaveRequest(), Leaving);
+    send(leaveRequest(), Leaving);
 }
 
 void TestModeLink::dialogClosed() {
@@ -113,16 +113,16 @@ void TestModeLink::repliedStep() {
         sendAfterEmptying({serviceString_.begin(), serviceString_.end()}, ServiceStringSent);
         return;
     case ServiceStringSent:
-        sendAfterEmptying(KeyFrame(0x16, 0x01), FirstKeySent);
+        sendAfterEmptying(keyFrame(0x16, 0x01), FirstKeySent);
         return;
     case FirstKeySent:
-        sendAfterEmptying(KeyFrame(0x16, 0x02), SecondKeySent);
+        sendAfterEmptying(keyFrame(0x16, 0x02), SecondKeySent);
         return;
     case SecondKeySent:
-        sendAfterEmptying(ChannelFrame(1), ChannelSent);
+        sendAfterEmptying(channelFrame(1), ChannelSent);
         return;
     case ChannelSent:
-        sendAfterEmptying(ToneOffPair(), Entered);
+        sendAfterEmptying(toneOffPair(), Entered);
         return;
     case Entered:
         loop_.finish();
@@ -139,12 +139,12 @@ void TestModeLink::repliedStep() {
         break;
     }
     if (!entryDone_ && linkState_ == BlockRequested) {
-        // The data block of one of blocks 2..19 is in (BlockIndex is one past it).
+        // The data block of one of blocks 2..19 is in (blockIndex_ is one past it).
         send({AckByte}, blockIndex_ <= kLastLowBlock ? AckSent : LowBlocksDone);
         return;
     }
     if (entryDone_) {
-        alignment_.step(linkState_);
+        alignment_.advance(linkState_);
     }
 }
 
@@ -205,7 +205,7 @@ void TestModeLink::storeAlignment(const std::string& replyHex, std::size_t first
 
 void TestModeLink::gaveUp() {
     if (linkState_ == Leaving) {
-        // No second box: the radio may simply be gone. LinkState stays 1000.
+        // No second box: the radio may simply be gone. The link stays Leaving.
         closeDown();
         return;
     }
@@ -219,7 +219,7 @@ void TestModeLink::gaveUp() {
                                       hexByte(image_[RadioImage::kBandCodeAddress])};
     }
     listener_.testModeFailed(failure);
-    LeaveTestMode();
+    leaveTestMode();
 }
 
 void TestModeLink::lineFailed(const std::string& message) {

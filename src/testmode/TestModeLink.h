@@ -19,16 +19,16 @@ namespace lowband {
 // exchanges in between. The entry (48 frames, each answered before the next):
 //   02 'PROGRAM' -> 06;  02 -> identification (8 bytes, 50 .. band code at byte 5);
 //   06 -> 06;  blocks 2..19 and 126, 127: 52 AH AL 08 -> 57 AH AL 08 D0..D7, 06 -> 06;
-//   ServiceString, 4B 16 01, 4B 16 02, 43 01, 53 FF 53 FF, each -> 06.
+//   the service string, 4B 16 01, 4B 16 02, 43 01, 53 FF 53 FF, each -> 06.
 // Blocks 2..19 are only looked at; 126 and 127 fill AlignmentValues. Leaving:
 //   52 03 F8 08 -> the data block of block 127 (its first byte is enough).
 //
 // Frames go out as they are, with neither a discard of the input before nor a
-// wait for the output to drain; only the sends after the reads (ServiceString
+// wait for the output to drain; only the sends after the reads (service string
 // to the tone pair) empty both buffers first. That is what the radio expects.
 class TestModeLink : private StepLoopClient, private TestExchangeLine {
 public:
-    // LinkState values of the entry and the leaving.
+    // Link states of the entry and the leaving.
     enum State {
         Idle = -1,
         ProgramSent = 1,
@@ -52,7 +52,7 @@ public:
     static constexpr int kFirstBlock = 2;
     static constexpr int kLastLowBlock = 19;
 
-    // pollLimit is asked at every poll (the hidden ComboBox2's value, 230).
+    // pollLimit is asked at every poll (the main window's poll limit, 230 by default).
     TestModeLink(StepScheduler& scheduler, SerialControl& serial, const RadioImage& image,
                  TestModeListener& listener, AlignmentListener& alignmentListener,
                  std::function<int()> pollLimit, std::string serviceString = kDefaultServiceString);
@@ -63,18 +63,17 @@ public:
     bool start(const std::string& device, SerialOpenError& error);
     // Takes the radio out of test mode from any state: the leave request, then
     // the port is closed when the radio answers or the poll limit has passed.
-    void LeaveTestMode();
+    void leaveTestMode();
     // The dialog's showing has ended.
     void dialogClosed();
 
     AlignmentExchanges& alignment() { return alignment_; }
-    const AlignmentExchanges& alignment() const { return alignment_; }
 
     // From start until test mode is over and the port closed.
     bool running() const { return serial_.isOpen(); }
 
-    int LinkState() const override { return linkState_; }
-    bool BandMismatch() const { return bandMismatch_; }
+    int linkState() const override { return linkState_; }
+    bool bandMismatch() const { return bandMismatch_; }
     const AlignmentValues& alignmentValuesRead() const { return alignmentValues_; }
     int waitCount() const { return loop_.waitCount(); }
 

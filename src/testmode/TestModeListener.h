@@ -16,7 +16,7 @@ public:
     // A step found no reply in time (or the line failed): show the failure's box
     // and put the dialog in its failure mode. The leaving of test mode follows.
     virtual void testModeFailed(const ExchangeFailure& failure) = 0;
-    // Test mode is over and the port closed: enable ToolBar1, close the dialog.
+    // Test mode is over and the port closed: release the tool bar, close the dialog.
     virtual void testModeLeft() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 
 namespace lowband {
@@ -54,6 +55,11 @@ struct ChoiceCase {
     std::optional<std::string> option;
     const char* language;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LanguageChoiceTest : public CliEnvironmentTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -13,13 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 namespace lowband {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using testing::RunCli;
+using testing::runCli;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -33,14 +34,14 @@ protected:
     }
     // The folder is the run's home as well: no setup.ini of the user's applies.
     testing::CliRun run(const std::vector<std::string>& args) const {
-        return RunCli(args, folder.path(), folder.path());
+        return runCli(args, folder.path(), folder.path());
     }
 
     testing::TestFolder folder{"lowband-cli"};
 };
 
 // The texts of a language file the built lowband-cli ships beside it.
-LanguageTexts ShippedTexts(const std::string& language) {
+LanguageTexts shippedTexts(const std::string& language) {
     return LanguageTexts::fromFile(IniFile::load(fs::path(LOWBAND_BIN_DIR) / (language + ".ini")), language);
 }
 
@@ -63,13 +64,13 @@ std::vector<std::uint8_t> CraftedDump() {
 
 // The settings of CraftedDump as show prints them, with the items of the beep,
 // monitor, battery-save and wide/narrow lists in the wording of `texts`.
-std::string CraftedSettingsText(const LanguageTexts& texts) {
+std::string craftedSettingsText(const LanguageTexts& texts) {
     return "\ntimeOut     10 300s\nbeep        0  " + texts.text("MEnable") +
            "\nsquelch     9  9\nmonitor     0  " + texts.text("MJT1") + "\nbatterySave 1  " +
            texts.text("MDisable") + "\nbandwidth   1  " + texts.text("MNarrow") + "\n";
 }
 
-std::string CraftedSettingsJson(const LanguageTexts& texts) {
+std::string craftedSettingsJson(const LanguageTexts& texts) {
     return "\"settings\":{\"timeOut\":{\"index\":10,\"text\":\"300s\"},"
            "\"beep\":{\"index\":0,\"text\":\"" +
            texts.text("MEnable") +
@@ -91,9 +92,9 @@ TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
     EXPECT_THAT(text.out, HasSubstr("\n01  36.50000   36.50500   67.0    D754I   YES   NO\n02\n"));
     EXPECT_THAT(text.out, HasSubstr("\n16  150.00000             OFF     D023N   NO    YES\n"));
     // No setup.ini names a language: the items are in English.
-    const LanguageTexts english = ShippedTexts("english");
+    const LanguageTexts english = shippedTexts("english");
     ASSERT_NE(english.text("MNarrow"), "MNarrow") << "english.ini was not found beside lowband-cli";
-    EXPECT_THAT(text.out, HasSubstr(CraftedSettingsText(english)));
+    EXPECT_THAT(text.out, HasSubstr(craftedSettingsText(english)));
     EXPECT_EQ(text.err, "");
 
     const auto json = run({"show", "radio.dat", "--json"});
@@ -106,7 +107,7 @@ TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
                                     "\"busy\":\"\",\"shift\":\"\"}"));
     EXPECT_THAT(json.out, HasSubstr("{\"ch\":16,\"rx\":\"150.00000\",\"tx\":\"\",\"rxTone\":\"OFF\","
                                     "\"txTone\":\"D023N\",\"busy\":\"NO\",\"shift\":\"YES\"}]"));
-    EXPECT_THAT(json.out, HasSubstr(CraftedSettingsJson(english)));
+    EXPECT_THAT(json.out, HasSubstr(craftedSettingsJson(english)));
 }
 
 struct LanguageCase {
@@ -115,6 +116,11 @@ struct LanguageCase {
     std::vector<std::string> option;
     const char* shownLanguage;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShowLanguageTest : public CliTest, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -127,22 +133,22 @@ TEST_P(ShowLanguageTest, ShowsTheItemsInTheChosenLanguage) {
         setup.writeString("setup", "language", GetParam().setupLanguage);
         setup.save(folder.path() / "lowband" / "setup.ini");
     }
-    const LanguageTexts shown = ShippedTexts(GetParam().shownLanguage);
+    const LanguageTexts shown = shippedTexts(GetParam().shownLanguage);
     const LanguageTexts other =
-        ShippedTexts(GetParam().shownLanguage == std::string("english") ? "chinese" : "english");
+        shippedTexts(GetParam().shownLanguage == std::string("english") ? "chinese" : "english");
     ASSERT_NE(shown.text("MJT1"), other.text("MJT1")) << "the two languages must differ for this test";
 
     std::vector<std::string> args = {"show", "radio.dat"};
     args.insert(args.end(), GetParam().option.begin(), GetParam().option.end());
     const auto text = run(args);
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_THAT(text.out, HasSubstr(CraftedSettingsText(shown)));
+    EXPECT_THAT(text.out, HasSubstr(craftedSettingsText(shown)));
     EXPECT_EQ(text.err, "");
 
     args.push_back("--json");
     const auto json = run(args);
     ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_THAT(json.out, HasSubstr(CraftedSettingsJson(shown)));
+    EXPECT_THAT(json.out, HasSubstr(craftedSettingsJson(shown)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +196,7 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
     EXPECT_EQ(created.err, "");
 
     const auto shown = run({"show", "radio.dat", "--json"});
-    const LanguageTexts english = ShippedTexts("english");
+    const LanguageTexts english = shippedTexts("english");
     EXPECT_THAT(shown.out, HasSubstr("\"band\":{\"index\":3,\"text\":\"M4:35-47 MHz\",\"code\":\"F7\"}"));
     EXPECT_THAT(shown.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50500\",\"tx\":\"36.50500\",\"rxTone\":\"D023N\","
                                      "\"txTone\":\"250.3\",\"busy\":\"YES\",\"shift\":\"NO\"}"));
@@ -259,6 +265,11 @@ struct ErrorCase {
     int exitCode;
     const char* message;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
 

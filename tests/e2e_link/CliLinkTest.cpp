@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace lowband::testing {
 namespace {
@@ -134,6 +135,11 @@ struct UsageCase {
     const char* name;
     QStringList arguments;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliUsageTest : public CliLinkTest, public ::testing::WithParamInterface<UsageCase> {};
 

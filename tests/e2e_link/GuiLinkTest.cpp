@@ -26,7 +26,7 @@ RadioImage radioMemory() {
 class GuiLinkTest : public MainWindowFixture {
 protected:
     // The window with COM1 mapped to the emulator's pty and COM2 to no device.
-    TForm1& openOn(const RadioEmulatorProcess& radio) {
+    MainWindow& openOn(const RadioEmulatorProcess& radio) {
         writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() +
                       "\nCOM2=/dev/lowband-absent\n");
         return open();
@@ -43,9 +43,11 @@ protected:
     }
 
     bool windowUsable() const {
-        return !form->panel6->isVisible() && form->N10->menuAction()->isEnabled() &&
-               form->N1->menuAction()->isEnabled() && form->ToolBar1->isEnabled() &&
-               form->StrGrid->isEnabled() && form->N11->isEnabled();
+        return !Child<QFrame>(*form, "progressPanel")->isVisible() &&
+               Child<QMenu>(*form, "programMenu")->menuAction()->isEnabled() &&
+               Child<QMenu>(*form, "fileMenu")->menuAction()->isEnabled() &&
+               Child<QToolBar>(*form, "toolBar")->isEnabled() && grid()->isEnabled() &&
+               Child<QAction>(*form, "readAction")->isEnabled();
     }
 };
 
@@ -55,22 +57,23 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
                                {"--pace", "--image", QString::fromStdString(path("radio.dat")), "--save",
                                 QString::fromStdString(path("saved.dat"))});
-    TForm1& w = openOn(radio);
+    MainWindow& w = openOn(radio);
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return w.ProgressBar1->value() >= 5; }, 5000));
-    EXPECT_TRUE(w.panel6->isVisible());
-    EXPECT_FALSE(w.N10->menuAction()->isEnabled()) << "the BusyLock holds while the read runs";
-    EXPECT_FALSE(w.StrGrid->isEnabled());
-    EXPECT_EQ(w.ProgressBar1->maximum(), 128);
+    Child<QAction>(w, "readAction")->trigger();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Child<QProgressBar>(w, "progressBar")->value() >= 5; }, 5000));
+    EXPECT_TRUE(Child<QFrame>(w, "progressPanel")->isVisible());
+    EXPECT_FALSE(Child<QMenu>(w, "programMenu")->menuAction()->isEnabled())
+        << "the BusyLock holds while the read runs";
+    EXPECT_FALSE(grid()->isEnabled());
+    EXPECT_EQ(Child<QProgressBar>(w, "progressBar")->maximum(), 128);
     ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Information);
     EXPECT_EQ(w.image(), memory);
-    EXPECT_TRUE(w.RadioWasRead());
+    EXPECT_TRUE(w.radioWasRead());
     EXPECT_EQ(shownCell(1, 1), "36.50000");
     EXPECT_EQ(shownCell(4, 1), "D023N");
-    EXPECT_EQ(w.Label9->text().toStdString(), w.texts().text("ReadProcess") + "127");
+    EXPECT_EQ(Child<QLabel>(w, "progressLabel")->text().toStdString(), w.texts().text("ReadProcess") + "127");
     EXPECT_TRUE(windowUsable());
 
     // What goes back: the image as the screen builds it, with an alignment
@@ -79,7 +82,7 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
         w.image()[a] = 0;
     }
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N12->trigger();
+    Child<QAction>(w, "writeAction")->trigger();
     ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 4; }, 15000));
     EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
     ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
@@ -88,7 +91,8 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
         EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? w.image() : memory).block(k)))
             << "block " << k;
     }
-    EXPECT_EQ(w.Label9->text().toStdString(), w.texts().text("WriteProcess") + "123");
+    EXPECT_EQ(Child<QLabel>(w, "progressLabel")->text().toStdString(),
+              w.texts().text("WriteProcess") + "123");
     EXPECT_TRUE(windowUsable());
 }
 
@@ -97,42 +101,42 @@ TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
     RadioEmulatorProcess spare(LOWBAND_BIN_DIR, {});
     writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() +
                   "\nCOM2=" + spare.path() + "\n");
-    TForm1& w = open();
+    MainWindow& w = open();
     const RadioImage before = w.image();
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
+    Child<QAction>(w, "readAction")->trigger();
     ASSERT_TRUE(waitForBox("connError"));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_NE(prompts.asked.back().detail.find(radio.path()), std::string::npos)
         << prompts.asked.back().detail;
     EXPECT_EQ(w.image(), before);
-    EXPECT_FALSE(w.RadioWasRead());
-    EXPECT_TRUE(w.checkTableEmpty()) << "the screen keeps what it showed";
+    EXPECT_FALSE(w.radioWasRead());
+    EXPECT_TRUE(w.channelTableEmpty()) << "the screen keeps what it showed";
     EXPECT_TRUE(windowUsable());
     RunEventLoopUntil([] { return false; }, 100);
     EXPECT_EQ(prompts.asked.size(), 2u) << "one box for the hang-up, however many errors the port raised";
 
     // The window takes the next command: a read from the other radio.
-    w.COM21->trigger();
+    Child<QAction>(w, "portAction2")->trigger();
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
+    Child<QAction>(w, "readAction")->trigger();
     ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
-    EXPECT_TRUE(w.RadioWasRead());
-    EXPECT_FALSE(w.checkTableEmpty());
+    EXPECT_TRUE(w.radioWasRead());
+    EXPECT_FALSE(w.channelTableEmpty());
     EXPECT_TRUE(windowUsable());
 }
 
 TEST_F(GuiLinkTest, WriteToAPortThatCannotBeOpenedLeavesNothingLocked) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
-    TForm1& w = openOn(radio);
+    MainWindow& w = openOn(radio);
     w.image() = radioMemory();
     w.showImage();
-    w.COM21->trigger();
-    ASSERT_EQ(w.PortNumber(), 2);
+    Child<QAction>(w, "portAction2")->trigger();
+    ASSERT_EQ(w.portNumber(), 2);
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N12->trigger();
+    Child<QAction>(w, "writeAction")->trigger();
     ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgComError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_NE(prompts.asked[1].detail.find("/dev/lowband-absent: no such device"), std::string::npos);
@@ -142,28 +146,28 @@ TEST_F(GuiLinkTest, WriteToAPortThatCannotBeOpenedLeavesNothingLocked) {
 TEST_F(GuiLinkTest, PortMenuNamesTheDevicesAndTheCheckedPortIsOpened) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
     writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM3=" + radio.path() + "\n");
-    TForm1& w = open();
-    EXPECT_EQ(w.COM11->toolTip(), "/dev/ttyUSB0");
-    EXPECT_EQ(w.COM31->toolTip().toStdString(), radio.path());
-    EXPECT_EQ(w.COM41->toolTip(), "/dev/ttyS0");
+    MainWindow& w = open();
+    EXPECT_EQ(Child<QAction>(w, "portAction1")->toolTip(), "/dev/ttyUSB0");
+    EXPECT_EQ(Child<QAction>(w, "portAction3")->toolTip().toStdString(), radio.path());
+    EXPECT_EQ(Child<QAction>(w, "portAction4")->toolTip(), "/dev/ttyS0");
 
-    w.COM31->trigger();
-    EXPECT_TRUE(w.COM31->isChecked());
-    EXPECT_FALSE(w.COM11->isChecked());
+    Child<QAction>(w, "portAction3")->trigger();
+    EXPECT_TRUE(Child<QAction>(w, "portAction3")->isChecked());
+    EXPECT_FALSE(Child<QAction>(w, "portAction1")->isChecked());
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
+    Child<QAction>(w, "readAction")->trigger();
     ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
-    EXPECT_TRUE(w.RadioWasRead());
+    EXPECT_TRUE(w.radioWasRead());
 }
 
 TEST_F(GuiLinkTest, ChannelTypedAndNotYetLeftIsWritten) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(path("saved.dat"))});
-    TForm1& w = openOn(radio);
+    MainWindow& w = openOn(radio);
     clickCell(1, 1);
     type("36.5"); // still in the cell's editor when Write is chosen
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N12->trigger();
+    Child<QAction>(w, "writeAction")->trigger();
     ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 2; }, 15000));
     ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
     ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));

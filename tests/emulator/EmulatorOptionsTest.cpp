@@ -1,6 +1,7 @@
 #include "emulator/EmulatorOptions.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace lowband {
 namespace {
@@ -65,6 +66,13 @@ struct BadLine {
     std::vector<std::string> arguments;
     const char* named; // what the message must name
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BadLine& c, std::ostream* os) {
+    for (const std::string& argument : c.arguments) {
+        *os << argument << ' ';
+    }
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 

@@ -143,7 +143,7 @@ private:
     bool lineEnded_ = false;
 };
 
-void Handshake(Port& port) {
+void handshake(Port& port) {
     ASSERT_EQ(port.exchange(kProgram, 1), kAck);
     ASSERT_EQ(port.exchange({0x02}, 8).at(0), 0x50);
     ASSERT_EQ(port.exchange(kAck, 1), kAck);
@@ -174,8 +174,8 @@ TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
     {
         Port port(link.string());
         ASSERT_TRUE(port.isOpen()) << radio.path();
-        Handshake(port);
-        EXPECT_EQ(port.exchange(ReadRequest(122), 12), BlockFrame(122, BlockOf(DefaultRadioMemory(), 122)));
+        handshake(port);
+        EXPECT_EQ(port.exchange(ReadRequest(122), 12), blockFrame(122, blockOf(defaultRadioMemory(), 122)));
     }
     // The tool closing and opening the port again does not end the radio's session.
     {
@@ -190,12 +190,12 @@ TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
     const auto saved = folder_ / "saved.dat";
     RunningRadio radio({"--save", saved.string(), "--exit-after-write", "--split"}, errorsPath());
     Port port(radio.path());
-    Handshake(port);
-    RadioImage written = DefaultRadioMemory();
+    handshake(port);
+    RadioImage written = defaultRadioMemory();
     written[0x123] = 0x42;
     written[RadioImage::kBandCodeAddress] = 0xF6;
     for (int block = 0; block <= RadioImage::kLastWrittenBlock; ++block) {
-        ASSERT_EQ(port.exchange(BlockFrame(block, BlockOf(written, block)), 1), kAck) << "block " << block;
+        ASSERT_EQ(port.exchange(blockFrame(block, blockOf(written, block)), 1), kAck) << "block " << block;
     }
     EXPECT_EQ(radio.finish(false), 0);
     EXPECT_EQ(ChannelDataFile::load(saved), written);
@@ -204,7 +204,7 @@ TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
 TEST_F(EmulatorProgram, HangsUpAfterTheBlockItWasToldOf) {
     RunningRadio radio({"--hangup-after-block", "1"}, errorsPath());
     Port port(radio.path());
-    Handshake(port);
+    handshake(port);
     EXPECT_EQ(port.exchange(ReadRequest(0), 12).size(), 12u);
     EXPECT_EQ(port.exchange(kAck, 1), kAck);
     EXPECT_EQ(port.exchange(ReadRequest(1), 12).size(), 12u);
@@ -217,12 +217,12 @@ TEST_F(EmulatorProgram, HangsUpAfterTheBlockItWasToldOf) {
 TEST_F(EmulatorProgram, KeepsAFinishedAlignmentValueAndLogsTheFrames) {
     const auto saved = folder_ / "saved.dat";
     const auto log = folder_ / "frames.log";
-    const RadioImage before = DefaultRadioMemory();
+    const RadioImage before = defaultRadioMemory();
     {
         RunningRadio radio({"--save", saved.string(), "--log", log.string()}, errorsPath());
         Port port(radio.path());
         RadioEngine model(before);
-        for (const auto& [frame, answer] : EntryDialogue(before, model.identification())) {
+        for (const auto& [frame, answer] : entryDialogue(before, model.identification())) {
             ASSERT_EQ(port.exchange(frame, answer.size()), answer) << Hex(frame);
         }
         // Frequency trim: opened, stepped to 0x67, finished.
@@ -230,7 +230,7 @@ TEST_F(EmulatorProgram, KeepsAFinishedAlignmentValueAndLogsTheFrames) {
                                    Key(0x17, 1), Key(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
             ASSERT_EQ(port.exchange(frame, 1), kAck) << Hex(frame);
         }
-        EXPECT_EQ(port.exchange({0x52, 0x03, 0xF8, 0x08}, 12), BlockFrame(127, BlockOf(before, 127)));
+        EXPECT_EQ(port.exchange({0x52, 0x03, 0xF8, 0x08}, 12), blockFrame(127, blockOf(before, 127)));
         EXPECT_EQ(radio.finish(true), 0);
     }
     RadioImage expected = before;

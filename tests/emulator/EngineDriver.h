@@ -13,7 +13,7 @@ namespace lowband::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
+inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
@@ -22,7 +22,7 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 // Feeds bytes to the engine and returns everything it answered, in order.
-inline Bytes Send(RadioEngine& radio, const Bytes& bytes) {
+inline Bytes send(RadioEngine& radio, const Bytes& bytes) {
     Bytes replies;
     for (const RadioEngine::Frame& frame : radio.receive(bytes)) {
         replies.insert(replies.end(), frame.reply.begin(), frame.reply.end());
@@ -49,22 +49,22 @@ inline Bytes ReadRequest(int block) {
 }
 
 // 57 AH AL 08 followed by the block's eight bytes: a data block from the radio, or a write frame to it.
-inline Bytes BlockFrame(int block, const Bytes& data) {
-    return Cat(
+inline Bytes blockFrame(int block, const Bytes& data) {
+    return cat(
         {{0x57, static_cast<std::uint8_t>(block * 8 >> 8), static_cast<std::uint8_t>(block * 8 & 0xFF), 0x08},
          data});
 }
 
-inline Bytes BlockOf(const RadioImage& image, int block) {
+inline Bytes blockOf(const RadioImage& image, int block) {
     const auto bytes = image.block(block);
     return Bytes(bytes.begin(), bytes.end());
 }
 
 // Program command, identify request and acknowledge: the radio is then ready for blocks.
-inline void Handshake(RadioEngine& radio) {
-    Send(radio, kProgram);
-    Send(radio, {0x02});
-    Send(radio, kAck);
+inline void handshake(RadioEngine& radio) {
+    send(radio, kProgram);
+    send(radio, {0x02});
+    send(radio, kAck);
 }
 
 inline const Bytes kService = {'L', 'O', 'W', 'B', 'A', 'N', 'D'};
@@ -75,7 +75,7 @@ inline Bytes Key(std::uint8_t code, std::uint8_t phase) {
 }
 
 // The tool's way into test mode, frame by frame, with the answer each frame must get.
-inline std::vector<std::pair<Bytes, Bytes>> EntryDialogue(const RadioImage& memory, const Bytes& ident) {
+inline std::vector<std::pair<Bytes, Bytes>> entryDialogue(const RadioImage& memory, const Bytes& ident) {
     std::vector<std::pair<Bytes, Bytes>> steps = {{kProgram, kAck}, {{0x02}, ident}, {kAck, kAck}};
     std::vector<int> blocks;
     for (int block = 2; block <= 19; ++block) {
@@ -83,7 +83,7 @@ inline std::vector<std::pair<Bytes, Bytes>> EntryDialogue(const RadioImage& memo
     }
     blocks.insert(blocks.end(), {126, 127});
     for (const int block : blocks) {
-        steps.push_back({ReadRequest(block), BlockFrame(block, BlockOf(memory, block))});
+        steps.push_back({ReadRequest(block), blockFrame(block, blockOf(memory, block))});
         steps.push_back({kAck, kAck});
     }
     steps.push_back({kService, kAck});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace lowband {
 namespace {
@@ -14,54 +15,54 @@ using namespace lowband::testing;
 using Kind = RadioEngine::FrameKind;
 
 TEST(RadioEngine, AnswersAWholeReadDialogueWithItsMemory) {
-    const RadioImage memory = DefaultRadioMemory();
+    const RadioImage memory = defaultRadioMemory();
     RadioEngine radio(memory);
 
-    EXPECT_EQ(Send(radio, kProgram), kAck);
-    const Bytes ident = Send(radio, {0x02});
+    EXPECT_EQ(send(radio, kProgram), kAck);
+    const Bytes ident = send(radio, {0x02});
     ASSERT_EQ(ident.size(), 8u);
     EXPECT_EQ(ident[0], 0x50);
     EXPECT_EQ(ident[5], 0xF4);
-    EXPECT_EQ(Send(radio, kAck), kAck);
+    EXPECT_EQ(send(radio, kAck), kAck);
 
     RadioImage read;
     for (int block = 0; block < 128; ++block) {
-        const Bytes reply = Send(radio, ReadRequest(block));
+        const Bytes reply = send(radio, ReadRequest(block));
         ASSERT_EQ(reply.size(), 12u) << "block " << block;
-        EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), Bytes(BlockFrame(block, {}))) << "block " << block;
+        EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), Bytes(blockFrame(block, {}))) << "block " << block;
         std::copy(reply.begin() + 4, reply.end(), read.block(block).begin());
-        EXPECT_EQ(Send(radio, kAck), kAck) << "block " << block;
+        EXPECT_EQ(send(radio, kAck), kAck) << "block " << block;
     }
     EXPECT_EQ(read, memory);
 }
 
 TEST(RadioEngine, StoresAWholeWriteAndLeavesBlocks123To127Alone) {
-    const RadioImage before = DefaultRadioMemory();
+    const RadioImage before = defaultRadioMemory();
     RadioEngine radio(before);
-    Handshake(radio);
+    handshake(radio);
 
     RadioImage written;
     for (std::size_t i = 0; i < RadioImage::kSize; ++i) {
         written[i] = static_cast<std::uint8_t>(i * 7 + 3);
     }
     for (int block = 0; block <= 122; ++block) {
-        ASSERT_EQ(Send(radio, BlockFrame(block, BlockOf(written, block))), kAck) << "block " << block;
+        ASSERT_EQ(send(radio, blockFrame(block, blockOf(written, block))), kAck) << "block " << block;
     }
     for (int block = 0; block < 128; ++block) {
-        EXPECT_EQ(BlockOf(radio.memory(), block), BlockOf(block <= 122 ? written : before, block))
+        EXPECT_EQ(blockOf(radio.memory(), block), blockOf(block <= 122 ? written : before, block))
             << "block " << block;
     }
 }
 
 TEST(RadioEngine, IdentificationFollowsTheBandCodeInMemoryAfterAWrite) {
-    RadioEngine radio(DefaultRadioMemory());
-    Handshake(radio);
-    Bytes bandBlock = BlockOf(radio.memory(), RadioImage::kBandBlock);
+    RadioEngine radio(defaultRadioMemory());
+    handshake(radio);
+    Bytes bandBlock = blockOf(radio.memory(), RadioImage::kBandBlock);
     bandBlock[2] = 0xF6;
-    ASSERT_EQ(Send(radio, BlockFrame(RadioImage::kBandBlock, bandBlock)), kAck);
+    ASSERT_EQ(send(radio, blockFrame(RadioImage::kBandBlock, bandBlock)), kAck);
 
-    EXPECT_EQ(Send(radio, kProgram), kAck);
-    EXPECT_EQ(Send(radio, {0x02}).at(5), 0xF6);
+    EXPECT_EQ(send(radio, kProgram), kAck);
+    EXPECT_EQ(send(radio, {0x02}).at(5), 0xF6);
 }
 
 struct IdentCase {
@@ -70,12 +71,17 @@ struct IdentCase {
     Bytes expected;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const IdentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Identification : public ::testing::TestWithParam<IdentCase> {};
 
 TEST_P(Identification, IsAnsweredToTheIdentifyRequest) {
-    RadioEngine radio(DefaultRadioMemory(), GetParam().settings);
-    Send(radio, kProgram);
-    EXPECT_EQ(Send(radio, {0x02}), GetParam().expected);
+    RadioEngine radio(defaultRadioMemory(), GetParam().settings);
+    send(radio, kProgram);
+    EXPECT_EQ(send(radio, {0x02}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,63 +103,63 @@ INSTANTIATE_TEST_SUITE_P(
 class SplitFrames : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(SplitFrames, AreAnsweredOnceWhole) {
-    RadioEngine radio(DefaultRadioMemory());
+    RadioEngine radio(defaultRadioMemory());
     const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8};
-    const Bytes stream = Cat({kProgram, {0x02}, kAck, BlockFrame(9, data), ReadRequest(9), kAck});
+    const Bytes stream = cat({kProgram, {0x02}, kAck, blockFrame(9, data), ReadRequest(9), kAck});
     Bytes replies;
     for (std::size_t at = 0; at < stream.size(); at += GetParam()) {
         const Bytes piece(stream.begin() + static_cast<long>(at),
                           stream.begin() + static_cast<long>(std::min(stream.size(), at + GetParam())));
-        const Bytes answer = Send(radio, piece);
+        const Bytes answer = send(radio, piece);
         replies.insert(replies.end(), answer.begin(), answer.end());
     }
-    RadioEngine whole(DefaultRadioMemory());
-    EXPECT_EQ(replies, Cat({kAck, whole.identification(), kAck, kAck, BlockFrame(9, data), kAck}));
+    RadioEngine whole(defaultRadioMemory());
+    EXPECT_EQ(replies, cat({kAck, whole.identification(), kAck, kAck, blockFrame(9, data), kAck}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PieceSizes, SplitFrames, ::testing::Values(1, 2, 3, 5, 7, 11));
 
 TEST(RadioEngine, DropsStrayBytesAndAnswersTheFrameAfterThem) {
-    RadioEngine radio(DefaultRadioMemory());
-    Handshake(radio);
-    const auto frames = radio.receive(Cat({{0x99, 0x52, 0x07}, ReadRequest(3)}));
+    RadioEngine radio(defaultRadioMemory());
+    handshake(radio);
+    const auto frames = radio.receive(cat({{0x99, 0x52, 0x07}, ReadRequest(3)}));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].kind, Kind::Ignored);
     EXPECT_EQ(frames[0].bytes, (Bytes{0x99, 0x52, 0x07}));
     EXPECT_TRUE(frames[0].reply.empty());
     EXPECT_EQ(frames[1].kind, Kind::ReadRequest);
     EXPECT_EQ(frames[1].block, 3);
-    EXPECT_EQ(frames[1].reply, BlockFrame(3, BlockOf(radio.memory(), 3)));
+    EXPECT_EQ(frames[1].reply, blockFrame(3, blockOf(radio.memory(), 3)));
 }
 
 TEST(RadioEngine, RefusesBlocksBeforeTheHandshakeAndBadAddresses) {
-    RadioEngine radio(DefaultRadioMemory());
-    EXPECT_TRUE(Send(radio, ReadRequest(0)).empty()) << "no program command yet";
-    Send(radio, kProgram);
-    Send(radio, {0x02});
-    EXPECT_TRUE(Send(radio, ReadRequest(0)).empty()) << "identification not acknowledged yet";
-    EXPECT_EQ(Send(radio, kAck), kAck);
-    EXPECT_TRUE(Send(radio, {0x52, 0x04, 0x00, 0x08}).empty()) << "address beyond 0x3FF";
-    EXPECT_TRUE(Send(radio, {0x52, 0x00, 0x03, 0x08}).empty()) << "address inside a block";
-    EXPECT_TRUE(Send(radio, {0x52, 0x00, 0x08, 0x10}).empty()) << "length other than 8";
-    EXPECT_EQ(Send(radio, ReadRequest(127)).size(), 12u);
+    RadioEngine radio(defaultRadioMemory());
+    EXPECT_TRUE(send(radio, ReadRequest(0)).empty()) << "no program command yet";
+    send(radio, kProgram);
+    send(radio, {0x02});
+    EXPECT_TRUE(send(radio, ReadRequest(0)).empty()) << "identification not acknowledged yet";
+    EXPECT_EQ(send(radio, kAck), kAck);
+    EXPECT_TRUE(send(radio, {0x52, 0x04, 0x00, 0x08}).empty()) << "address beyond 0x3FF";
+    EXPECT_TRUE(send(radio, {0x52, 0x00, 0x03, 0x08}).empty()) << "address inside a block";
+    EXPECT_TRUE(send(radio, {0x52, 0x00, 0x08, 0x10}).empty()) << "length other than 8";
+    EXPECT_EQ(send(radio, ReadRequest(127)).size(), 12u);
 }
 
 TEST(RadioEngine, AProgramCommandRestartsTheSessionAtAnyPoint) {
-    RadioEngine radio(DefaultRadioMemory());
-    Handshake(radio);
+    RadioEngine radio(defaultRadioMemory());
+    handshake(radio);
     // A read request broken off after two bytes, then a new session.
-    EXPECT_TRUE(Send(radio, {0x52, 0x00}).empty());
-    EXPECT_EQ(Send(radio, kProgram), kAck);
+    EXPECT_TRUE(send(radio, {0x52, 0x00}).empty());
+    EXPECT_EQ(send(radio, kProgram), kAck);
     EXPECT_EQ(radio.mode(), RadioEngine::Mode::AwaitIdentRequest);
-    EXPECT_EQ(Send(radio, {0x02}).size(), 8u);
+    EXPECT_EQ(send(radio, {0x02}).size(), 8u);
 }
 
 TEST(RadioEngine, AQuietLineEndsAFrameBrokenOff) {
-    const RadioImage before = DefaultRadioMemory();
+    const RadioImage before = defaultRadioMemory();
     RadioEngine radio(before);
-    Handshake(radio);
-    EXPECT_TRUE(Send(radio, {0x57, 0x00, 0x10, 0x08, 0xAA}).empty());
+    handshake(radio);
+    EXPECT_TRUE(send(radio, {0x57, 0x00, 0x10, 0x08, 0xAA}).empty());
     ASSERT_TRUE(radio.midFrame());
 
     const auto dropped = radio.lineIdle();
@@ -162,7 +168,7 @@ TEST(RadioEngine, AQuietLineEndsAFrameBrokenOff) {
     EXPECT_EQ(dropped[0].bytes, (Bytes{0x57, 0x00, 0x10, 0x08, 0xAA}));
     EXPECT_FALSE(radio.midFrame());
     // The next session's program command is not taken for the rest of that write frame.
-    EXPECT_EQ(Send(radio, kProgram), kAck);
+    EXPECT_EQ(send(radio, kProgram), kAck);
     EXPECT_EQ(radio.mode(), RadioEngine::Mode::AwaitIdentRequest);
     EXPECT_EQ(radio.memory(), before);
 }

@@ -17,14 +17,14 @@ namespace {
 using namespace lowband::testing;
 
 TEST(DefaultRadioMemory, IsABandM1RadioWithChannelsAndTestFrequencies) {
-    const RadioImage memory = DefaultRadioMemory();
-    EXPECT_EQ(BlockOf(memory, RadioImage::kBandBlock), (Bytes{0x00, 0x00, 0xF4, 'L', 'B', '4', '7', 'V'}));
+    const RadioImage memory = defaultRadioMemory();
+    EXPECT_EQ(blockOf(memory, RadioImage::kBandBlock), (Bytes{0x00, 0x00, 0xF4, 'L', 'B', '4', '7', 'V'}));
     // Channel 1: 36.5 MHz both ways, no tones, wide, busy and shift off.
-    EXPECT_EQ(Cat({BlockOf(memory, 2), BlockOf(memory, 3)}),
+    EXPECT_EQ(cat({blockOf(memory, 2), blockOf(memory, 3)}),
               (Bytes{0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01,
                      0xFF}));
     // Channel 16 is empty.
-    EXPECT_EQ(Cat({BlockOf(memory, 32), BlockOf(memory, 33)}),
+    EXPECT_EQ(cat({blockOf(memory, 32), blockOf(memory, 33)}),
               (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01,
                      0xFF}));
     // M1's test frequencies 36.5, 35.1, 38.9, 37.1, 38.1 MHz in test channels 1..5.
@@ -32,14 +32,14 @@ TEST(DefaultRadioMemory, IsABandM1RadioWithChannelsAndTestFrequencies) {
     for (int k = 1; k <= 5; ++k) {
         const Bytes frequency = {0x00, 0x00, static_cast<std::uint8_t>(mhz[static_cast<std::size_t>(k - 1)]),
                                  0x03};
-        EXPECT_EQ(BlockOf(memory, TestChannelBlock(k)), Cat({frequency, frequency})) << "test channel " << k;
+        EXPECT_EQ(blockOf(memory, testChannelBlock(k)), cat({frequency, frequency})) << "test channel " << k;
     }
-    EXPECT_EQ(BlockOf(memory, TestChannelBlock(6)), Bytes(8, 0xFF));
-    EXPECT_EQ(BlockOf(memory, RadioImage::kTestChannelSpareBlock), Bytes(8, 0xFF));
+    EXPECT_EQ(blockOf(memory, testChannelBlock(6)), Bytes(8, 0xFF));
+    EXPECT_EQ(blockOf(memory, RadioImage::kTestChannelSpareBlock), Bytes(8, 0xFF));
     for (int odd = 35; odd <= 65; odd += 2) {
-        EXPECT_EQ(BlockOf(memory, odd), Bytes(8, 0x00)) << "block " << odd;
+        EXPECT_EQ(blockOf(memory, odd), Bytes(8, 0x00)) << "block " << odd;
     }
-    EXPECT_EQ(Cat({BlockOf(memory, 80), BlockOf(memory, 81)}),
+    EXPECT_EQ(cat({blockOf(memory, 80), blockOf(memory, 81)}),
               (Bytes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x10, 0x11, 0x12, 0x13, 0x14,
                      0x15}));
 }
@@ -74,7 +74,7 @@ Bytes Pattern() {
 TEST_F(MemoryFileTest, LoadsAChannelDataFileAndABareDump) {
     const Bytes image = Pattern();
     const Bytes tag(kDataFileTag.begin(), kDataFileTag.end());
-    for (const auto& path : {write("radio.dat", Cat({image, tag})), write("radio.bin", image)}) {
+    for (const auto& path : {write("radio.dat", cat({image, tag})), write("radio.bin", image)}) {
         const RadioImage memory = MemoryFile::load(path);
         EXPECT_EQ(Bytes(memory.bytes().begin(), memory.bytes().end()), image) << path;
     }
@@ -83,7 +83,7 @@ TEST_F(MemoryFileTest, LoadsAChannelDataFileAndABareDump) {
 TEST_F(MemoryFileTest, RefusesOtherFilesNamingThem) {
     const Bytes image = Pattern();
     for (const auto& path : {write("short.dat", Bytes(image.begin(), image.end() - 1)),
-                             write("untagged.dat", Cat({image, Bytes(8, 0x00)})), folder_ / "missing.dat"}) {
+                             write("untagged.dat", cat({image, Bytes(8, 0x00)})), folder_ / "missing.dat"}) {
         try {
             MemoryFile::load(path);
             ADD_FAILURE() << "accepted " << path;
@@ -116,7 +116,7 @@ TEST(FrameLog, ALineIsTheBytesAndAName) {
         {{'Q', 0x67}, "51 67  value Q 103 -> 0x3F8"},
         {{0x52, 0x03, 0xF8, 0x08}, "52 03 F8 08  leave test mode"},
     };
-    RadioEngine radio(DefaultRadioMemory());
+    RadioEngine radio(defaultRadioMemory());
     for (const auto& [bytes, line] : session) {
         const auto frames = radio.receive(bytes);
         ASSERT_EQ(frames.size(), 1u) << line;

@@ -4,6 +4,7 @@
 #include "emulator/ReplyFaults.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace lowband {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 using namespace lowband::testing;
 using Kind = RadioEngine::FrameKind;
 
-RadioEngine::Frame BlockRead(int block) {
-    return {Kind::ReadRequest, ReadRequest(block), "read block", BlockFrame(block, Bytes(8, 0x11)), block};
+RadioEngine::Frame blockRead(int block) {
+    return {Kind::ReadRequest, ReadRequest(block), "read block", blockFrame(block, Bytes(8, 0x11)), block};
 }
 RadioEngine::Frame Ack() {
     return {Kind::Acknowledge, kAck, "acknowledge", kAck, -1};
@@ -33,7 +34,7 @@ std::vector<Bytes> Answers(const FaultSettings& settings) {
         Ack(),
     };
     for (int block = 0; block < 4; ++block) {
-        frames.push_back(BlockRead(block));
+        frames.push_back(blockRead(block));
         frames.push_back(Ack());
     }
     std::vector<Bytes> answers;
@@ -47,7 +48,7 @@ TEST(ReplyFaults, WithoutFaultsEveryAnswerGoesOutAsItIs) {
     const auto answers = Answers({});
     ASSERT_EQ(answers.size(), 11u);
     EXPECT_EQ(answers[0], kAck);
-    EXPECT_EQ(answers[5], BlockFrame(1, Bytes(8, 0x11)));
+    EXPECT_EQ(answers[5], blockFrame(1, Bytes(8, 0x11)));
 }
 
 TEST(ReplyFaults, SilentAnswersNothing) {
@@ -58,7 +59,7 @@ TEST(ReplyFaults, SilentAnswersNothing) {
 
 TEST(ReplyFaults, StopAfterBlockAnswersThatBlockAndNothingAfterIt) {
     const auto answers = Answers(With([](auto& f) { f.stopAfterBlock = 1; }));
-    EXPECT_EQ(answers[5], BlockFrame(1, Bytes(8, 0x11)));
+    EXPECT_EQ(answers[5], blockFrame(1, Bytes(8, 0x11)));
     for (std::size_t i = 6; i < answers.size(); ++i) {
         EXPECT_TRUE(answers[i].empty()) << "frame " << i + 1;
     }
@@ -69,6 +70,11 @@ struct WrongByteCase {
     std::size_t offset; // requested
     std::size_t at;     // where the wrong byte lands
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const WrongByteCase& c, std::ostream* os) {
+    *os << "frame " << c.frame << ", offset " << c.offset;
+}
 
 class WrongByte : public ::testing::TestWithParam<WrongByteCase> {};
 
@@ -112,10 +118,10 @@ TEST(ReplyFaults, GarbageKeepsTheLengthButNeverTheRightAnswer) {
 
 TEST(ReplyFaults, HangUpFollowsTheAnswerToThatBlock) {
     ReplyFaults faults(With([](auto& f) { f.hangupAfterBlock = 2; }));
-    EXPECT_FALSE(faults.apply(BlockRead(1)).hangUpAfter);
-    const auto outcome = faults.apply(BlockRead(2));
+    EXPECT_FALSE(faults.apply(blockRead(1)).hangUpAfter);
+    const auto outcome = faults.apply(blockRead(2));
     EXPECT_TRUE(outcome.hangUpAfter);
-    EXPECT_EQ(outcome.reply, BlockFrame(2, Bytes(8, 0x11))) << "the block's answer still goes out";
+    EXPECT_EQ(outcome.reply, blockFrame(2, Bytes(8, 0x11))) << "the block's answer still goes out";
 }
 
 TEST(ReplyFaults, DroppedBytesAreNoFrameToCount) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <unistd.h>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RadioImage Pattern() {
+RadioImage pattern() {
     RadioImage image;
     for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
         image[a] = static_cast<std::uint8_t>(a * 13 + 5);
@@ -71,7 +72,7 @@ protected:
 };
 
 TEST_F(ChannelDataFileTest, FileIsTheImageBlocksThenTheTag) {
-    const RadioImage image = Pattern();
+    const RadioImage image = pattern();
     const auto bytes = ChannelDataFile::encode(image);
     ASSERT_EQ(bytes.size(), 1032u);
     EXPECT_TRUE(std::equal(image.bytes().begin(), image.bytes().end(), bytes.begin()));
@@ -81,18 +82,18 @@ TEST_F(ChannelDataFileTest, FileIsTheImageBlocksThenTheTag) {
 
 TEST_F(ChannelDataFileTest, SaveThenLoadRestoresEveryByte) {
     const fs::path path = folder / "channels.dat";
-    ChannelDataFile::save(path, Pattern());
-    EXPECT_EQ(readBytes(path), fileOf(Pattern()));
-    EXPECT_EQ(ChannelDataFile::load(path), Pattern());
+    ChannelDataFile::save(path, pattern());
+    EXPECT_EQ(readBytes(path), fileOf(pattern()));
+    EXPECT_EQ(ChannelDataFile::load(path), pattern());
     EXPECT_EQ(names(), std::vector<std::string>{"channels.dat"});
 }
 
 TEST_F(ChannelDataFileTest, ALongerFileLoadsAndItsExtraBytesAreIgnored) {
     const fs::path path = folder / "long.dat";
-    std::vector<std::uint8_t> bytes = fileOf(Pattern());
+    std::vector<std::uint8_t> bytes = fileOf(pattern());
     bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
     writeBytes(path, bytes);
-    EXPECT_EQ(ChannelDataFile::load(path), Pattern());
+    EXPECT_EQ(ChannelDataFile::load(path), pattern());
 }
 
 struct BadFileCase {
@@ -102,11 +103,16 @@ struct BadFileCase {
     DataFileFailure failure;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadFileTest : public ChannelDataFileTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadFileTest, IsRefusedWithItsOwnFailure) {
     const fs::path path = folder / GetParam().name;
-    std::vector<std::uint8_t> bytes = fileOf(Pattern());
+    std::vector<std::uint8_t> bytes = fileOf(pattern());
     bytes.resize(GetParam().length);
     if (GetParam().changedTagByte >= 0) {
         bytes[1024 + static_cast<std::size_t>(GetParam().changedTagByte)] ^= 0x01;
@@ -147,7 +153,7 @@ TEST_F(ChannelDataFileTest, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) 
         return ssize_t{-1};
     };
     try {
-        ChannelDataFile::save(path, Pattern(), diskFullAfter100Bytes);
+        ChannelDataFile::save(path, pattern(), diskFullAfter100Bytes);
         FAIL() << "saved";
     } catch (const DataFileError& error) {
         EXPECT_EQ(error.failure(), DataFileFailure::WriteError);
@@ -164,8 +170,8 @@ TEST_F(ChannelDataFileTest, ShortWritesAreContinued) {
     const ChannelDataFile::WriteCall sevenAtATime = [](int fd, const void* data, std::size_t size) {
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
-    ChannelDataFile::save(path, Pattern(), sevenAtATime);
-    EXPECT_EQ(ChannelDataFile::load(path), Pattern());
+    ChannelDataFile::save(path, pattern(), sevenAtATime);
+    EXPECT_EQ(ChannelDataFile::load(path), pattern());
 }
 
 TEST_F(ChannelDataFileTest, AFailedRenameLeavesTheTargetAndNoTemporary) {
@@ -173,7 +179,7 @@ TEST_F(ChannelDataFileTest, AFailedRenameLeavesTheTargetAndNoTemporary) {
     const fs::path target = folder / "taken.dat";
     fs::create_directories(target / "inside");
     try {
-        ChannelDataFile::save(target, Pattern());
+        ChannelDataFile::save(target, pattern());
         FAIL() << "saved";
     } catch (const DataFileError& error) {
         EXPECT_EQ(error.failure(), DataFileFailure::WriteError);
@@ -185,7 +191,7 @@ TEST_F(ChannelDataFileTest, AFailedRenameLeavesTheTargetAndNoTemporary) {
 
 TEST_F(ChannelDataFileTest, AMissingFolderCannotTakeTheTemporary) {
     try {
-        ChannelDataFile::save(folder / "no-such-folder" / "channels.dat", Pattern());
+        ChannelDataFile::save(folder / "no-such-folder" / "channels.dat", pattern());
         FAIL() << "saved";
     } catch (const DataFileError& error) {
         EXPECT_EQ(error.failure(), DataFileFailure::CannotCreate);
@@ -199,7 +205,7 @@ TEST_F(ChannelDataFileTest, SavingKeepsTheModeOfTheFileItReplaces) {
     ChannelDataFile::save(path, RadioImage());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
-    ChannelDataFile::save(path, Pattern());
+    ChannelDataFile::save(path, pattern());
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
@@ -207,10 +213,10 @@ TEST_F(ChannelDataFileTest, SavingKeepsTheModeOfTheFileItReplaces) {
 
 TEST_F(ChannelDataFileTest, ARawDumpIsTheImageBytesAlone) {
     const fs::path path = folder / "dump.bin";
-    ChannelDataFile::saveRaw(path, Pattern());
-    const RadioImage image = Pattern();
+    ChannelDataFile::saveRaw(path, pattern());
+    const RadioImage image = pattern();
     EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>(image.bytes().begin(), image.bytes().end()));
-    EXPECT_EQ(ChannelDataFile::loadRaw(path), Pattern());
+    EXPECT_EQ(ChannelDataFile::loadRaw(path), pattern());
 }
 
 TEST_F(ChannelDataFileTest, ARawDumpOfAnotherLengthIsRefused) {

@@ -96,6 +96,12 @@ struct QuantityCase {
     int dx, dy, m, w, r;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const QuantityCase& c, std::ostream* os) {
+    *os << "page " << c.page.width << "x" << c.page.height << " at " << c.page.dpiX << "x" << c.page.dpiY
+        << " dpi";
+}
+
 class PrintLayoutQuantities : public ::testing::TestWithParam<QuantityCase> {};
 
 TEST_P(PrintLayoutQuantities, FollowTheResolutionAndWidthInWholePixels) {
@@ -120,6 +126,12 @@ struct OffsetCase {
     PageGeometry page;
     int settingsLeftX, settingsRightX, settingsY, dateX, dateY;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << "page " << c.page.width << "x" << c.page.height << " at " << c.page.dpiX << "x" << c.page.dpiY
+        << " dpi";
+}
 
 class PrintLayoutFixedOffsets : public ::testing::TestWithParam<OffsetCase> {};
 
@@ -226,6 +238,11 @@ struct PaperCase {
     const char* name;
     PageGeometry page;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const PaperCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrintLayoutOnCommonPaper : public ::testing::TestWithParam<PaperCase> {};
 

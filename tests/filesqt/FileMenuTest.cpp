@@ -1,5 +1,4 @@
-#include "app/qt/ChannelGrid.h"
-#include "app/qt/TForm1.h"
+#include "app/qt/MainWindow.h"
 #include "files/ChannelDataFile.h"
 #include "files/PrintLayout.h"
 #include "files/qt/FileMenuController.h"
@@ -10,10 +9,12 @@
 #include "support/ChannelRow.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <vector>
 
@@ -42,7 +45,7 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 
 // The box for a file the system refused: an error under the application title
 // that names the file.
-void ExpectFileError(const Prompt& box, const std::string& path) {
+void expectFileError(const Prompt& box, const std::string& path) {
     EXPECT_EQ(box.kind, PromptKind::Error);
     EXPECT_EQ(box.title, kApplicationTitle);
     EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
@@ -71,6 +74,25 @@ protected:
 
     void useCanvas(std::unique_ptr<PrintCanvas> canvas) { form.fileMenu().usePrinter(std::move(canvas)); }
 
+    QAction* action(const char* name) {
+        auto* found = form.findChild<QAction*>(name);
+        if (found == nullptr) {
+            throw std::runtime_error(std::string("the main window has no action ") + name);
+        }
+        return found;
+    }
+
+    // The tool bar's button of an action.
+    QToolButton* toolButton(const char* actionName) {
+        QAction* command = action(actionName);
+        for (auto* button : form.findChild<QToolBar*>("toolBar")->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == command) {
+                return button;
+            }
+        }
+        throw std::runtime_error(std::string("the tool bar has no button for ") + actionName);
+    }
+
     std::string pathIn(const char* name) const { return dir.filePath(name).toStdString(); }
 
     // Sixteen channels on the screen, and bytes in the areas the screen does
@@ -97,13 +119,13 @@ protected:
 
     QTemporaryDir dir;
     testing::ScriptedPrompts prompts = testing::ScriptedPrompts::scriptingQuestionsOnly();
-    TForm1 form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    MainWindow form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
     ScriptedFileDialogs* dialogs = nullptr;
 };
 
 TEST_F(FileMenu, SaveOnAnEmptyTableShowsMsgIsemptyAndOpensNoDialog) {
     // The start-up image holds band M1's test frequencies; they do not count.
-    form.N4->trigger();
+    action("saveAction")->trigger();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgIsempty"});
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.front().title, form.caption());
@@ -122,7 +144,8 @@ TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
 
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::No, PromptAnswer::Cancel};
-    for (QToolButton* button : {form.ToolButton3, form.ToolButton2, form.ToolButton4}) {
+    for (QToolButton* button :
+         {toolButton("saveAction"), toolButton("openAction"), toolButton("printAction")}) {
         button->click();
     }
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
@@ -133,7 +156,7 @@ TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
     const RadioImage shown = form.image();
     const ScreenModel screenShown = form.screen();
     dialogs->path = pathIn("all.dat");
-    form.N4->trigger();
+    action("saveAction")->trigger();
     EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.front().text;
     EXPECT_EQ(dialogs->lastRequest.filterLabel + " " + dialogs->lastRequest.filterPattern, "hex *.dat");
     const RadioImage built = form.image();
@@ -141,21 +164,22 @@ TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
     EXPECT_EQ(readBytes(pathIn("all.dat")), fileBytesOf(built));
 
     prompts.answers = {PromptAnswer::Yes};
-    form.N2Click(); // New: table and image reset
+    form.newChannels(); // New: table and image reset
     ASSERT_NE(form.image(), built);
     prompts.answers = {PromptAnswer::Yes};
-    form.N3->trigger();
+    action("openAction")->trigger();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"NewSure", "MsgOpen"}));
     EXPECT_EQ(form.image(), built);
     EXPECT_EQ(form.screen().table, screenShown.table);
     EXPECT_EQ(form.screen().settings.squelch, 7);
-    EXPECT_EQ(form.StrGrid->model()->index(16, 1).data().toString(), "38.12500");
+    EXPECT_EQ(form.findChild<QAbstractItemView*>("channelGrid")->model()->index(16, 1).data().toString(),
+              "38.12500");
 }
 
 TEST_F(FileMenu, ANameTypedWithoutExtensionIsSavedWithDat) {
     showSixteenChannels();
     dialogs->path = pathIn("channels");
-    form.N4->trigger();
+    action("saveAction")->trigger();
     EXPECT_EQ(readBytes(pathIn("channels.dat")).size(), kDataFileSize);
     EXPECT_FALSE(std::filesystem::exists(pathIn("channels")));
 }
@@ -163,7 +187,7 @@ TEST_F(FileMenu, ANameTypedWithoutExtensionIsSavedWithDat) {
 TEST_F(FileMenu, CancelInTheSaveDialogWritesNothing) {
     showSixteenChannels();
     dialogs->path.reset();
-    form.N4->trigger();
+    action("saveAction")->trigger();
     EXPECT_EQ(dialogs->saveCalls, 1);
     EXPECT_TRUE(prompts.asked.empty());
     for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
@@ -174,10 +198,10 @@ TEST_F(FileMenu, CancelInTheSaveDialogWritesNothing) {
 TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
     showSixteenChannels();
     dialogs->path = pathIn("no-such-folder/all.dat");
-    form.N4->trigger();
+    action("saveAction")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     const Prompt& box = prompts.asked.front();
-    ExpectFileError(box, pathIn("no-such-folder/all.dat"));
+    expectFileError(box, pathIn("no-such-folder/all.dat"));
     EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
 }
 
@@ -205,7 +229,7 @@ private:
 TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
     showSixteenChannels();
     dialogs->path = pathIn("all.dat");
-    form.N4->trigger();
+    action("saveAction")->trigger();
     const Bytes old = readBytes(pathIn("all.dat"));
     ASSERT_EQ(old.size(), kDataFileSize);
 
@@ -213,10 +237,10 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
     form.showImage();
     {
         const FileSizeLimit limit(512);
-        form.N4->trigger();
+        action("saveAction")->trigger();
     }
     ASSERT_EQ(prompts.asked.size(), 1u);
-    ExpectFileError(prompts.asked.front(), pathIn("all.dat"));
+    expectFileError(prompts.asked.front(), pathIn("all.dat"));
     EXPECT_EQ(readBytes(pathIn("all.dat")), old);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
         const auto name = entry.path().filename();
@@ -227,7 +251,7 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
 TEST_F(FileMenu, NoToMsgOpenOpensNoDialog) {
     prompts.answers = {PromptAnswer::No};
     const RadioImage before = form.image();
-    form.N3->trigger();
+    action("openAction")->trigger();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOpen"});
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionYesNo);
     EXPECT_EQ(dialogs->openCalls, 0);
@@ -239,9 +263,9 @@ TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
     const RadioImage before = form.image();
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("gone.dat");
-    form.N3->trigger();
+    action("openAction")->trigger();
     ASSERT_EQ(prompts.asked.size(), 2u);
-    ExpectFileError(prompts.asked.back(), pathIn("gone.dat"));
+    expectFileError(prompts.asked.back(), pathIn("gone.dat"));
     EXPECT_EQ(form.image(), before);
 }
 
@@ -249,6 +273,11 @@ struct BadFileCase {
     const char* name;
     Bytes (*damage)(Bytes good);
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileMenuBadFile : public FileMenu, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -258,7 +287,7 @@ TEST_P(FileMenuBadFile, IsRefusedWithMsgOpenReadErrorLeavingImageAndScreen) {
     form.image()[8 * 2] = 0x00; // channel 1 receives elsewhere in the file
     writeBytes(pathIn("bad.dat"), GetParam().damage(fileBytesOf(form.image())));
     prompts.answers = {PromptAnswer::Yes};
-    form.N2Click();
+    form.newChannels();
     showSixteenChannels();
     const RadioImage image = form.image();
     const ScreenModel screen = form.screen();
@@ -266,7 +295,7 @@ TEST_P(FileMenuBadFile, IsRefusedWithMsgOpenReadErrorLeavingImageAndScreen) {
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("bad.dat");
-    form.N3->trigger();
+    action("openAction")->trigger();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpen", "MsgOpenReadError"}));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().title, form.caption());
@@ -292,7 +321,7 @@ TEST_F(FileMenu, CancelToPrintSureStartsNoJob) {
     RecordingCanvas* printer = canvas.get();
     useCanvas(std::move(canvas));
     prompts.answers = {PromptAnswer::Cancel};
-    form.N5->trigger();
+    action("printAction")->trigger();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"PrintSure"});
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionOkCancel);
     EXPECT_TRUE(printer->calls.empty());
@@ -304,7 +333,7 @@ TEST_F(FileMenu, PrintDrawsTheScreenAsTheWindowDisplaysIt) {
     useCanvas(std::move(canvas));
     showSixteenChannels();
     prompts.answers = {PromptAnswer::Ok};
-    form.N5->trigger();
+    action("printAction")->trigger();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"PrintSure"});
     ASSERT_FALSE(printer->drawn.empty());
     EXPECT_EQ(printer->calls.back(), RecordingCanvas::Call::End);
@@ -322,7 +351,7 @@ TEST_F(FileMenu, PrintDrawsTheScreenAsTheWindowDisplaysIt) {
 TEST_F(FileMenu, WithoutADefaultPrinterPrintShowsMsgNoPrinter) {
     useCanvas(std::make_unique<PrinterCanvas>(PrinterCanvas::printerFor(QPrinterInfo())));
     prompts.answers = {PromptAnswer::Ok};
-    form.N5->trigger();
+    action("printAction")->trigger();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"PrintSure", "MsgNoPrinter"}));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().title, form.caption());
@@ -335,7 +364,7 @@ TEST_F(FileMenu, APrinterFailingPartWayAbortsTheJobAndShowsMsgNoPrinter) {
     RecordingCanvas* printer = canvas.get();
     useCanvas(std::move(canvas));
     prompts.answers = {PromptAnswer::Ok};
-    form.N5->trigger();
+    action("printAction")->trigger();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"PrintSure", "MsgNoPrinter"}));
     EXPECT_EQ(printer->calls.back(), RecordingCanvas::Call::Abort);
     EXPECT_EQ(printer->count(RecordingCanvas::Call::End), 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ struct UsageCase {
     QStringList args; // after "print"
     const char* message;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrintCommandUsage : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
 

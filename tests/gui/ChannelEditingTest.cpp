@@ -12,7 +12,7 @@ namespace {
 using ChannelEditing = MainWindowFixture;
 
 TEST_F(ChannelEditing, TypingAFrequencyAndEnterCompletesTheRow) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 1);
     type("36.503");
     press(Qt::Key_Return);
@@ -22,9 +22,9 @@ TEST_F(ChannelEditing, TypingAFrequencyAndEnterCompletesTheRow) {
     EXPECT_EQ(shownCell(4, 1), "OFF");
     EXPECT_EQ(shownCell(5, 1), "NO");
     EXPECT_EQ(shownCell(6, 1), "NO");
-    EXPECT_EQ(current(), w.StrGrid->model()->index(1, 2));
+    EXPECT_EQ(current(), grid()->model()->index(1, 2));
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_FALSE(w.checkTableEmpty());
+    EXPECT_FALSE(w.channelTableEmpty());
 }
 
 TEST_F(ChannelEditing, LettersNeverReachAFrequencyCell) {
@@ -44,7 +44,7 @@ struct OutOfBandCase {
 class OutOfBand : public MainWindowFixture, public ::testing::WithParamInterface<OutOfBandCase> {};
 
 TEST_P(OutOfBand, ShowsOverFrenqAndReplaces) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 2);
     type(GetParam().typed);
     prompts.answers = {PromptAnswer::Ok};
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(BandM1, OutOfBand,
                                            OutOfBandCase{"5", "35.00000", "35.00000"}));
 
 TEST_F(ChannelEditing, EmptyingTheReceiveCellEmptiesTheRow) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 5);
     type("37");
     press(Qt::Key_Return);
@@ -80,49 +80,50 @@ TEST_F(ChannelEditing, EmptyingTheReceiveCellEmptiesTheRow) {
     for (int column = 1; column <= 6; ++column) {
         EXPECT_EQ(shownCell(column, 5), "") << column;
     }
-    EXPECT_EQ(current(), w.StrGrid->model()->index(6, 1));
-    EXPECT_TRUE(w.checkTableEmpty());
+    EXPECT_EQ(current(), grid()->model()->index(6, 1));
+    EXPECT_TRUE(w.channelTableEmpty());
 }
 
 TEST_F(ChannelEditing, ToneEditorSitsOverTheCellAndWritesThePick) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
     press(Qt::Key_Right); // from the transmit cell to the receive tone
-    ASSERT_EQ(current(), w.StrGrid->model()->index(1, 3));
-    ASSERT_TRUE(w.CBCTCSS->isVisible());
-    EXPECT_FALSE(w.ComboBox1->isVisible());
-    EXPECT_TRUE(w.CBCTCSS->hasFocus());
-    EXPECT_EQ(w.CBCTCSS->currentText(), "OFF");
-    const QRect cell = w.StrGrid->cellRect(3, 1);
-    EXPECT_EQ(w.CBCTCSS->pos(), QPoint(cell.left() + w.StrGrid->x() + 2, cell.top() + w.StrGrid->y()));
-    EXPECT_EQ(w.CBCTCSS->width(), 70);
+    ASSERT_EQ(current(), grid()->model()->index(1, 3));
+    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
+    EXPECT_FALSE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
+    EXPECT_TRUE(Child<QComboBox>(w, "toneCellEditor")->hasFocus());
+    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->currentText(), "OFF");
+    const QRect cell = grid()->cellRect(3, 1);
+    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->pos(),
+              QPoint(cell.left() + grid()->x() + 2, cell.top() + grid()->y()));
+    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->width(), 70);
 
     type("D"); // the list's first item from D: the first DCS code
     EXPECT_EQ(shownCell(3, 1), "D023N");
-    EXPECT_FALSE(w.CBCTCSS->isVisible());
-    EXPECT_TRUE(w.StrGrid->hasFocus());
+    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
+    EXPECT_TRUE(grid()->hasFocus());
 
     // The options editor over the busy cell: a pick is written, leaving hides it.
     clickCell(5, 1);
-    ASSERT_TRUE(w.ComboBox1->isVisible());
-    EXPECT_EQ(w.ComboBox1->currentText(), "NO");
+    ASSERT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
+    EXPECT_EQ(Child<QComboBox>(w, "yesNoCellEditor")->currentText(), "NO");
     type("Y");
     EXPECT_EQ(shownCell(5, 1), "YES");
-    EXPECT_TRUE(w.ComboBox1->isVisible());
+    EXPECT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
     press(Qt::Key_Return);
-    EXPECT_EQ(current(), w.StrGrid->model()->index(1, 6));
-    EXPECT_TRUE(w.ComboBox1->isVisible()); // now over the shift cell
+    EXPECT_EQ(current(), grid()->model()->index(1, 6));
+    EXPECT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible()); // now over the shift cell
 }
 
 TEST_F(ChannelEditing, ToneCellOfAnEmptyRowStaysEmpty) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(3, 7);
-    ASSERT_TRUE(w.CBCTCSS->isVisible());
-    EXPECT_EQ(w.CBCTCSS->currentIndex(), -1);
+    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
+    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->currentIndex(), -1);
     clickCell(2, 7);
-    EXPECT_FALSE(w.CBCTCSS->isVisible());
+    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
     EXPECT_EQ(shownCell(3, 7), "");
 }
 
@@ -133,12 +134,12 @@ struct EnterMove {
 class EnterMoves : public MainWindowFixture, public ::testing::WithParamInterface<EnterMove> {};
 
 TEST_P(EnterMoves, EnterMovesOn) {
-    TForm1& w = open();
+    MainWindow& w = open();
     const EnterMove& m = GetParam();
     clickCell(m.fromColumn, m.fromRow);
     press(Qt::Key_Return);
-    EXPECT_EQ(current(), w.StrGrid->model()->index(m.toRow, m.toColumn));
-    EXPECT_TRUE(w.checkTableEmpty());
+    EXPECT_EQ(current(), grid()->model()->index(m.toRow, m.toColumn));
+    EXPECT_TRUE(w.channelTableEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, EnterMoves,
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, EnterMoves,
                                            EnterMove{6, 3, 1, 4}, EnterMove{6, 16, 1, 16}));
 
 TEST_F(ChannelEditing, WriteOrSaveCommitsTheCellStillBeingEdited) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 16);
     type("38.1");
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
@@ -158,22 +159,22 @@ TEST_F(ChannelEditing, WriteOrSaveCommitsTheCellStillBeingEdited) {
     EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + 4),
               (std::vector<std::uint8_t>{0, 0, 0x81, 0x03}));
     EXPECT_EQ(w.image().block(122)[2], 0xF4); // band M1 without touching the band list
-    EXPECT_EQ(current(), w.StrGrid->model()->index(16, 1));
+    EXPECT_EQ(current(), grid()->model()->index(16, 1));
 }
 
 TEST_F(ChannelEditing, LonePointIsRefusedAndTheSelectionMovesOn) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 6);
     type(".");
     prompts.answers = {PromptAnswer::Ok};
     press(Qt::Key_Return);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
-    EXPECT_EQ(current(), w.StrGrid->model()->index(6, 2));
+    EXPECT_EQ(current(), grid()->model()->index(6, 2));
 }
 
 TEST_F(ChannelEditing, TextThatIsNoNumberIsRefusedWithAMessage) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 4);
     type("..");
     const RadioImage before = w.image();
@@ -186,18 +187,18 @@ TEST_F(ChannelEditing, TextThatIsNoNumberIsRefusedWithAMessage) {
 }
 
 TEST_F(ChannelEditing, BandChangeAnsweredYesClearsForTheNewBand) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
     w.screen().settings.squelch = 8;
     w.showScreen();
     prompts.answers = {PromptAnswer::Yes};
-    pick(w.CBFrenq, 2);
+    pick(Child<QComboBox>(w, "bandList"), 2);
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"ChangeTypeFrenqSure"});
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionYesNo);
-    EXPECT_TRUE(w.checkTableEmpty());
-    EXPECT_EQ(w.CBNoise->currentText(), "4");
+    EXPECT_TRUE(w.channelTableEmpty());
+    EXPECT_EQ(Child<QComboBox>(w, "squelchList")->currentText(), "4");
     EXPECT_EQ(w.screen().savedBandIndex, 2);
     RadioImage expected;
     ClearImage(expected, 2);
@@ -210,23 +211,23 @@ TEST_F(ChannelEditing, BandChangeAnsweredYesClearsForTheNewBand) {
 }
 
 TEST_F(ChannelEditing, BandChangeAnsweredNoShowsTheBandInForceAgain) {
-    TForm1& w = open();
+    MainWindow& w = open();
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
     const ChannelTable table = w.screen().table;
     const RadioImage image = w.image();
     prompts.answers = {PromptAnswer::No};
-    pick(w.CBFrenq, 1);
+    pick(Child<QComboBox>(w, "bandList"), 1);
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"ChangeTypeFrenqSure"});
-    EXPECT_EQ(w.CBFrenq->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(w, "bandList")->currentIndex(), 0);
     EXPECT_EQ(w.screen().bandIndex, 0);
     EXPECT_EQ(w.screen().table, table);
     EXPECT_EQ(w.image(), image);
 }
 
 TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
-    TForm1& w = open();
+    MainWindow& w = open();
     RadioImage image;
     ClearImage(image, 2);
     ScreenModel source;
@@ -238,15 +239,15 @@ TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     w.showImage();
     EXPECT_EQ(shownCell(1, 3), "44.12500");
     EXPECT_EQ(shownCell(3, 3), "D023I");
-    EXPECT_EQ(w.CBTTime->currentText(), "300s");
-    EXPECT_EQ(w.CBFrenq->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentText(), "300s");
+    EXPECT_EQ(Child<QComboBox>(w, "bandList")->currentIndex(), 2);
     EXPECT_EQ(w.screen().savedBandIndex, 2);
     EXPECT_TRUE(prompts.asked.empty());
 
     // The band shown by the image is the band in force: a refused change goes back to it.
     prompts.answers = {PromptAnswer::No};
-    pick(w.CBFrenq, 1);
-    EXPECT_EQ(w.CBFrenq->currentText(), "M3:43-46.9875 MHz");
+    pick(Child<QComboBox>(w, "bandList"), 1);
+    EXPECT_EQ(Child<QComboBox>(w, "bandList")->currentText(), "M3:43-46.9875 MHz");
     EXPECT_EQ(shownCell(1, 3), "44.12500");
 }
 

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/qt/TFAboutEM.h"
+#include "app/qt/AboutDialog.h"
 #include "radio/RadioImage.h"
 #include "support/ChannelRow.h"
 
@@ -21,7 +21,7 @@ using Commands = MainWindowFixture;
 
 // A window with a programmed channel, changed settings, band M3 in force and
 // bytes in the alignment blocks.
-void Fill(TForm1& w) {
+void Fill(MainWindow& w) {
     testing::SetChannelRow(w.screen().table, 2, {"44.50000", "44.50000", "67.0", "OFF", "YES", "NO"});
     w.screen().settings.timeOut = 2;
     w.screen().settings.squelch = 9;
@@ -33,34 +33,34 @@ void Fill(TForm1& w) {
 }
 
 TEST_F(Commands, NewAnsweredNoChangesNothing) {
-    TForm1& w = open();
+    MainWindow& w = open();
     Fill(w);
     const ScreenModel screen = w.screen();
     const RadioImage image = w.image();
     prompts.answers = {PromptAnswer::No};
-    w.N2->trigger();
+    Child<QAction>(w, "newAction")->trigger();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionYesNo);
     EXPECT_EQ(prompts.asked[0].title, w.caption());
     EXPECT_EQ(w.screen(), screen);
     EXPECT_EQ(w.image(), image);
-    EXPECT_EQ(w.CBTTime->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentIndex(), 2);
 }
 
 TEST_F(Commands, NewAnsweredYesClearsTableSettingsAndImageButKeepsBandAndAlignment) {
-    TForm1& w = open();
+    MainWindow& w = open();
     Fill(w);
     RadioImage expected = w.image();
     ClearImage(expected, 0);
     prompts.answers = {PromptAnswer::Yes};
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
-    EXPECT_TRUE(w.checkTableEmpty());
+    EXPECT_TRUE(w.channelTableEmpty());
     EXPECT_EQ(shownCell(3, 2), "");
     EXPECT_EQ(w.screen().settings, FunctionSettings{});
-    EXPECT_EQ(w.CBTTime->currentText(), "180s");
-    EXPECT_EQ(w.CBNoise->currentText(), "4");
-    EXPECT_EQ(w.CBFrenq->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentText(), "180s");
+    EXPECT_EQ(Child<QComboBox>(w, "squelchList")->currentText(), "4");
+    EXPECT_EQ(Child<QComboBox>(w, "bandList")->currentIndex(), 2);
     EXPECT_EQ(w.image(), expected);
     EXPECT_EQ(w.image().block(127)[3], 0x5A);
 }
@@ -73,102 +73,115 @@ struct ViewToggle {
 class ViewCommands : public MainWindowFixture, public ::testing::WithParamInterface<ViewToggle> {};
 
 TEST_P(ViewCommands, TogglingTwiceRestoresControlAndCheckMark) {
-    TForm1& w = open();
+    MainWindow& w = open();
     auto* action = w.findChild<QAction*>(GetParam().action);
     auto* control = w.findChild<QWidget*>(GetParam().control);
     ASSERT_TRUE(action && control);
-    const int gridTop = w.Panel1->mapTo(&w, QPoint()).y();
+    const int gridTop = Child<QFrame>(w, "clientPanel")->mapTo(&w, QPoint()).y();
     ASSERT_TRUE(action->isChecked());
     action->trigger();
     EXPECT_FALSE(control->isVisible());
     EXPECT_FALSE(action->isChecked());
     QApplication::sendPostedEvents(); // the layout moves the rest
-    if (control == w.CoolBar1) {
-        EXPECT_LT(w.Panel1->mapTo(&w, QPoint()).y(), gridTop); // the rest moves up
+    if (control == Child<QFrame>(w, "toolBand")) {
+        EXPECT_LT(Child<QFrame>(w, "clientPanel")->mapTo(&w, QPoint()).y(), gridTop); // the rest moves up
     }
     action->trigger();
     QApplication::sendPostedEvents();
     EXPECT_TRUE(control->isVisible());
     EXPECT_TRUE(action->isChecked());
-    EXPECT_EQ(w.Panel1->mapTo(&w, QPoint()).y(), gridTop);
+    EXPECT_EQ(Child<QFrame>(w, "clientPanel")->mapTo(&w, QPoint()).y(), gridTop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toggles, ViewCommands,
-                         ::testing::Values(ViewToggle{"N19", "CoolBar1"}, ViewToggle{"N20", "StatusBar1"}));
+                         ::testing::Values(ViewToggle{"toolBarAction", "toolBand"},
+                                           ViewToggle{"statusBarAction", "statusBar"}));
 
 TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
-    TForm1& w = open();
+    MainWindow& w = open();
     w.screen().table.setCell(1, 1, "36.50000");
     w.screen().table.setCell(3, 1, "OFF");
     w.showScreen();
     clickCell(3, 1);
-    ASSERT_TRUE(w.CBCTCSS->isVisible());
-    w.CBCTCSS->setCurrentIndex(w.CBCTCSS->findText("67.0"));
-    w.BusyLockApply();
-    EXPECT_FALSE(w.CBCTCSS->isVisible()); // an open in-cell list is closed, its choice kept
+    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
+    Child<QComboBox>(w, "toneCellEditor")
+        ->setCurrentIndex(Child<QComboBox>(w, "toneCellEditor")->findText("67.0"));
+    w.lock(BusyScope::Transfer);
+    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")
+                     ->isVisible()); // an open in-cell list is closed, its choice kept
     EXPECT_EQ(cell(3, 1), "67.0");
-    EXPECT_TRUE(w.panel6->isVisible());
+    EXPECT_TRUE(Child<QFrame>(w, "progressPanel")->isVisible());
     for (QWidget* control :
-         std::initializer_list<QWidget*>{w.ToolBar1, w.GroupBox1, w.GroupBox2, w.StrGrid}) {
+         std::initializer_list<QWidget*>{Child<QToolBar>(w, "toolBar"), Child<QGroupBox>(w, "radioGroup"),
+                                         Child<QGroupBox>(w, "functionsGroup"), grid()}) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     }
-    for (QMenu* menu : {w.N1, w.N10, w.N15, w.N7, w.N16}) {
+    for (QMenu* menu :
+         {Child<QMenu>(w, "fileMenu"), Child<QMenu>(w, "programMenu"), Child<QMenu>(w, "portMenu"),
+          Child<QMenu>(w, "viewMenu"), Child<QMenu>(w, "helpMenu")}) {
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     }
     // No command of a locked menu runs from its shortcut.
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(prompts.asked.empty());
 
-    w.BusyLockRelease();
-    EXPECT_FALSE(w.panel6->isVisible());
-    EXPECT_TRUE(w.N2->isEnabled());
-    EXPECT_FALSE(w.N18->isEnabled() && !w.N18->isVisible());
+    w.release(BusyScope::Transfer);
+    EXPECT_FALSE(Child<QFrame>(w, "progressPanel")->isVisible());
+    EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(w, "aboutAction")->isEnabled() &&
+                 !Child<QAction>(w, "aboutAction")->isVisible());
     for (QWidget* control :
-         std::initializer_list<QWidget*>{w.ToolBar1, w.GroupBox1, w.GroupBox2, w.StrGrid}) {
+         std::initializer_list<QWidget*>{Child<QToolBar>(w, "toolBar"), Child<QGroupBox>(w, "radioGroup"),
+                                         Child<QGroupBox>(w, "functionsGroup"), grid()}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
-    for (QMenu* menu : {w.N1, w.N10, w.N15, w.N7}) { // N16 is hidden, and Qt keeps hidden actions disabled
+    for (QMenu* menu :
+         {Child<QMenu>(w, "fileMenu"), Child<QMenu>(w, "programMenu"), Child<QMenu>(w, "portMenu"),
+          Child<QMenu>(w, "viewMenu")}) { // the help menu is hidden, and Qt keeps hidden actions disabled
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     }
 }
 
 TEST_F(Commands, PortMenuMovesTheCheckMark) {
-    TForm1& w = open();
-    w.COM31->trigger();
-    EXPECT_EQ(w.PortNumber(), 3);
-    EXPECT_TRUE(w.COM31->isChecked());
-    EXPECT_FALSE(w.COM11->isChecked() || w.COM21->isChecked() || w.COM41->isChecked());
-    w.COM31->trigger(); // a second click keeps it chosen
-    EXPECT_TRUE(w.COM31->isChecked());
-    EXPECT_EQ(w.PortNumber(), 3);
+    MainWindow& w = open();
+    Child<QAction>(w, "portAction3")->trigger();
+    EXPECT_EQ(w.portNumber(), 3);
+    EXPECT_TRUE(Child<QAction>(w, "portAction3")->isChecked());
+    EXPECT_FALSE(Child<QAction>(w, "portAction1")->isChecked() ||
+                 Child<QAction>(w, "portAction2")->isChecked() ||
+                 Child<QAction>(w, "portAction4")->isChecked());
+    Child<QAction>(w, "portAction3")->trigger(); // a second click keeps it chosen
+    EXPECT_TRUE(Child<QAction>(w, "portAction3")->isChecked());
+    EXPECT_EQ(w.portNumber(), 3);
 }
 
 TEST_F(Commands, CtrlAltGChangesNothingVisible) {
-    TForm1& w = open();
+    MainWindow& w = open();
     const QPixmap before = w.grab();
     for (int i = 0; i < 3; ++i) {
-        const bool imageShown = !w.Image1->isHidden();
+        const bool imageShown = !Child<QLabel>(w, "pollLimitImage")->isHidden();
         QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-        EXPECT_NE(!w.Image1->isHidden(), imageShown);
-        EXPECT_EQ(w.ComboBox2->isHidden(), !w.Image1->isHidden());
-        EXPECT_FALSE(w.Panel3->isVisible());
+        EXPECT_NE(!Child<QLabel>(w, "pollLimitImage")->isHidden(), imageShown);
+        EXPECT_EQ(Child<QComboBox>(w, "pollLimitList")->isHidden(),
+                  !Child<QLabel>(w, "pollLimitImage")->isHidden());
+        EXPECT_FALSE(Child<QFrame>(w, "pollLimitPanel")->isVisible());
     }
     EXPECT_EQ(w.grab().toImage(), before.toImage());
-    EXPECT_EQ(w.ComboBox2->currentText(), "230");
+    EXPECT_EQ(Child<QComboBox>(w, "pollLimitList")->currentText(), "230");
 }
 
-TEST_F(Commands, AboutBoxFromToolButton10) {
-    TForm1& w = open();
+TEST_F(Commands, AboutBoxFromItsToolButton) {
+    MainWindow& w = open();
     bool shown = false;
     QTimer::singleShot(0, &w, [&] {
-        shown = w.FAboutEM->isVisible();
-        w.FAboutEM->Button1->click();
+        shown = Child<QDialog>(w, "aboutDialog")->isVisible();
+        Child<QPushButton>(w, "okButton")->click();
     });
-    w.ToolButton10->click();
+    Child<QToolButton>(w, "aboutButton")->click();
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(w.FAboutEM->isVisible());
-    EXPECT_EQ(w.FAboutEM->windowTitle(), "About...");
-    EXPECT_EQ(w.FAboutEM->size(), QSize(383, 119));
+    EXPECT_FALSE(Child<QDialog>(w, "aboutDialog")->isVisible());
+    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->windowTitle(), "About...");
+    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->size(), QSize(383, 119));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 using Language = MainWindowFixture;
 
 TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
-    TForm1& w = open();
+    MainWindow& w = open();
     const IniFile chinese = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/chinese.ini");
     w.screen().table.setCell(1, 4, "36.50000");
     w.screen().table.setCell(3, 4, "D023N");
@@ -23,16 +23,18 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
     w.showScreen();
     const ChannelTable tableBefore = w.screen().table;
 
-    w.N21->trigger();
+    Child<QAction>(w, "languageAction")->trigger();
 
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "chinese");
     EXPECT_EQ(w.texts().languageName(), "chinese");
     EXPECT_EQ(w.windowTitle().toStdString(), *chinese.value("cnmain", "Caption"));
-    EXPECT_EQ(w.N1->title().toStdString(), *chinese.value("cnMenu", "LFile"));
+    EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title().toStdString(), *chinese.value("cnMenu", "LFile"));
     EXPECT_EQ(shownCell(1, 0).toStdString(), *chinese.value("cnmain", "Rx"));
-    EXPECT_EQ(w.CBWN->currentText().toStdString(), *chinese.value("cnmain", "MNarrow"));
-    EXPECT_EQ(w.CBL->currentIndex(), 1);
-    EXPECT_EQ(w.CBPower->currentText().toStdString(), *chinese.value("cnmain", "MDisable"));
+    EXPECT_EQ(Child<QComboBox>(w, "bandwidthList")->currentText().toStdString(),
+              *chinese.value("cnmain", "MNarrow"));
+    EXPECT_EQ(Child<QComboBox>(w, "monitorList")->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>(w, "batterySaveList")->currentText().toStdString(),
+              *chinese.value("cnmain", "MDisable"));
     for (int row = 1; row <= 16; ++row) {
         for (int column = 0; column <= 6; ++column) {
             EXPECT_EQ(cell(column, row), tableBefore.cell(column, row));
@@ -40,30 +42,30 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
     }
     // Message boxes speak the new language at once.
     prompts.answers = {PromptAnswer::No};
-    w.N2->trigger();
+    Child<QAction>(w, "newAction")->trigger();
     EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "NewSure"));
     EXPECT_EQ(prompts.asked.at(0).title, *chinese.value("cnmain", "Caption"));
 
-    w.N21->trigger();
+    Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
     EXPECT_EQ(w.texts().languageName(), "english");
 }
 
 TEST_F(Language, MissingLanguageFileShowsKeyNames) {
     writeSettings("[setup]\nFirst=1\nlanguage=klingon\n");
-    TForm1& w = open();
+    MainWindow& w = open();
     EXPECT_EQ(w.windowTitle(), "Caption");
-    EXPECT_EQ(w.N1->title(), "LFile");
-    EXPECT_EQ(w.N20->text(), "statebar");
-    EXPECT_EQ(w.GroupBox1->title(), "radiosetup");
-    EXPECT_EQ(w.CBVolue->itemText(0), "MEnable");
-    EXPECT_EQ(w.CBL->currentText(), "MJT4");
-    EXPECT_EQ(w.StatusPanel->text(), "Statebar");
+    EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title(), "LFile");
+    EXPECT_EQ(Child<QAction>(w, "statusBarAction")->text(), "statebar");
+    EXPECT_EQ(Child<QGroupBox>(w, "radioGroup")->title(), "radiosetup");
+    EXPECT_EQ(Child<QComboBox>(w, "beepList")->itemText(0), "MEnable");
+    EXPECT_EQ(Child<QComboBox>(w, "monitorList")->currentText(), "MJT4");
+    EXPECT_EQ(Child<QLabel>(w, "statusText")->text(), "Statebar");
     EXPECT_EQ(shownCell(0, 0), "CH");
     EXPECT_EQ(shownCell(5, 0), "busy");
     EXPECT_TRUE(prompts.asked.empty()); // no error
     // Switching from an unknown name writes "english".
-    w.N21->trigger();
+    Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
     EXPECT_NE(w.windowTitle(), "Caption");
 }
@@ -74,7 +76,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     AppLocations where = locations();
     where.settingsFile = dir_.path() / "blocked" / "setup.ini";
     prompts.answers = {PromptAnswer::Ok};
-    TForm1& w = open(where);
+    MainWindow& w = open(where);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[0].title, "lowband");
@@ -82,12 +84,12 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
         << prompts.asked[0].text;
     // Nothing from a language file; the window is still usable with key names.
     EXPECT_EQ(w.windowTitle(), "Caption");
-    EXPECT_EQ(w.CBTTime->currentText(), "180s");
-    EXPECT_TRUE(w.checkTableEmpty());
+    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentText(), "180s");
+    EXPECT_TRUE(w.channelTableEmpty());
 
     // A switch that cannot write leaves the language as it was.
     prompts.answers = {PromptAnswer::Ok};
-    w.N21->trigger();
+    Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(w.windowTitle(), "Caption");
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/qt/ChannelGrid.h"
-#include "app/qt/TForm1.h"
+#include "app/qt/MainWindow.h"
 #include "settings/LanguageSetup.h"
+#include "support/Child.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFolder.h"
 
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace lowband {
+
+using testing::Child;
 
 // A main window on the offscreen platform with scripted message boxes, its
 // setup.ini in a fresh folder and the shipped language files.
@@ -35,25 +38,26 @@ protected:
         return where;
     }
 
-    TForm1& open(AppLocations where) {
-        form = std::make_unique<TForm1>(prompts, LanguageSetup(std::move(where), "en_US.UTF-8"));
+    MainWindow& open(AppLocations where) {
+        form = std::make_unique<MainWindow>(prompts, LanguageSetup(std::move(where), "en_US.UTF-8"));
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         return *form;
     }
-    TForm1& open() { return open(locations()); }
+    MainWindow& open() { return open(locations()); }
 
+    ChannelGrid* grid() const { return Child<ChannelGrid>(*form, "channelGrid"); }
     const std::string& cell(int column, int row) const { return form->screen().table.cell(column, row); }
     QString shownCell(int column, int row) const {
-        return form->StrGrid->model()->index(row, column).data().toString();
+        return grid()->model()->index(row, column).data().toString();
     }
-    QModelIndex current() const { return form->StrGrid->currentIndex(); }
+    QModelIndex current() const { return grid()->currentIndex(); }
 
     // A mouse click on a cell of the grid.
     void clickCell(int column, int row) {
-        const QRect rect = form->StrGrid->cellRect(column, row);
-        QTest::mouseClick(form->StrGrid->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect = grid()->cellRect(column, row);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     // Keys as a user types them: each goes to whatever has the focus then.
@@ -81,7 +85,7 @@ protected:
 
     testing::TestFolder dir_{"lowband-gui"};
     testing::ScriptedPrompts prompts;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace lowband

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -70,5 +71,10 @@ struct AnswerCase {
     Bytes answer;
     bool succeeds;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+inline void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 } // namespace lowband::testing

@@ -1,6 +1,7 @@
 #include "link/RadioLinkCommands.h"
 
 #include "RadioModel.h"
+#include "RecordingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,6 @@
 
 namespace lowband::testing {
 namespace {
-
-// The main window as a log of what the commands did to it.
-class RecordingWindow : public LinkWindow {
-public:
-    int port = 1;
-    bool tableEmpty = false;
-    std::function<bool()> build;
-    std::vector<std::string> calls;
-    std::vector<std::string> labels;
-    int position = -1;
-
-    int PortNumber() const override { return port; }
-    std::string caption() const override { return "Lowband main"; }
-    void BusyLockApply() override { calls.push_back("BusyLockApply"); }
-    void BusyLockRelease() override { calls.push_back("BusyLockRelease"); }
-    void showProgressPanel() override { calls.push_back("showProgressPanel"); }
-    void hideProgressPanel() override { calls.push_back("hideProgressPanel"); }
-    void resetProgress(int maximum) override { calls.push_back("resetProgress " + std::to_string(maximum)); }
-    void setProgress(const std::string& label, int pos) override {
-        labels.push_back(label);
-        position = pos;
-    }
-    void showImage() override { calls.push_back("showImage"); }
-    bool channelTableEmpty() const override { return tableEmpty; }
-    bool cellEditAccepted = true;
-    bool commitPendingCellEdit() override {
-        calls.push_back("commitPendingCellEdit");
-        return cellEditAccepted;
-    }
-    bool buildImage() override {
-        calls.push_back("buildImage");
-        return build ? build() : true;
-    }
-};
 
 class ScriptedPrompts : public Prompts {
 public:
@@ -74,6 +41,7 @@ public:
 class RadioLinkCommandsTest : public ::testing::Test {
 protected:
     RadioLinkCommandsTest() {
+        texts.set("Caption", "Lowband main");
         texts.set("ReadProcess", "Reading block ");
         texts.set("WriteProcess", "Writing block ");
         texts.set("connError", "The radio does not answer.");
@@ -91,13 +59,13 @@ protected:
     RadioImage before;
     ScriptedPrompts prompts;
     LanguageTexts texts;
-    RecordingWindow window;
-    RadioLinkCommands commands{clock, readPort, writePort, image, prompts, texts, window, PortMap()};
+    RecordingWindow window{image};
+    RadioLinkCommands commands{clock, readPort, writePort, window, window, window, window, prompts, texts};
 };
 
 TEST_F(RadioLinkCommandsTest, ReadAnsweredNoOpensNothing) {
     prompts.answers["MsgRead"] = PromptAnswer::No;
-    commands.N11Click();
+    commands.readRadio();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"});
     EXPECT_EQ(readPort.opens, 0);
@@ -107,25 +75,27 @@ TEST_F(RadioLinkCommandsTest, ReadAnsweredNoOpensNothing) {
 
 TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     window.port = 3;
+    window.device = "/dev/ttyUSB3";
     std::vector<std::string> callsWhenSuccessShown;
     prompts.onAsk = [&](const Prompt& p) {
         if (p.key == "MsgoperatingSuccess") {
             callsWhenSuccessShown = window.calls;
-            EXPECT_FALSE(commands.RadioWasRead());
+            EXPECT_FALSE(commands.radioWasRead());
         }
     };
-    commands.N11Click();
+    commands.readRadio();
     clock.runUntilIdle();
 
-    EXPECT_EQ(readPort.openedDevices, std::vector<std::string>{"/dev/ttyACM0"});
+    EXPECT_EQ(readPort.openedDevices, std::vector<std::string>{"/dev/ttyUSB3"});
     EXPECT_EQ(image, readRadio.memory);
-    EXPECT_TRUE(commands.RadioWasRead());
-    EXPECT_EQ(commands.ExchangeKind(), "Read");
+    EXPECT_TRUE(commands.radioWasRead());
+    EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::Read);
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "MsgoperatingSuccess"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Information);
     EXPECT_EQ(prompts.asked[1].title, "Lowband main");
-    EXPECT_EQ(callsWhenSuccessShown, (std::vector<std::string>{"BusyLockApply", "resetProgress 128",
-                                                               "BusyLockRelease", "showImage"}));
+    EXPECT_EQ(callsWhenSuccessShown,
+              (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128", "hideProgress",
+                                        "release Transfer", "showImage"}));
     ASSERT_EQ(window.labels.size(), 127u);
     EXPECT_EQ(window.labels.front(), "Reading block 1");
     EXPECT_EQ(window.labels.back(), "Reading block 127");
@@ -134,15 +104,15 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
 
 TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     readRadio.answerFrame(3 + 2 * 64, std::nullopt);
-    commands.N11Click();
+    commands.readRadio();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
-    EXPECT_EQ(window.calls,
-              (std::vector<std::string>{"BusyLockApply", "resetProgress 128", "BusyLockRelease"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
+                                                      "hideProgress", "release Transfer"}));
     EXPECT_EQ(image, before);
-    EXPECT_FALSE(commands.RadioWasRead());
+    EXPECT_FALSE(commands.radioWasRead());
     EXPECT_FALSE(readPort.isOpen());
 }
 
@@ -155,15 +125,15 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
     port.openSucceeds = false;
     port.openError = {SerialOpenError::Kind::PermissionDenied, "/dev/ttyUSB0",
                       "/dev/ttyUSB0: permission denied (dialout)"};
-    writing ? commands.N12Click() : commands.N11Click();
+    writing ? commands.writeRadio() : commands.readRadio();
     clock.runUntilIdle();
 
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().detail, "/dev/ttyUSB0: permission denied (dialout)");
-    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "BusyLockApply"), 0);
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
-        EXPECT_EQ(window.calls.back(), "hideProgressPanel");
+        EXPECT_EQ(window.calls.back(), "hideProgress");
     }
     EXPECT_FALSE(commands.running());
     EXPECT_TRUE(port.sent.empty());
@@ -174,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, OpenFailureTest, ::testing::Values(false, tru
 
 TEST_F(RadioLinkCommandsTest, WriteWithAnEmptyTableStopsAtMsgIsempty) {
     window.tableEmpty = true;
-    commands.N12Click();
+    commands.writeRadio();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgIsempty"});
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
@@ -184,7 +154,7 @@ TEST_F(RadioLinkCommandsTest, WriteWithAnEmptyTableStopsAtMsgIsempty) {
 
 TEST_F(RadioLinkCommandsTest, WriteStopsAtACellBeingEditedThatCannotStand) {
     window.cellEditAccepted = false; // the window has said what is wrong with it
-    commands.N12Click();
+    commands.writeRadio();
     clock.runUntilIdle();
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(window.calls, std::vector<std::string>{"commitPendingCellEdit"});
@@ -193,7 +163,7 @@ TEST_F(RadioLinkCommandsTest, WriteStopsAtACellBeingEditedThatCannotStand) {
 
 TEST_F(RadioLinkCommandsTest, WriteAnsweredNoHidesTheEditorsAndChangesNothing) {
     prompts.answers["MsgWrite"] = PromptAnswer::No;
-    commands.N12Click();
+    commands.writeRadio();
     clock.runUntilIdle();
     EXPECT_EQ(window.calls, std::vector<std::string>{"commitPendingCellEdit"});
     EXPECT_EQ(image, before);
@@ -213,14 +183,14 @@ TEST_F(RadioLinkCommandsTest, WriteSendsTheImageBuiltFromTheScreen) {
             EXPECT_TRUE(writePort.isOpen()) << "the port closes after the box";
         }
     };
-    commands.N12Click();
+    commands.writeRadio();
     clock.runUntilIdle();
 
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
     EXPECT_EQ(callsWhenSuccessShown,
-              (std::vector<std::string>{"commitPendingCellEdit", "showProgressPanel", "buildImage",
-                                        "resetProgress 122", "BusyLockApply"}));
-    EXPECT_EQ(window.calls.back(), "BusyLockRelease");
+              (std::vector<std::string>{"commitPendingCellEdit", "showProgress", "buildImage",
+                                        "resetProgress 122", "lock Transfer", "showProgress"}));
+    EXPECT_EQ(window.calls.back(), "release Transfer");
     EXPECT_FALSE(writePort.isOpen());
     EXPECT_EQ(writeRadio.memory.block(2)[0], 0x42);
     for (int k = 0; k < 128; ++k) {
@@ -234,24 +204,24 @@ TEST_F(RadioLinkCommandsTest, WriteSendsTheImageBuiltFromTheScreen) {
 
 TEST_F(RadioLinkCommandsTest, WriteOfACellTheImageCannotHoldSendsNothing) {
     window.build = [] { return false; }; // the window has said which cell
-    commands.N12Click();
+    commands.writeRadio();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgWrite"});
-    EXPECT_EQ(window.calls.back(), "hideProgressPanel");
+    EXPECT_EQ(window.calls.back(), "hideProgress");
     EXPECT_EQ(writePort.opens, 0);
 }
 
 TEST_F(RadioLinkCommandsTest, CancelEndsTheRunningReadAndReleasesTheWindow) {
     readRadio.alter = [this](int index, const std::vector<std::uint8_t>&, RadioModel::Answer a) {
         if (index == 3 + 2 * 10) {
-            clock.post([this] { commands.Button1Click(); });
+            clock.post([this] { commands.cancelExchange(); });
         }
         return a;
     };
-    commands.N11Click();
+    commands.readRadio();
     clock.runUntilIdle();
-    EXPECT_EQ(window.calls.back(), "BusyLockRelease");
-    EXPECT_EQ(commands.ExchangeKind(), "");
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+    EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::None);
     EXPECT_FALSE(readPort.isOpen());
     EXPECT_FALSE(commands.running());
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no time-out box after a cancel";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ TEST_F(ReadExchangeTest, CompleteReadFollowsTheDialogueAndTakesTheWholeMemory) {
 
     EXPECT_EQ(radio.dialogue, completeDialogue(memory, radio.identification));
     EXPECT_EQ(image, memory);
-    EXPECT_TRUE(read.RadioWasRead());
-    EXPECT_EQ(read.LinkState(), ReadExchange::Ended);
-    EXPECT_EQ(read.BlockIndex(), 127);
+    EXPECT_TRUE(read.radioWasRead());
+    EXPECT_EQ(read.linkState(), ReadExchange::Ended);
+    EXPECT_EQ(read.blockIndex(), 127);
     EXPECT_FALSE(serial.isOpen());
     EXPECT_EQ(serial.closes, 1);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"released", "imageTaken", "succeeded"}));
@@ -76,10 +77,10 @@ TEST_F(ReadExchangeTest, AnsweredStepsRunWithoutWaitingForThePollInterval) {
 
 TEST_F(ReadExchangeTest, SuccessIsReportedBeforeRadioWasReadIsSet) {
     bool setWhenShown = true;
-    listener.onSucceeded = [&] { setWhenShown = read.RadioWasRead(); };
+    listener.onSucceeded = [&] { setWhenShown = read.radioWasRead(); };
     runRead();
     EXPECT_FALSE(setWhenShown);
-    EXPECT_TRUE(read.RadioWasRead());
+    EXPECT_TRUE(read.radioWasRead());
 }
 
 // Where the radio falls silent, and which of the tool's frames it left unanswered.
@@ -87,6 +88,11 @@ struct SilenceCase {
     const char* name;
     int unansweredFrame;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadTimeOutTest : public ReadExchangeTest, public ::testing::WithParamInterface<SilenceCase> {};
 
@@ -106,7 +112,7 @@ TEST_P(ReadTimeOutTest, GivesUpAt241PollsOf9msAfterTheFrameLeft) {
     EXPECT_NE(listener.failures[0].detail.find("/dev/ttyUSB0"), std::string::npos);
     EXPECT_FALSE(serial.isOpen());
     EXPECT_EQ(image, before);
-    EXPECT_FALSE(read.RadioWasRead());
+    EXPECT_FALSE(read.radioWasRead());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ReadTimeOutTest,
@@ -119,22 +125,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReadTimeOutTest,
 TEST_F(ReadExchangeTest, FailurePartWayLeavesImageAsItWas) {
     radio.answerFrame(requestFrame(60), std::nullopt);
     runRead();
-    EXPECT_EQ(read.BlockIndex(), 60);
+    EXPECT_EQ(read.blockIndex(), 60);
     EXPECT_EQ(image, before);
-    EXPECT_FALSE(read.RadioWasRead());
+    EXPECT_FALSE(read.radioWasRead());
     EXPECT_EQ(std::count(listener.events.begin(), listener.events.end(), "imageTaken"), 0);
 }
 
 TEST_F(ReadExchangeTest, ALaterReadAfterAFailureStillSucceeds) {
     radio.answerFrame(requestFrame(10), std::nullopt);
     runRead();
-    ASSERT_FALSE(read.RadioWasRead());
+    ASSERT_FALSE(read.radioWasRead());
 
     ScriptedSerial& line = serial;
     RadioModel second(clock, line);
     runRead();
     EXPECT_EQ(image, second.memory);
-    EXPECT_TRUE(read.RadioWasRead());
+    EXPECT_TRUE(read.radioWasRead());
 }
 
 TEST_F(ReadExchangeTest, LineFailureEndsTheReadOnceWithConnError) {
@@ -165,7 +171,7 @@ TEST_P(ReadReplyTest, ReplyTestsAcceptOrDrop) {
     radio.answerChunk = 0; // every answer arrives in one receive event
     radio.answerFrame(c.frame, c.answer);
     runRead();
-    EXPECT_EQ(read.RadioWasRead(), c.succeeds);
+    EXPECT_EQ(read.radioWasRead(), c.succeeds);
     EXPECT_EQ(listener.events.back(), c.succeeds ? "succeeded" : "released");
     if (!c.succeeds) {
         EXPECT_EQ(image, before);
@@ -199,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReadExchangeTest, DataReplyWithAnotherAddressIsStoredWhereBlockIndexPoints) {
     radio.answerFrame(requestFrame(5), Bytes{0x57, 0x01, 0x23, 0x08, 1, 2, 3, 4, 5, 6, 7, 8});
     runRead();
-    ASSERT_TRUE(read.RadioWasRead());
+    ASSERT_TRUE(read.radioWasRead());
     EXPECT_EQ(Bytes(image.block(5).begin(), image.block(5).end()), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(image.block(0x123 / 8)[0], radio.memory.block(0x123 / 8)[0]);
 }
@@ -210,14 +216,14 @@ TEST_F(ReadExchangeTest, DataReplyLongerThan12BytesIsTakenWithoutItsTail) {
     longer.insert(longer.end(), {0xDE, 0xAD, 0x06});
     radio.answerFrame(requestFrame(5), longer);
     runRead();
-    ASSERT_TRUE(read.RadioWasRead());
+    ASSERT_TRUE(read.radioWasRead());
     EXPECT_EQ(Bytes(image.block(5).begin(), image.block(5).end()), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(ReadExchangeTest, RepliesSplitIntoSingleBytesWaitForTheThreshold) {
     radio.byteGapUs = 2500; // each byte alone, with pauses between them
     runRead();
-    EXPECT_TRUE(read.RadioWasRead());
+    EXPECT_TRUE(read.radioWasRead());
     EXPECT_EQ(image, radio.memory);
 }
 
@@ -237,8 +243,8 @@ TEST_F(ReadExchangeTest, LoneAckWhereABlockIsDueIsAcknowledgedAndThenWaitsForTwe
     const auto sent = radio.fromTool();
     ASSERT_EQ(static_cast<int>(sent.size()), requestFrame(5) + 2);
     EXPECT_EQ(sent.back(), Bytes{0x06});
-    EXPECT_EQ(read.BlockIndex(), 5);
-    EXPECT_EQ(read.LinkState(), ReadExchange::AckSent);
+    EXPECT_EQ(read.blockIndex(), 5);
+    EXPECT_EQ(read.linkState(), ReadExchange::AckSent);
     EXPECT_EQ(serial.threshold(), 12);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     EXPECT_EQ(image, before);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ TEST_F(WriteExchangeTest, CompleteWriteSendsBlocks0To122AndLeavesTheRestOfTheRad
         const auto& expected = k <= 122 ? image : radioBefore;
         EXPECT_TRUE(std::ranges::equal(radio.memory.block(k), expected.block(k))) << "block " << k;
     }
-    EXPECT_EQ(write.BlockIndex(), 123);
+    EXPECT_EQ(write.blockIndex(), 123);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"succeeded", "released"}));
     EXPECT_FALSE(serial.isOpen());
     EXPECT_EQ(serial.closes, 1);
@@ -95,6 +96,11 @@ struct SilenceCase {
     int unansweredFrame;
     bool drained;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriteTimeOutTest : public WriteExchangeTest, public ::testing::WithParamInterface<SilenceCase> {};
 
@@ -146,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"FrameAnsweredWithNak", 3 + 7, {0x15}, false},
                       AnswerCase{"LastFrameAckWithExtraByte", 3 + 122, {0x06, 0x00}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A byte that comes in while a block's header is on its way (a late echo, line
+// noise) is no answer to that block: the input is emptied before the data goes
+// out, so the block stays unanswered and the write gives up.
+TEST_F(WriteExchangeTest, BytesReceivedBetweenABlocksHeaderAndDataAreNotItsReply) {
+    constexpr int kBlock = 40;
+    const Bytes header = addressed(0x57, kBlock);
+    serial.onWrite = [&](const Bytes& bytes) {
+        if (bytes == header) {
+            serial.receiveNow({0x06});
+        }
+    };
+    radio.answerFrame(frameOf(kBlock), std::nullopt);
+    runWrite();
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
+    EXPECT_EQ(static_cast<int>(radio.fromTool().size()), frameOf(kBlock) + 1)
+        << "no frame follows the unanswered block";
+}
 
 TEST_F(WriteExchangeTest, LineFailureEndsTheWriteOnceWithConnError) {
     radio.failLineAt(frameOf(30), "Input/output error");

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <unistd.h>
 
 namespace lowband::testing {
@@ -125,6 +126,11 @@ struct OpenErrorCase {
     SerialOpenError::Kind kind;
     const char* detailMentions;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const OpenErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenErrorTest : public ::testing::TestWithParam<OpenErrorCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct OutOfBandCase {
     const char* transmit;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const OutOfBandCase& c, std::ostream* os) {
+    *os << "\"" << c.typed << "\"";
+}
+
 class ReceiveOutOfBandTest : public ChannelTableEditorTest,
                              public ::testing::WithParamInterface<OutOfBandCase> {};
 
@@ -84,6 +90,11 @@ struct TransmitCase {
     const char* transmit;
     bool overFrenq;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const TransmitCase& c, std::ostream* os) {
+    *os << "\"" << c.typed << "\"";
+}
 
 class TransmitCellTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<TransmitCase> {};
 
@@ -131,6 +142,11 @@ struct BadNumberCase {
     int column;
     const char* typed;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BadNumberCase& c, std::ostream* os) {
+    *os << "column " << c.column << " \"" << c.typed << "\"";
+}
 
 class NoNumberTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<BadNumberCase> {};
 
@@ -226,6 +242,11 @@ struct BandChangeCase {
     std::vector<const char*> testFrequencies;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BandChangeCase& c, std::ostream* os) {
+    *os << "to band " << c.newBand;
+}
+
 class BandChangeTest : public ChannelTableEditorTest, public ::testing::WithParamInterface<BandChangeCase> {};
 
 TEST_P(BandChangeTest, ConfirmedClearsTheTableSettingsAndImageForTheNewBand) {
@@ -240,11 +261,11 @@ TEST_P(BandChangeTest, ConfirmedClearsTheTableSettingsAndImageForTheNewBand) {
     EXPECT_EQ(screen.settings, FunctionSettings{});
     EXPECT_EQ(screen.bandIndex, GetParam().newBand);
     EXPECT_EQ(screen.savedBandIndex, GetParam().newBand);
-    EXPECT_EQ(screen.bandText, BandAt(GetParam().newBand).itemText);
+    EXPECT_EQ(screen.bandText, bandAt(GetParam().newBand).itemText);
     EXPECT_EQ(image[0x3F5], 0x5A);
     const auto& frequencies = GetParam().testFrequencies;
     for (int testChannel = 1; testChannel <= 16; ++testChannel) {
-        const auto block = image.block(TestChannelBlock(testChannel));
+        const auto block = image.block(testChannelBlock(testChannel));
         const std::string shown = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
         const std::string expected = testChannel <= static_cast<int>(frequencies.size())
                                          ? frequencies[static_cast<std::size_t>(testChannel - 1)]
@@ -260,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChannelTableEditorTest, RefusedBandChangeSelectsTheBandInForceAndChangesNothing) {
     RadioImage image;
-    image.block(RadioImage::kBandBlock)[2] = BandCode(2); // read from a radio on M3
+    image.block(RadioImage::kBandBlock)[2] = bandCode(2); // read from a radio on M3
     image[0x120] = 0x42;
     showImage(image, screen);
     setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});

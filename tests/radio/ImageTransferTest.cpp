@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,24 +15,24 @@ namespace {
 
 using Bytes8 = std::array<std::uint8_t, 8>;
 
-void PutBlock(RadioImage& image, int block, const Bytes8& bytes) {
+void putBlock(RadioImage& image, int block, const Bytes8& bytes) {
     std::copy(bytes.begin(), bytes.end(), image.block(block).begin());
 }
 
-Bytes8 BlockOf(const RadioImage& image, int block) {
+Bytes8 blockOf(const RadioImage& image, int block) {
     Bytes8 bytes{};
     std::copy(image.block(block).begin(), image.block(block).end(), bytes.begin());
     return bytes;
 }
 
 // Channels are empty (FF) unless put; the rest is a pattern a screen never shows.
-RadioImage PatternImage() {
+RadioImage patternImage() {
     RadioImage image;
     for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
         image[a] = static_cast<std::uint8_t>(a * 7 + 3);
     }
     for (int block = 2; block <= 33; ++block) {
-        PutBlock(image, block, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        putBlock(image, block, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     }
     return image;
 }
@@ -44,7 +45,7 @@ std::vector<std::string> Row(const ScreenModel& screen, int row) {
     return cells;
 }
 
-void SetRow(ScreenModel& screen, int row, const std::vector<std::string>& cells) {
+void setRow(ScreenModel& screen, int row, const std::vector<std::string>& cells) {
     for (int column = 1; column < ChannelTable::kColumns; ++column) {
         screen.table.setCell(column, row, cells[static_cast<std::size_t>(column - 1)]);
     }
@@ -53,22 +54,22 @@ void SetRow(ScreenModel& screen, int row, const std::vector<std::string>& cells)
 using Cells = std::vector<std::string>;
 const Cells kEmptyRow = {"", "", "", "", "", ""};
 
-TEST(ShowImage, PutsEachChannelRecordIntoItsRow) {
-    RadioImage image = PatternImage();
-    PutBlock(image, 2, {0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03});
-    PutBlock(image, 3, {0x70, 0x06, 0x23, 0x80, 0xFA, 0x01, 0x01, 0xFF});
+TEST(ImageShown, PutsEachChannelRecordIntoItsRow) {
+    RadioImage image = patternImage();
+    putBlock(image, 2, {0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03});
+    putBlock(image, 3, {0x70, 0x06, 0x23, 0x80, 0xFA, 0x01, 0x01, 0xFF});
     // Channel 2: no transmit frequency, 150 MHz receive, inverted code.
-    PutBlock(image, 4, {0x00, 0x00, 0x00, 0x15, 0xFF, 0xFF, 0xFF, 0xFF});
-    PutBlock(image, 5, {0xFF, 0xFF, 0x54, 0xC7, 0xF9, 0x01, 0x01, 0xFF});
+    putBlock(image, 4, {0x00, 0x00, 0x00, 0x15, 0xFF, 0xFF, 0xFF, 0xFF});
+    putBlock(image, 5, {0xFF, 0xFF, 0x54, 0xC7, 0xF9, 0x01, 0x01, 0xFF});
     // Channel 5: receive FF but everything else set: the row stays empty.
-    PutBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
-    PutBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
+    putBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
+    putBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
     // Channel 16: non-decimal digits stay visible; a word no choice shows.
-    PutBlock(image, 32, {0x00, 0x00, 0xA5, 0x03, 0x00, 0x00, 0x65, 0x03});
-    PutBlock(image, 33, {0x00, 0x00, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF});
+    putBlock(image, 32, {0x00, 0x00, 0xA5, 0x03, 0x00, 0x00, 0x65, 0x03});
+    putBlock(image, 33, {0x00, 0x00, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF});
 
     ScreenModel screen;
-    SetRow(screen, 5, {"1", "2", "3", "4", "5", "6"});
+    setRow(screen, 5, {"1", "2", "3", "4", "5", "6"});
     showImage(image, screen);
 
     EXPECT_EQ(Row(screen, 1), (Cells{"36.50000", "36.50000", "67.0", "D023N", "YES", "NO"}));
@@ -79,12 +80,12 @@ TEST(ShowImage, PutsEachChannelRecordIntoItsRow) {
     EXPECT_EQ(screen.table.cell(0, 16), "16");
 }
 
-TEST(ShowImage, TheHighestProgrammedChannelDecidesWideOrNarrow) {
-    RadioImage image = PatternImage();
-    PutBlock(image, 6, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
-    PutBlock(image, 7, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x01, 0xFF}); // channel 3 narrow
-    PutBlock(image, 14, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
-    PutBlock(image, 15, {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}); // channel 7 wide
+TEST(ImageShown, TheHighestProgrammedChannelDecidesWideOrNarrow) {
+    RadioImage image = patternImage();
+    putBlock(image, 6, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    putBlock(image, 7, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x01, 0xFF}); // channel 3 narrow
+    putBlock(image, 14, {0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    putBlock(image, 15, {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}); // channel 7 wide
     ScreenModel screen;
     screen.settings.bandwidth = 1;
     showImage(image, screen);
@@ -102,11 +103,16 @@ struct SettingsCase {
     int expectedBand;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << "band code " << static_cast<int>(c.bandCode);
+}
+
 class ShowSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(ShowSettingsTest, SelectsListedItemsAndLeavesTheOthers) {
-    RadioImage image = PatternImage();
-    PutBlock(image, RadioImage::kSettingsBlock, GetParam().settingsBlock);
+    RadioImage image = patternImage();
+    putBlock(image, RadioImage::kSettingsBlock, GetParam().settingsBlock);
     image.block(RadioImage::kBandBlock)[2] = GetParam().bandCode;
     ScreenModel screen;
     screen.selectBand(1);
@@ -115,7 +121,7 @@ TEST_P(ShowSettingsTest, SelectsListedItemsAndLeavesTheOthers) {
     EXPECT_EQ(screen.settings, GetParam().expected);
     EXPECT_EQ(screen.bandIndex, GetParam().expectedBand);
     EXPECT_EQ(screen.savedBandIndex, GetParam().expectedBand);
-    EXPECT_EQ(screen.bandText, BandAt(GetParam().expectedBand).itemText);
+    EXPECT_EQ(screen.bandText, bandAt(GetParam().expectedBand).itemText);
 }
 
 FunctionSettings Settings(int tot, int beep, int squelch, int monitor, int batterySave) {
@@ -141,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The hexadecimal text read as decimal: time-out 0x10 selects item 10.
         SettingsCase{{0x03, 0x04, 0x03, 0x10, 0, 0, 0, 0}, 0xF4, Settings(10, 0, 4, 3, 0), 0}));
 
-TEST(BuildImage, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
-    const RadioImage before = PatternImage();
+TEST(ImageBuilt, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
+    const RadioImage before = patternImage();
     RadioImage image = before;
     ScreenModel screen;
-    SetRow(screen, 1, {"36.50000", "36.50500", "67.0", "D023N", "YES", "NO"});
-    SetRow(screen, 4, {"35.00000", "", "OFF", "D754I", "NO", "YES"});
+    setRow(screen, 1, {"36.50000", "36.50500", "67.0", "D023N", "YES", "NO"});
+    setRow(screen, 4, {"35.00000", "", "OFF", "D754I", "NO", "YES"});
     screen.settings = Settings(10, 1, 9, 2, 0);
     screen.selectBand(3);
     buildImage(screen, image);
@@ -154,7 +160,7 @@ TEST(BuildImage, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
     const Bytes8 ff = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     const Bytes8 emptyToneBlock = {0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF};
     for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
-        Bytes8 expected = BlockOf(before, block);
+        Bytes8 expected = blockOf(before, block);
         if (block < 2 || (block >= 66 && block <= 79)) {
             expected = ff;
         } else if (block == 2) {
@@ -179,45 +185,45 @@ TEST(BuildImage, RewritesTheScreenBackedBlocksAndKeepsEveryOtherByte) {
         } else if (block == RadioImage::kBandBlock) {
             expected = {0x00, 0x00, 0xF7, 'L', 'B', '4', '7', 'V'};
         }
-        EXPECT_EQ(BlockOf(image, block), expected) << "block " << block;
+        EXPECT_EQ(blockOf(image, block), expected) << "block " << block;
     }
 }
 
-TEST(BuildImage, NarrowMakesEveryChannelsFlagsNarrow) {
+TEST(ImageBuilt, NarrowMakesEveryChannelsFlagsNarrow) {
     RadioImage image;
     ScreenModel screen;
-    SetRow(screen, 2, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    setRow(screen, 2, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     screen.settings.bandwidth = 1;
     buildImage(screen, image);
     EXPECT_EQ(image.block(5)[4], 0xFF);
     EXPECT_EQ(image.block(3)[4], 0xFF); // empty channel 1
 }
 
-TEST(BuildImage, AChannelWithoutReceiveFrequencyIsStoredEmpty) {
-    RadioImage image = PatternImage();
-    PutBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
-    PutBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
+TEST(ImageBuilt, AChannelWithoutReceiveFrequencyIsStoredEmpty) {
+    RadioImage image = patternImage();
+    putBlock(image, 10, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x03});
+    putBlock(image, 11, {0x70, 0x06, 0x70, 0x06, 0xF8, 0x01, 0x01, 0xFF});
     ScreenModel screen;
     showImage(image, screen);
     buildImage(screen, image);
-    EXPECT_EQ(BlockOf(image, 10), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(BlockOf(image, 11), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}));
+    EXPECT_EQ(blockOf(image, 10), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(blockOf(image, 11), (Bytes8{0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x01, 0x01, 0xFF}));
 }
 
-TEST(BuildImage, ShowThenBuildGivesBackWhatBuildProduced) {
+TEST(ImageBuilt, ShowThenBuildGivesBackWhatBuildProduced) {
     ScreenModel screen;
     const Cells rows[] = {{"36.50000", "36.50500", "67.0", "D023N", "YES", "NO"},
                           {"38.98750", "", "250.3", "D754I", "NO", "YES"},
                           {"150.00000", "35.00000", "OFF", "OFF", "YES", "YES"},
                           {"3A.50000", "36.50000", "0.0", "100.0", "NO", "NO"}};
-    SetRow(screen, 1, rows[0]);
-    SetRow(screen, 7, rows[1]);
-    SetRow(screen, 12, rows[2]);
-    SetRow(screen, 16, rows[3]);
+    setRow(screen, 1, rows[0]);
+    setRow(screen, 7, rows[1]);
+    setRow(screen, 12, rows[2]);
+    setRow(screen, 16, rows[3]);
     screen.settings = Settings(3, 1, 7, 2, 1);
     screen.settings.bandwidth = 1;
     screen.selectBand(4);
-    RadioImage built = PatternImage();
+    RadioImage built = patternImage();
     buildImage(screen, built);
 
     ScreenModel shown;
@@ -236,14 +242,19 @@ struct BadCellCase {
     const char* named;
 };
 
-class BuildImageRefusalTest : public ::testing::TestWithParam<BadCellCase> {};
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BadCellCase& c, std::ostream* os) {
+    *os << "column " << c.column << " \"" << c.text << "\"";
+}
 
-TEST_P(BuildImageRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
+class ImageBuildRefusalTest : public ::testing::TestWithParam<BadCellCase> {};
+
+TEST_P(ImageBuildRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
     ScreenModel screen;
-    SetRow(screen, 1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
-    SetRow(screen, 9, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    setRow(screen, 1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    setRow(screen, 9, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     screen.table.setCell(GetParam().column, 9, GetParam().text);
-    const RadioImage before = PatternImage();
+    const RadioImage before = patternImage();
     RadioImage image = before;
     try {
         buildImage(screen, image);
@@ -256,14 +267,14 @@ TEST_P(BuildImageRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
     EXPECT_EQ(image, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, BuildImageRefusalTest,
+INSTANTIATE_TEST_SUITE_P(Cells, ImageBuildRefusalTest,
                          ::testing::Values(BadCellCase{1, "36.5", "receive frequency"},
                                            BadCellCase{1, ".", "receive frequency"},
                                            BadCellCase{2, "36..50000", "transmit frequency"},
                                            BadCellCase{3, "", "receive tone"},
                                            BadCellCase{4, "D023X", "transmit tone"}));
 
-TEST(BuildImage, RefusesAScreenWithNoBandSelected) {
+TEST(ImageBuilt, RefusesAScreenWithNoBandSelected) {
     ScreenModel screen;
     screen.bandIndex = ScreenModel::kNoBand;
     RadioImage image;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -25,13 +26,13 @@ TEST(RadioImage, RefusesBlocksAndAddressesOutsideTheImage) {
     EXPECT_THROW(image[1024], std::out_of_range);
 }
 
-bool BlockIs(const RadioImage& image, int block, std::uint8_t value) {
+bool blockIs(const RadioImage& image, int block, std::uint8_t value) {
     const auto bytes = image.block(block);
     return std::all_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return b == value; });
 }
 
 // An image as a radio might hand it over: no byte zero or FF.
-RadioImage ReadFromARadio() {
+RadioImage readFromARadio() {
     RadioImage image;
     for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
         image[a] = static_cast<std::uint8_t>(0x11 + a % 0xEE);
@@ -44,10 +45,15 @@ struct ClearCase {
     std::vector<const char*> testFrequencies;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << "band " << c.band;
+}
+
 class ClearImageTest : public ::testing::TestWithParam<ClearCase> {};
 
 TEST_P(ClearImageTest, ZeroesBlocks0To125FreesTheSlotsAndWritesTheBandsTestFrequencies) {
-    const RadioImage before = ReadFromARadio();
+    const RadioImage before = readFromARadio();
     RadioImage image = before;
     ClearImage(image, GetParam().band);
 
@@ -60,13 +66,13 @@ TEST_P(ClearImageTest, ZeroesBlocks0To125FreesTheSlotsAndWritesTheBandsTestFrequ
                 std::equal(image.block(block).begin(), image.block(block).end(), before.block(block).begin()))
                 << "alignment block " << block << " changed";
         } else if (testSlot && testChannel <= static_cast<int>(frequencies.size())) {
-            const FrequencyBcd bcd = FrequencyToBcd(frequencies[static_cast<std::size_t>(testChannel - 1)]);
+            const FrequencyBcd bcd = frequencyToBcd(frequencies[static_cast<std::size_t>(testChannel - 1)]);
             for (std::size_t i = 0; i < 8; ++i) {
                 EXPECT_EQ(image.block(block)[i], bcd[i % 4])
                     << "test channel " << testChannel << " byte " << i;
             }
         } else {
-            EXPECT_TRUE(BlockIs(image, block, testSlot ? 0xFF : 0x00)) << "block " << block;
+            EXPECT_TRUE(blockIs(image, block, testSlot ? 0xFF : 0x00)) << "block " << block;
         }
     }
 }
@@ -87,7 +93,7 @@ TEST(ClearImage, WritesM1DefaultsAsTheirBcdBytes) {
 }
 
 TEST(ClearImage, RefusesABandIndexOutsideTheList) {
-    RadioImage image = ReadFromARadio();
+    RadioImage image = readFromARadio();
     const RadioImage before = image;
     EXPECT_THROW(ClearImage(image, 6), std::out_of_range);
     EXPECT_THROW(ClearImage(image, -1), std::out_of_range);

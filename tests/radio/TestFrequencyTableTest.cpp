@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace lowband {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::string_view kM1 = "M1:35-38.9875 MHz";
 
-bool BlockIs(const RadioImage& image, int block, std::uint8_t value) {
+bool blockIs(const RadioImage& image, int block, std::uint8_t value) {
     const auto bytes = image.block(block);
     return std::all_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return b == value; });
 }
@@ -29,15 +30,15 @@ TEST(TestFrequencyTable, NoTestFrequencyShowsEmptyAndOkWritesFreeSlots) {
     }
     table.build(image);
     for (int block = 34; block <= 66; ++block) {
-        EXPECT_TRUE(BlockIs(image, block, block % 2 == 0 ? 0xFF : 0x00)) << "block " << block;
+        EXPECT_TRUE(blockIs(image, block, block % 2 == 0 ? 0xFF : 0x00)) << "block " << block;
     }
 }
 
 TEST(TestFrequencyTable, ShowsDefaultsAndAFreeReceiveHidesTheTransmit) {
     RadioImage image;
     ClearImage(image, 0);
-    const FrequencyBcd tx = FrequencyToBcd("37.00000");
-    std::copy(tx.begin(), tx.end(), image.block(TestChannelBlock(9)).begin() + 4);
+    const FrequencyBcd tx = frequencyToBcd("37.00000");
+    std::copy(tx.begin(), tx.end(), image.block(testChannelBlock(9)).begin() + 4);
     TestFrequencyTable table;
     table.show(image);
     EXPECT_EQ(table.cell(1, 1), "36.50000");
@@ -46,7 +47,7 @@ TEST(TestFrequencyTable, ShowsDefaultsAndAFreeReceiveHidesTheTransmit) {
 
     table.setCell(2, 2, "");
     table.build(image);
-    EXPECT_TRUE(BlockIs(image, TestChannelBlock(9), 0xFF));
+    EXPECT_TRUE(blockIs(image, testChannelBlock(9), 0xFF));
     const std::uint8_t expected[8] = {0x00, 0x00, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_TRUE(std::equal(image.block(36).begin(), image.block(36).end(), expected));
 }
@@ -57,6 +58,11 @@ struct ReceiveCase {
     const char* receive;
     bool overFrenq;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+    *os << "\"" << c.typed << "\" with low edge \"" << c.lowEdge << "\"";
+}
 
 class TestFrequencyReceiveTest : public ::testing::TestWithParam<ReceiveCase> {};
 

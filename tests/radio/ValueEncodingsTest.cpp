@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <set>
 
 namespace lowband {
@@ -14,10 +15,15 @@ struct FrequencyCase {
     FrequencyBcd bcd;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\"";
+}
+
 class FrequencyToBcdTest : public ::testing::TestWithParam<FrequencyCase> {};
 
 TEST_P(FrequencyToBcdTest, GivesPackedBcdLeastSignificantPairFirst) {
-    EXPECT_EQ(FrequencyToBcd(GetParam().text), GetParam().bcd);
+    EXPECT_EQ(frequencyToBcd(GetParam().text), GetParam().bcd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FrequencyToBcdTest,
@@ -33,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, FrequencyToBcdTest,
 TEST(FrequencyToBcd, RefusesTextsOutsideTheFiveDecimalForm) {
     for (const char* text :
          {"36.5", "36", "", ".", "36.500000", "3650.0000", "36.5000x", "1.2.34567", "-6.50000"}) {
-        EXPECT_THROW(FrequencyToBcd(text), EncodingError) << text;
+        EXPECT_THROW(frequencyToBcd(text), EncodingError) << text;
     }
 }
 
@@ -42,6 +48,11 @@ struct BcdTextCase {
     const char* frequencyText;
     const char* cellText;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BcdTextCase& c, std::ostream* os) {
+    *os << "\"" << c.frequencyText << "\"";
+}
 
 class BcdToFrequencyTextTest : public ::testing::TestWithParam<BcdTextCase> {};
 
@@ -62,11 +73,16 @@ struct ToneCase {
     ToneWordBytes word;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\"";
+}
+
 class ToneWordTest : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(ToneWordTest, EncodesAndDecodes) {
-    EXPECT_EQ(ToneToWord(GetParam().text), GetParam().word);
-    EXPECT_EQ(WordToToneText(GetParam().word), GetParam().text);
+    EXPECT_EQ(toneToWord(GetParam().text), GetParam().word);
+    EXPECT_EQ(wordToToneText(GetParam().word), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ToneWordTest,
@@ -80,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, ToneWordTest,
 TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
     std::set<ToneWordBytes> words;
     for (const std::string& choice : ToneChoices()) {
-        const ToneWordBytes word = ToneToWord(choice);
-        EXPECT_EQ(WordToToneText(word), choice);
+        const ToneWordBytes word = toneToWord(choice);
+        EXPECT_EQ(wordToToneText(word), choice);
         words.insert(word);
     }
     EXPECT_EQ(words.size(), static_cast<std::size_t>(kToneChoiceCount));
@@ -89,7 +105,7 @@ TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
 
 TEST(ToneWord, RefusesTextsWithNoEncoding) {
     for (const char* text : {"", "D023", "D023X", "D02N", "67", "6.70", "1234.5", "67.x", "off", ".0"}) {
-        EXPECT_THROW(ToneToWord(text), EncodingError) << text;
+        EXPECT_THROW(toneToWord(text), EncodingError) << text;
     }
 }
 
@@ -103,38 +119,38 @@ TEST(ToneChoices, HoldOffThirtyNineTonesAndEightyThreeCodesInBothPolarities) {
     EXPECT_EQ(choices[122], "D754N");
     EXPECT_EQ(choices[123], "D023I");
     EXPECT_EQ(choices[205], "D754I");
-    EXPECT_EQ(ToneChoiceIndex("D023I"), 123);
-    EXPECT_FALSE(IsToneChoice("0.0"));
+    EXPECT_EQ(toneChoiceIndex("D023I"), 123);
+    EXPECT_FALSE(isToneChoice("0.0"));
 }
 
 TEST(HexDigits, ConvertBetweenDigitsBitsAndValues) {
     const char* const digits = "0123456789ABCDEF";
     for (int value = 0; value < 16; ++value) {
-        const std::optional<std::string> bits = HexDigitToBits(digits[value]);
+        const std::optional<std::string> bits = hexDigitToBits(digits[value]);
         ASSERT_TRUE(bits.has_value());
-        EXPECT_EQ(BitsToHexDigit(*bits), std::string(1, digits[value]));
-        EXPECT_EQ(HexTextToInt(std::string(1, digits[value])), static_cast<std::uint32_t>(value));
+        EXPECT_EQ(bitsToHexDigit(*bits), std::string(1, digits[value]));
+        EXPECT_EQ(hexTextToInt(std::string(1, digits[value])), static_cast<std::uint32_t>(value));
     }
-    EXPECT_EQ(HexDigitToBits('5'), "0101");
-    EXPECT_EQ(HexDigitToBits('g'), std::nullopt);
-    EXPECT_EQ(HexTextToInt("3C0"), 0x3C0u);
-    EXPECT_EQ(HexTextToInt(""), 0u);
-    EXPECT_THROW(HexTextToInt("1G"), EncodingError);
-    EXPECT_THROW(HexTextToInt("123456789"), EncodingError);
-    EXPECT_THROW(BitsToHexDigit("012"), EncodingError);
-    EXPECT_THROW(BitsToHexDigit("0120"), EncodingError);
-    EXPECT_EQ(ByteToHex(0x0A), "0A");
+    EXPECT_EQ(hexDigitToBits('5'), "0101");
+    EXPECT_EQ(hexDigitToBits('g'), std::nullopt);
+    EXPECT_EQ(hexTextToInt("3C0"), 0x3C0u);
+    EXPECT_EQ(hexTextToInt(""), 0u);
+    EXPECT_THROW(hexTextToInt("1G"), EncodingError);
+    EXPECT_THROW(hexTextToInt("123456789"), EncodingError);
+    EXPECT_THROW(bitsToHexDigit("012"), EncodingError);
+    EXPECT_THROW(bitsToHexDigit("0120"), EncodingError);
+    EXPECT_EQ(byteToHex(0x0A), "0A");
 }
 
 TEST(IsIntegerText, AcceptsWholeSigned64BitNumbersOnly) {
-    EXPECT_TRUE(IsIntegerText("7300"));
-    EXPECT_TRUE(IsIntegerText("-12"));
-    EXPECT_TRUE(IsIntegerText("9223372036854775807"));
-    EXPECT_FALSE(IsIntegerText("9223372036854775808"));
-    EXPECT_FALSE(IsIntegerText("7300.5"));
-    EXPECT_FALSE(IsIntegerText("1e+16"));
-    EXPECT_FALSE(IsIntegerText(""));
-    EXPECT_FALSE(IsIntegerText("12 "));
+    EXPECT_TRUE(isIntegerText("7300"));
+    EXPECT_TRUE(isIntegerText("-12"));
+    EXPECT_TRUE(isIntegerText("9223372036854775807"));
+    EXPECT_FALSE(isIntegerText("9223372036854775808"));
+    EXPECT_FALSE(isIntegerText("7300.5"));
+    EXPECT_FALSE(isIntegerText("1e+16"));
+    EXPECT_FALSE(isIntegerText(""));
+    EXPECT_FALSE(isIntegerText("12 "));
 }
 
 struct SnapCase {
@@ -142,10 +158,15 @@ struct SnapCase {
     const char* snapped;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\"";
+}
+
 class SnapToChannelStepTest : public ::testing::TestWithParam<SnapCase> {};
 
 TEST_P(SnapToChannelStepTest, GoesToTheNearerRasterPoint) {
-    EXPECT_EQ(SnapToChannelStep(GetParam().text), GetParam().snapped);
+    EXPECT_EQ(snapToChannelStep(GetParam().text), GetParam().snapped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rasters, SnapToChannelStepTest,
@@ -164,14 +185,14 @@ TEST(SnapToChannelStep, LeavesEveryRasterPointOfBothRastersUnchanged) {
         char text[32];
         std::snprintf(text, sizeof text, "%.5f", tenHz / 100000.0);
         if (tenHz % 500 == 0 || tenHz % 625 == 0) {
-            EXPECT_EQ(SnapToChannelStep(text), text);
+            EXPECT_EQ(snapToChannelStep(text), text);
         }
     }
 }
 
 TEST(SnapToChannelStep, RefusesTextsThatAreNoNumber) {
     for (const char* text : {".", "1.2.3", "", "36,5", "abc", "99999999999999999999"}) {
-        EXPECT_THROW(SnapToChannelStep(text), EncodingError) << text;
+        EXPECT_THROW(snapToChannelStep(text), EncodingError) << text;
     }
 }
 
@@ -182,13 +203,18 @@ struct BandRangeCase {
     const char* lowEdge;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const BandRangeCase& c, std::ostream* os) {
+    *os << "\"" << c.frequency << "\" in \"" << c.band << "\"";
+}
+
 class InBandRangeTest : public ::testing::TestWithParam<BandRangeCase> {};
 
 TEST_P(InBandRangeTest, TestsTheEdgesReadFromTheItemTextAndSetsTheLowEdge) {
     std::string lowEdge(kInitialBandLowEdgeText);
-    EXPECT_EQ(InBandRange(GetParam().frequency, GetParam().band, lowEdge), GetParam().inBand);
+    EXPECT_EQ(inBandRange(GetParam().frequency, GetParam().band, lowEdge), GetParam().inBand);
     EXPECT_EQ(lowEdge, GetParam().lowEdge);
-    EXPECT_EQ(InBandRangeKeepingLowEdge(GetParam().frequency, GetParam().band), GetParam().inBand);
+    EXPECT_EQ(inBandRangeKeepingLowEdge(GetParam().frequency, GetParam().band), GetParam().inBand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, InBandRangeTest,
@@ -206,18 +232,18 @@ INSTANTIATE_TEST_SUITE_P(Edges, InBandRangeTest,
 
 TEST(InBandRange, RefusesAFrequencyThatIsNoNumberAndABandWithoutLimits) {
     std::string lowEdge(kInitialBandLowEdgeText);
-    EXPECT_THROW(InBandRange(".", "M1:35-38.9875 MHz", lowEdge), EncodingError);
-    EXPECT_THROW(InBandRange("36..5", "M1:35-38.9875 MHz", lowEdge), EncodingError);
-    EXPECT_THROW(InBandRange("36", "M1 35-38.9875 MHz", lowEdge), EncodingError);
-    EXPECT_THROW(InBandRange("36", "M1:35 38.9875", lowEdge), EncodingError);
-    EXPECT_THROW(InBandRange("36", "", lowEdge), EncodingError);
+    EXPECT_THROW(inBandRange(".", "M1:35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(inBandRange("36..5", "M1:35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(inBandRange("36", "M1 35-38.9875 MHz", lowEdge), EncodingError);
+    EXPECT_THROW(inBandRange("36", "M1:35 38.9875", lowEdge), EncodingError);
+    EXPECT_THROW(inBandRange("36", "", lowEdge), EncodingError);
 }
 
 TEST(ReadFrequencyNumber, NamesTheTextThatIsNoNumber) {
-    EXPECT_DOUBLE_EQ(ReadFrequencyNumber("36.503"), 36.503);
-    EXPECT_DOUBLE_EQ(ReadFrequencyNumber(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(readFrequencyNumber("36.503"), 36.503);
+    EXPECT_DOUBLE_EQ(readFrequencyNumber(".5"), 0.5);
     try {
-        ReadFrequencyNumber("1.2.3");
+        readFrequencyNumber("1.2.3");
         FAIL() << "no error";
     } catch (const EncodingError& error) {
         EXPECT_NE(std::string(error.what()).find("\"1.2.3\""), std::string::npos);
@@ -225,19 +251,24 @@ TEST(ReadFrequencyNumber, NamesTheTextThatIsNoNumber) {
 }
 
 struct FlagsCase {
-    int cbWn;
+    int bandwidth;
     const char* shift;
     const char* busy;
     std::uint8_t byte;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const FlagsCase& c, std::ostream* os) {
+    *os << "bandwidth " << c.bandwidth << ", shift " << c.shift << ", busy " << c.busy;
+}
+
 class ChannelFlagsTest : public ::testing::TestWithParam<FlagsCase> {};
 
 TEST_P(ChannelFlagsTest, EncodeAndReadBack) {
     const FlagsCase& c = GetParam();
-    EXPECT_EQ(ChannelFlagsByte(c.cbWn, c.shift, c.busy), c.byte);
-    const ChannelFlagsView view = ReadChannelFlags(c.byte);
-    EXPECT_EQ(view.cbWnIndex, c.cbWn);
+    EXPECT_EQ(channelFlagsByte(c.bandwidth, c.shift, c.busy), c.byte);
+    const ChannelFlagsView view = readChannelFlags(c.byte);
+    EXPECT_EQ(view.bandwidthIndex, c.bandwidth);
     EXPECT_EQ(view.busy, std::string(c.busy) == "YES" ? "YES" : "NO");
     EXPECT_EQ(view.shift, std::string(c.shift) == "YES" ? "YES" : "NO");
 }
@@ -250,21 +281,21 @@ INSTANTIATE_TEST_SUITE_P(Bits, ChannelFlagsTest,
                                            FlagsCase{0, "yes", "", 0xFB}));
 
 TEST(ChannelFlags, IgnoreTheHighDigitAndBitThree) {
-    EXPECT_EQ(ReadChannelFlags(0x0A), ReadChannelFlags(0xF2));
-    EXPECT_EQ(ReadChannelFlags(0x0A), (ChannelFlagsView{"YES", "NO", 0}));
+    EXPECT_EQ(readChannelFlags(0x0A), readChannelFlags(0xF2));
+    EXPECT_EQ(readChannelFlags(0x0A), (ChannelFlagsView{"YES", "NO", 0}));
 }
 
 TEST(BeepAndBatterySave, CodeFollowsTheJoinedItemIndexes) {
-    EXPECT_EQ(BeepAndBatterySaveCode(0, 0), 3);
-    EXPECT_EQ(BeepAndBatterySaveCode(0, 1), 1);
-    EXPECT_EQ(BeepAndBatterySaveCode(1, 0), 2);
-    EXPECT_EQ(BeepAndBatterySaveCode(1, 1), 0);
+    EXPECT_EQ(beepAndBatterySaveCode(0, 0), 3);
+    EXPECT_EQ(beepAndBatterySaveCode(0, 1), 1);
+    EXPECT_EQ(beepAndBatterySaveCode(1, 0), 2);
+    EXPECT_EQ(beepAndBatterySaveCode(1, 1), 0);
     for (int beep = 0; beep < 2; ++beep) {
         for (int batterySave = 0; batterySave < 2; ++batterySave) {
             FunctionSettings settings;
             settings.beep = 1 - beep;
             settings.batterySave = 1 - batterySave;
-            ApplyBeepAndBatterySaveCode(BeepAndBatterySaveCode(beep, batterySave), settings);
+            applyBeepAndBatterySaveCode(beepAndBatterySaveCode(beep, batterySave), settings);
             EXPECT_EQ(settings.beep, beep);
             EXPECT_EQ(settings.batterySave, batterySave);
         }
@@ -274,7 +305,7 @@ TEST(BeepAndBatterySave, CodeFollowsTheJoinedItemIndexes) {
 TEST(BeepAndBatterySave, CodeAboveThreeChangesNeither) {
     FunctionSettings settings;
     settings.beep = 1;
-    ApplyBeepAndBatterySaveCode(0x04, settings);
+    applyBeepAndBatterySaveCode(0x04, settings);
     EXPECT_EQ(settings, [] {
         FunctionSettings expected;
         expected.beep = 1;
@@ -283,11 +314,11 @@ TEST(BeepAndBatterySave, CodeAboveThreeChangesNeither) {
 }
 
 TEST(SettingsByteToIndex, ReadsTheHexTextAsDecimal) {
-    EXPECT_EQ(SettingsByteToIndex(0x09, false), 9);
-    EXPECT_EQ(SettingsByteToIndex(0x10, false), 10);
-    EXPECT_EQ(SettingsByteToIndex(0x0A, true), 10);
-    EXPECT_EQ(SettingsByteToIndex(0x0A, false), std::nullopt);
-    EXPECT_EQ(SettingsByteToIndex(0x1B, true), std::nullopt);
+    EXPECT_EQ(settingsByteToIndex(0x09, false), 9);
+    EXPECT_EQ(settingsByteToIndex(0x10, false), 10);
+    EXPECT_EQ(settingsByteToIndex(0x0A, true), 10);
+    EXPECT_EQ(settingsByteToIndex(0x0A, false), std::nullopt);
+    EXPECT_EQ(settingsByteToIndex(0x1B, true), std::nullopt);
 }
 
 } // namespace

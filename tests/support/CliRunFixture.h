@@ -22,7 +22,7 @@ protected:
         for (const QString& argument : arguments) {
             list.push_back(argument.toStdString());
         }
-        return RunCli(list, dir.path().toStdString(), home.path().toStdString());
+        return runCli(list, dir.path().toStdString(), home.path().toStdString());
     }
 
     // A file in the folder, by its full path.

@@ -23,7 +23,7 @@ struct CliRun {
 // Runs lowband-cli with `arguments` in `folder`, capturing both output streams.
 // Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
 // applies. A run that has not finished after `timeoutMs` fails the test.
-inline CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+inline CliRun runCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const std::filesystem::path& home, int timeoutMs = 60000) {
     QStringList list;
     for (const std::string& argument : arguments) {

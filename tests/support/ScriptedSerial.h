@@ -29,8 +29,11 @@ public:
     // --- what the test sets up and inspects
     long long bytePeriodUs = 1042;
     bool openSucceeds = true;
-    SerialOpenError openError{SerialOpenError::Kind::NoSuchDevice, "/dev/ttyUSB0", "No such file or directory"};
+    SerialOpenError openError{SerialOpenError::Kind::NoSuchDevice, "/dev/ttyUSB0",
+                              "No such file or directory"};
     std::function<void(std::uint8_t)> onLineByte;
+    // Sees every write the tool makes to the open port, as it is queued.
+    std::function<void(const std::vector<std::uint8_t>&)> onWrite;
     std::vector<std::uint8_t> sent;         // every byte that left the line, in order
     std::vector<std::string> openedDevices; // every successful open
     int opens = 0, closes = 0;
@@ -69,6 +72,10 @@ public:
         });
     }
 
+    // Bytes that are in the receive buffer from this moment on, as if they had
+    // just come in; onReceive is posted as for any arrival.
+    void receiveNow(const std::vector<std::uint8_t>& bytes) { arrive(bytes, generation_); }
+
     int threshold() const { return threshold_; }
 
     // --- SerialControl
@@ -103,6 +110,9 @@ public:
         }
         for (auto b : bytes) {
             tx_.push_back(b);
+        }
+        if (onWrite) {
+            onWrite(bytes);
         }
         if (!draining_) {
             scheduleNextByte();

@@ -18,7 +18,6 @@ public:
     void postAfter(int milliseconds, std::function<void()> task) override {
         at(nowUs_ + static_cast<long long>(milliseconds) * 1000, std::move(task));
     }
-    long long nowMilliseconds() const override { return nowUs_ / 1000; }
 
     long long nowMicroseconds() const { return nowUs_; }
     void at(long long timeUs, std::function<void()> task) {

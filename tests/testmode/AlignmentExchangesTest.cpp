@@ -24,7 +24,7 @@ protected:
     // Enters test mode and runs Fine adjust on the first line with no tone.
     void enterAndOpenChoice() {
         enterAndExpectDialog();
-        ASSERT_EQ(alignment().FineAdjust(1, "OFF"), Start::Started);
+        ASSERT_EQ(alignment().fineAdjust(1, "OFF"), Start::Started);
         settle();
         ASSERT_EQ(listener.events, std::vector<std::string>{"choosing"});
         listener.events.clear();
@@ -40,11 +40,11 @@ protected:
 TEST_F(AlignmentTest, SetSendsTheListPositionTheToneAndTheKey) {
     enterAndExpectDialog();
     mark();
-    ASSERT_EQ(alignment().Set(4, "OFF"), Start::Started);
+    ASSERT_EQ(alignment().set(4, "OFF"), Start::Started);
     settle();
     EXPECT_EQ(framesSinceMark(), (std::vector<Frame>{{0x43, 0x04}, {0x53, 0xFF, 0xFF}, {0x4B, 0x11, 0x01}}));
     EXPECT_EQ(listener.events, std::vector<std::string>{"setDone"});
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 struct ToneCase {
@@ -60,9 +60,9 @@ class AlignmentToneTest : public AlignmentTest, public ::testing::WithParamInter
 TEST_P(AlignmentToneTest, SetAndFineAdjustSendTheToneFrame) {
     enterAndExpectDialog();
     mark();
-    ASSERT_EQ(alignment().Set(1, GetParam().tone), Start::Started);
+    ASSERT_EQ(alignment().set(1, GetParam().tone), Start::Started);
     settle();
-    ASSERT_EQ(alignment().FineAdjust(10, GetParam().tone), Start::Started);
+    ASSERT_EQ(alignment().fineAdjust(10, GetParam().tone), Start::Started);
     settle();
     EXPECT_EQ(framesSinceMark(),
               (std::vector<Frame>{
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Tones, AlignmentToneTest,
 TEST_F(AlignmentTest, EmptyChannelListStartsNeitherSetNorFineAdjust) {
     enterAndExpectDialog();
     mark();
-    EXPECT_EQ(alignment().Set(0, "OFF"), Start::NoTestChannel);
-    EXPECT_EQ(alignment().FineAdjust(0, "OFF"), Start::NoTestChannel);
+    EXPECT_EQ(alignment().set(0, "OFF"), Start::NoTestChannel);
+    EXPECT_EQ(alignment().fineAdjust(0, "OFF"), Start::NoTestChannel);
     settle();
     EXPECT_TRUE(framesSinceMark().empty());
 }
@@ -101,7 +101,7 @@ TEST_P(ChooseTest, SendsThePreambleTheOpeningFramesAndTheValue) {
     const ChooseCase& c = GetParam();
     enterAndOpenChoice();
 
-    ASSERT_EQ(alignment().Choose(c.item), Start::Started);
+    ASSERT_EQ(alignment().choose(c.item), Start::Started);
     settle();
 
     std::vector<Frame> expected{{0x43, 0x01}};
@@ -111,10 +111,10 @@ TEST_P(ChooseTest, SendsThePreambleTheOpeningFramesAndTheValue) {
     EXPECT_EQ(framesSinceMark(), expected);
     EXPECT_EQ(listener.events,
               std::vector<std::string>{"shown:" + std::to_string(c.item) + ":" + std::to_string(c.shown)});
-    EXPECT_TRUE(alignment().Adjusting());
-    EXPECT_EQ(alignment().AdjustItem(), c.item);
+    EXPECT_TRUE(alignment().adjusting());
+    EXPECT_EQ(alignment().adjustItem(), c.item);
     EXPECT_EQ(alignment().shownValue(), c.shown);
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AlignmentTest, StepOnTheBatteryItemSendsTheRadiosFormAndShowsAfterTheReply) {
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(2), Start::Started);
+    ASSERT_EQ(alignment().choose(2), Start::Started);
     settle();
     listener.events.clear();
     mark();
 
-    ASSERT_EQ(alignment().Step(+1), Start::Started);
+    ASSERT_EQ(alignment().step(+1), Start::Started);
     EXPECT_EQ(alignment().shownValue(), 215); // not before the radio has answered
     settle();
 
@@ -154,7 +154,7 @@ TEST_F(AlignmentTest, BatteryValueAnsweredWithAPlainAckTimesOut) {
     radio.answerOverride = [](const Frame& frame) -> std::optional<Frame> {
         return frame.size() == 2 && frame[0] == 'B' ? std::optional<Frame>(Frame{0x06}) : std::nullopt;
     };
-    ASSERT_EQ(alignment().Choose(2), Start::Started);
+    ASSERT_EQ(alignment().choose(2), Start::Started);
     settle();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "left"}));
     EXPECT_EQ(radio.frames.back(), (Frame{0x52, 0x03, 0xF8, 0x08}));
@@ -166,7 +166,7 @@ TEST_F(AlignmentTest, BatteryValueTakesEitherBReply) {
         return frame.size() == 2 && frame[0] == 'B' ? std::optional<Frame>(Frame{0x62, 0x4C, 0x06})
                                                     : std::nullopt;
     };
-    ASSERT_EQ(alignment().Choose(2), Start::Started);
+    ASSERT_EQ(alignment().choose(2), Start::Started);
     settle();
     EXPECT_EQ(listener.events, std::vector<std::string>{"shown:2:215"});
 }
@@ -185,12 +185,12 @@ class StepLimitTest : public AlignmentTest, public ::testing::WithParamInterface
 
 TEST_P(StepLimitTest, HoldsTheValueWithinZeroTo255) {
     const LimitCase& c = GetParam();
-    radio.memory[0x3F0 + static_cast<std::size_t>(AdjustItemOf(c.item).valueIndex)] = c.byte;
+    radio.memory[0x3F0 + static_cast<std::size_t>(adjustItemOf(c.item).valueIndex)] = c.byte;
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(c.item), Start::Started);
+    ASSERT_EQ(alignment().choose(c.item), Start::Started);
     settle();
     mark();
-    ASSERT_EQ(alignment().Step(c.direction), Start::Started);
+    ASSERT_EQ(alignment().step(c.direction), Start::Started);
     settle();
     EXPECT_EQ(framesSinceMark(), std::vector<Frame>{c.sent});
 }
@@ -205,16 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Limits, StepLimitTest,
 TEST_F(AlignmentTest, FinishSendsTheValueStoresItAndClosesWithKeysAndChannel) {
     radio.memory[0x3F7] = 100;
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(0), Start::Started);
+    ASSERT_EQ(alignment().choose(0), Start::Started);
     settle();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(alignment().Step(+1), Start::Started);
+        ASSERT_EQ(alignment().step(+1), Start::Started);
         settle();
     }
     listener.events.clear();
     mark();
 
-    ASSERT_EQ(alignment().Finish(), Start::Started);
+    ASSERT_EQ(alignment().finish(), Start::Started);
     EXPECT_TRUE(alignment().running()); // the pause before the value
     settle();
 
@@ -224,17 +224,17 @@ TEST_F(AlignmentTest, FinishSendsTheValueStoresItAndClosesWithKeysAndChannel) {
     EXPECT_EQ(framesSinceMark(), expected);
     EXPECT_EQ(link.alignmentValuesRead()[7], 0x67);
     EXPECT_EQ(listener.events, std::vector<std::string>{"finished:0:103"});
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 TEST_F(AlignmentTest, FinishOnAnInvertedItemStoresTheRadiosForm) {
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(3), Start::Started); // byte 0x31, shown 206
+    ASSERT_EQ(alignment().choose(3), Start::Started); // byte 0x31, shown 206
     settle();
-    ASSERT_EQ(alignment().Step(-1), Start::Started); // shown 205
+    ASSERT_EQ(alignment().step(-1), Start::Started); // shown 205
     settle();
     mark();
-    ASSERT_EQ(alignment().Finish(), Start::Started);
+    ASSERT_EQ(alignment().finish(), Start::Started);
     settle();
     ASSERT_FALSE(framesSinceMark().empty());
     EXPECT_EQ(framesSinceMark().front(), (Frame{0x4D, 0x32}));
@@ -243,13 +243,13 @@ TEST_F(AlignmentTest, FinishOnAnInvertedItemStoresTheRadiosForm) {
 
 TEST_F(AlignmentTest, ANewExchangeIsHeldBackWhileOneRuns) {
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(0), Start::Started);
-    EXPECT_EQ(alignment().Choose(1), Start::HeldBack);
-    EXPECT_EQ(alignment().Set(1, "OFF"), Start::HeldBack);
+    ASSERT_EQ(alignment().choose(0), Start::Started);
+    EXPECT_EQ(alignment().choose(1), Start::HeldBack);
+    EXPECT_EQ(alignment().set(1, "OFF"), Start::HeldBack);
     settle();
-    ASSERT_EQ(alignment().Step(+1), Start::Started);
-    EXPECT_EQ(alignment().Step(+1), Start::HeldBack);
-    EXPECT_EQ(alignment().Finish(), Start::HeldBack);
+    ASSERT_EQ(alignment().step(+1), Start::Started);
+    EXPECT_EQ(alignment().step(+1), Start::HeldBack);
+    EXPECT_EQ(alignment().finish(), Start::HeldBack);
     settle();
     EXPECT_EQ(alignment().shownValue(), 0x87);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"shown:0:134", "step:135"}));
@@ -257,19 +257,19 @@ TEST_F(AlignmentTest, ANewExchangeIsHeldBackWhileOneRuns) {
 
 TEST_F(AlignmentTest, StepBeforeAnyValueIsShownDoesNothing) {
     enterAndOpenChoice();
-    EXPECT_EQ(alignment().Step(+1), Start::NotAdjusting);
-    EXPECT_EQ(alignment().Finish(), Start::NotAdjusting);
+    EXPECT_EQ(alignment().step(+1), Start::NotAdjusting);
+    EXPECT_EQ(alignment().finish(), Start::NotAdjusting);
     settle();
     EXPECT_TRUE(framesSinceMark().empty());
 }
 
 TEST_F(AlignmentTest, LeavingDuringFinishsPauseSendsNoValue) {
     enterAndOpenChoice();
-    ASSERT_EQ(alignment().Choose(0), Start::Started);
+    ASSERT_EQ(alignment().choose(0), Start::Started);
     settle();
     mark();
-    ASSERT_EQ(alignment().Finish(), Start::Started);
-    link.LeaveTestMode();
+    ASSERT_EQ(alignment().finish(), Start::Started);
+    link.leaveTestMode();
     settle();
     EXPECT_EQ(framesSinceMark(), (std::vector<Frame>{{0x52, 0x03, 0xF8, 0x08}}));
     EXPECT_EQ(link.alignmentValuesRead()[7], 0x86);

@@ -23,8 +23,9 @@ const Mode afterFinish = [](TestDialogModes& m) { m.afterFinish(); };
 const Mode back = [](TestDialogModes& m) { m.back(); };
 const Mode failure = [](TestDialogModes& m) { m.failure(); };
 
-// The enabling of GroupBox1, CBFrenq, CBCtcss, Bset, BMicro, RG, Panel2,
-// TrackBar1, UpDown, Bfinish, Bcancel, Button1, in this order.
+// The enabling of the channel group, test-channel list, tone list, set and
+// fine-adjust buttons, adjustment items, value display, value bar, step
+// buttons, finish, back and close buttons, in this order.
 std::string enabling(const TestDialogModes& modes) {
     std::string flags;
     for (int i = 0; i < kTestControlCount; ++i) {

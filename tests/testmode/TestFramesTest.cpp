@@ -14,23 +14,23 @@ TEST(ChannelFrame, WritesThePositionInDecimalReadAsHex) {
     const std::vector<std::pair<int, Frame>> cases{
         {1, {0x43, 0x01}}, {9, {0x43, 0x09}}, {10, {0x43, 0x10}}, {17, {0x43, 0x17}}};
     for (const auto& [position, frame] : cases) {
-        EXPECT_EQ(ChannelFrame(position), frame) << position;
+        EXPECT_EQ(channelFrame(position), frame) << position;
     }
 }
 
 TEST(ToneFrame, RefusesTextsThatAreNoTone) {
     for (const char* text : {"", "6.70", "abc.d", "1000.0", "67"}) {
-        EXPECT_THROW(ToneFrame(text), std::invalid_argument) << text;
+        EXPECT_THROW(toneFrame(text), std::invalid_argument) << text;
     }
-    EXPECT_EQ(ToneFrame(" 71.9 "), (Frame{0x53, 0x07, 0x19}));
+    EXPECT_EQ(toneFrame(" 71.9 "), (Frame{0x53, 0x07, 0x19}));
 }
 
 TEST(ToneFrame, TakesEveryItemOfTheToneList) {
     for (const char* tone : kTestTones) {
-        EXPECT_NO_THROW(ToneFrame(tone)) << tone;
-        EXPECT_TRUE(IsTestTone(tone)) << tone;
+        EXPECT_NO_THROW(toneFrame(tone)) << tone;
+        EXPECT_TRUE(isTestTone(tone)) << tone;
     }
-    EXPECT_FALSE(IsTestTone("67.1"));
+    EXPECT_FALSE(isTestTone("67.1"));
 }
 
 TEST(TestChannelLines, ListsTheSlotsThatHoldAReceiveFrequency) {
@@ -44,7 +44,7 @@ TEST(TestChannelLines, ListsTheSlotsThatHoldAReceiveFrequency) {
     // Slot 4: no receive frequency, a transmit one: no line.
     std::copy(slot1.begin() + 4, slot1.end(), image.block(40).begin() + 4);
 
-    EXPECT_EQ(TestChannelLines(image),
+    EXPECT_EQ(testChannelLines(image),
               (std::vector<std::string>{"1  Rx:036.50000  Tx:036.50000", "3  Rx:041.25000  Tx:FFF.FFFFF",
                                         "17  Rx:036.50000  Tx:036.50000"}));
 }

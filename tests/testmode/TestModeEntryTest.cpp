@@ -34,7 +34,7 @@ TEST_F(TestModeEntry, SendsTheFortyEightFramesAndKeepsTheAlignmentBytes) {
     EXPECT_EQ(radio.frames, entryFrames());
     EXPECT_EQ(radio.frames.size(), 48u);
     EXPECT_EQ(listener.events, std::vector<std::string>{"entered"});
-    EXPECT_EQ(link.LinkState(), TestModeLink::Entered);
+    EXPECT_EQ(link.linkState(), TestModeLink::Entered);
     EXPECT_TRUE(serial.isOpen());
     AlignmentValues expected{};
     std::copy(radio.memory.begin() + 0x3F0, radio.memory.end(), expected.begin());
@@ -42,7 +42,7 @@ TEST_F(TestModeEntry, SendsTheFortyEightFramesAndKeepsTheAlignmentBytes) {
     EXPECT_EQ(image, before);
 
     link.dialogClosed();
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 TEST_F(TestModeEntry, UsesTheConfiguredServiceString) {
@@ -63,11 +63,11 @@ TEST_F(TestModeEntry, WrongBandCodeGivesUpAfterThePollLimitWithTheBandErrorAndLe
     enter();
 
     EXPECT_EQ(radio.frames, (std::vector<Frame>{entryFrames()[0], {0x02}, kLeaveRequest}));
-    EXPECT_TRUE(link.BandMismatch());
+    EXPECT_TRUE(link.bandMismatch());
     EXPECT_EQ(listener.pollsAtFailure, 231);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:Btype_Error", "left"}));
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 TEST_F(TestModeEntry, SilentRadioShowsOneConnectionErrorThenClosesAfterASecondTimeOut) {
@@ -75,13 +75,13 @@ TEST_F(TestModeEntry, SilentRadioShowsOneConnectionErrorThenClosesAfterASecondTi
     enter();
 
     EXPECT_EQ(radio.frames, (std::vector<Frame>{entryFrames()[0], kLeaveRequest}));
-    EXPECT_FALSE(link.BandMismatch());
+    EXPECT_FALSE(link.bandMismatch());
     EXPECT_EQ(listener.pollsAtFailure, 231);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "left"}));
     EXPECT_FALSE(serial.isOpen());
     EXPECT_EQ(serial.closes, 1);
     // Without a reply the leaving keeps its state until the dialog is done with.
-    EXPECT_EQ(link.LinkState(), TestModeLink::Leaving);
+    EXPECT_EQ(link.linkState(), TestModeLink::Leaving);
 }
 
 TEST_F(TestModeEntry, TimeOutInALaterEntryAfterAMatchingBandShowsTheConnectionError) {
@@ -98,7 +98,7 @@ TEST_F(TestModeEntry, TimeOutInALaterEntryAfterAMatchingBandShowsTheConnectionEr
     };
     enter();
 
-    EXPECT_FALSE(link.BandMismatch());
+    EXPECT_FALSE(link.bandMismatch());
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "left"}));
 }
 
@@ -116,13 +116,13 @@ TEST_F(TestModeEntry, LeavingSendsTheLeaveRequestAndClosesOnTheFirstByteOfTheRep
     enterAndExpectDialog();
     radio.memory[0x3F8] = 0x99;
 
-    link.LeaveTestMode();
+    link.leaveTestMode();
     clock.runUntilIdle();
 
     EXPECT_EQ(radio.frames.back(), kLeaveRequest);
     EXPECT_EQ(listener.events, std::vector<std::string>{"left"});
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 TEST_F(TestModeEntry, LeavingTakesAWholeBlockReplyIntoTheAlignmentBytes) {
@@ -138,7 +138,7 @@ TEST_F(TestModeEntry, LeavingTakesAWholeBlockReplyIntoTheAlignmentBytes) {
         return std::nullopt;
     };
 
-    link.LeaveTestMode();
+    link.leaveTestMode();
     clock.runUntilIdle();
 
     EXPECT_EQ(link.alignmentValuesRead()[8], 0x99);
@@ -155,7 +155,7 @@ TEST_F(TestModeEntry, ALaterEntryStartsAfresh) {
     enter();
 
     EXPECT_EQ(radio.framesFrom(firstEntryFrames), entryFrames());
-    EXPECT_FALSE(link.BandMismatch());
+    EXPECT_FALSE(link.bandMismatch());
     EXPECT_EQ(listener.events, std::vector<std::string>{"entered"});
 }
 
@@ -164,7 +164,7 @@ TEST_F(TestModeEntry, LineFailureInTestModeReportsTheDeviceAndCloses) {
     serial.failLine("Resource error");
     clock.runUntilIdle();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "left"}));
-    EXPECT_EQ(link.LinkState(), TestModeLink::Idle);
+    EXPECT_EQ(link.linkState(), TestModeLink::Idle);
 }
 
 } // namespace

@@ -5,14 +5,14 @@
 #include "files/ChannelDataFile.h"
 #include "gui/MainWindowFixture.h"
 #include "radio/ValueEncodings.h"
+#include "support/Child.h"
 #include "support/CliRunFixture.h"
 #include "testmode/AlignmentExchanges.h"
-#include "testmode/qt/TFTestFrenq.h"
-#include "testmode/qt/TFtest.h"
-#include "testmode/qt/UpDownButtons.h"
+#include "testmode/qt/StepButtons.h"
+#include "testmode/qt/TestFrequencyDialog.h"
+#include "testmode/qt/TestModeDialog.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -48,74 +49,87 @@ protected:
     std::string file(const char* name) const { return (dir_.path() / name).string(); }
 
     // The window with COM1 mapped to the emulator's pty.
-    TForm1& openOn(const RadioEmulatorProcess& radio) {
+    MainWindow& openOn(const RadioEmulatorProcess& radio) {
         writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() + "\n");
         return open();
+    }
+
+    void trigger(const char* action) { Child<QAction>(*form, action)->trigger(); }
+
+    void readRadio() {
+        prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+        trigger("readAction");
+        ASSERT_TRUE(RunEventLoopUntil([&] { return form->radioWasRead(); }, kWaitMs));
     }
 };
 
 TEST_F(TestModeEndToEnd, MainWindowReadsAdjustsFinishesAndClosesAndTheRadioKeepsTheValue) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--save", QString::fromStdString(file("radio.dat"))});
-    TForm1& w = openOn(radio);
-    TFtest& dialog = *w.findChild<TFtest*>("TFtest");
-    const auto lastLog = [&] { return dialog.Memo1->toPlainText().split('\n').last().toStdString(); };
-    ASSERT_TRUE(w.N13->isEnabled());
+    MainWindow& w = openOn(radio);
+    TestModeDialog& dialog = *Child<TestModeDialog>(w, "testModeDialog");
+    QPushButton* finishButton = Child<QPushButton>(dialog, "finishButton");
+    QProgressBar* valueBar = Child<QProgressBar>(dialog, "valueBar");
+    const auto lastLog = [&] {
+        return Child<QPlainTextEdit>(dialog, "log")->toPlainText().split('\n').last().toStdString();
+    };
+    QToolBar* toolBar = Child<QToolBar>(w, "toolBar");
+    ASSERT_TRUE(Child<QAction>(w, "testModeAction")->isEnabled());
 
     prompts.answers = {PromptAnswer::Ok};
-    w.N13->trigger();
+    trigger("testModeAction");
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"LReaded"});
 
-    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return w.RadioWasRead(); }, kWaitMs));
+    readRadio();
 
     prompts.answers = {PromptAnswer::Yes};
-    w.N13->trigger();
-    EXPECT_FALSE(w.ToolBar1->isEnabled());
+    trigger("testModeAction");
+    EXPECT_FALSE(toolBar->isEnabled());
     ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.isVisible(); }, kWaitMs));
-    EXPECT_TRUE(w.N10->menuAction()->isEnabled()) << "test mode locks the tool bar alone";
-    ASSERT_GT(dialog.CBFrenq->count(), 0);
+    EXPECT_TRUE(Child<QMenu>(w, "programMenu")->menuAction()->isEnabled())
+        << "test mode locks the tool bar alone";
+    ASSERT_GT(Child<QComboBox>(dialog, "testChannelList")->count(), 0);
 
-    dialog.Bset->click();
+    Child<QPushButton>(dialog, "setButton")->click();
     ASSERT_TRUE(
         RunEventLoopUntil([&] { return lastLog() == w.texts().text("MsgoperatingSuccess"); }, kWaitMs));
-    dialog.BMicro->click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.RG->isEnabled(); }, kWaitMs));
-    dialog.RGItems->button(0)->click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.UpDown->isEnabled(); }, kWaitMs));
-    const int shown = dialog.TrackBar1->value();
+    Child<QPushButton>(dialog, "fineAdjustButton")->click();
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return Child<QGroupBox>(dialog, "adjustmentItems")->isEnabled(); }, kWaitMs));
+    Child<QRadioButton>(dialog, "adjustmentItem0")->click();
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return Child<StepButtons>(dialog, "stepButtons")->isEnabled(); }, kWaitMs));
+    const int shown = valueBar->value();
     ASSERT_LT(shown, 254);
     for (int step = 1; step <= 2; ++step) {
-        dialog.UpDown->upButton()->click();
-        ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.TrackBar1->value() == shown + step; }, kWaitMs));
+        Child<QToolButton>(dialog, "stepUpButton")->click();
+        ASSERT_TRUE(RunEventLoopUntil([&] { return valueBar->value() == shown + step; }, kWaitMs));
     }
-    EXPECT_EQ(dialog.Label7->text(), QString::number(shown + 2));
-    dialog.Bfinish->click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !dialog.Bfinish->isEnabled(); }, kWaitMs));
+    EXPECT_EQ(Child<QLabel>(dialog, "valueLabel")->text(), QString::number(shown + 2));
+    finishButton->click();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !finishButton->isEnabled(); }, kWaitMs));
     EXPECT_EQ(lastLog(), w.texts().text("Turning"));
-    dialog.Button1->click();
+    Child<QPushButton>(dialog, "closeButton")->click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return !dialog.isVisible(); }, kWaitMs));
 
-    EXPECT_TRUE(w.ToolBar1->isEnabled());
+    EXPECT_TRUE(toolBar->isEnabled());
     EXPECT_EQ(prompts.keys(),
               (std::vector<std::string>{"LReaded", "MsgRead", "MsgoperatingSuccess", "MsgOnline"}));
-    const std::size_t address = RadioImage::kAlignmentAddress + AdjustItemOf(0).valueIndex;
+    const std::size_t address = RadioImage::kAlignmentAddress + adjustItemOf(0).valueIndex;
     EXPECT_EQ(savedMemory(radio, file("radio.dat"))[address], shown + 2);
 }
 
 TEST_F(TestModeEndToEnd, TestFrequenciesOpenFromTheMenuOnTheImage) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
-    TForm1& w = openOn(radio);
-    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
-    w.N11->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return w.RadioWasRead(); }, kWaitMs));
+    MainWindow& w = openOn(radio);
+    readRadio();
 
-    w.N14->trigger();
-    TFTestFrenq& dialog = *w.findChild<TFTestFrenq*>("TFTestFrenq");
+    trigger("testFrequenciesAction");
+    TestFrequencyDialog& dialog = *Child<TestFrequencyDialog>(w, "testFrequencyDialog");
     ASSERT_TRUE(dialog.isVisible());
     const RadioImage before = w.image();
-    EXPECT_EQ(dialog.strgrid->item(1, 1)->text().toStdString(), BcdToCellText(before.block(34).first<4>()));
-    dialog.Button2->click();
+    EXPECT_EQ(Child<QTableWidget>(dialog, "frequencyGrid")->item(1, 1)->text().toStdString(),
+              BcdToCellText(before.block(34).first<4>()));
+    Child<QPushButton>(dialog, "cancelButton")->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(w.image(), before);
 }
@@ -141,7 +155,7 @@ TEST_P(AlignEveryItem, StepsFinishesAndTheRadioKeepsItsForm) {
     const int finished = std::stoi(finishedMatch[1]);
     EXPECT_EQ(finished, std::max(shown - 2, 0));
 
-    const AdjustItemInfo& info = AdjustItemOf(item);
+    const AdjustItemInfo& info = adjustItemOf(item);
     const int radioForm = info.inverted ? 255 - finished : finished;
     EXPECT_EQ(savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + info.valueIndex],
               radioForm);
@@ -161,7 +175,7 @@ TEST_F(AlignCommandEndToEnd, ShowLeavesTheValueAndValueStepsToIt) {
     ASSERT_EQ(set.exitCode, 0) << set.err;
     EXPECT_NE(set.out.find("finished at 77"), std::string::npos) << set.out;
     EXPECT_EQ(
-        savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + AdjustItemOf(1).valueIndex],
+        savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + adjustItemOf(1).valueIndex],
         77);
 }
 

@@ -6,7 +6,7 @@ class QKeyEvent;
 
 namespace lowband {
 
-// StrGrid: the channel table's view. It filters the keys of the frequency
+// The channel table's view. It filters the keys of the frequency
 // columns, turns Enter into a move request and reports every move of the
 // current cell after a text editor on the old cell has been committed.
 class ChannelGrid : public QTableView {

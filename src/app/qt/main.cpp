@@ -3,9 +3,9 @@
 //
 // "--grab FILE.png" (for documentation and reviews) saves a picture of the main
 // window once it is on the screen, and quits.
+#include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
-#include "app/qt/TFLogin.h"
-#include "app/qt/TForm1.h"
+#include "app/qt/SplashScreen.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("lowband");
 
     {
-        lowband::TFLogin splash;
+        lowband::SplashScreen splash;
         splash.exec();
     }
 
@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
         programDir, lowband::AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
         LOWBAND_INSTALLED_DATA_DIR);
     lowband::QtPrompts prompts;
-    lowband::TForm1 form(prompts,
-                         lowband::LanguageSetup(std::move(locations),
-                                                lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::MainWindow form(prompts,
+                             lowband::LanguageSetup(std::move(locations),
+                                                    lowband::LanguageSetup::messagesLocaleFromEnvironment()));
     prompts.setParent(&form);
     form.show();
 

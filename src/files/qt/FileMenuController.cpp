@@ -3,27 +3,41 @@
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace lowband {
 
-FileMenuController::FileMenuController(std::unique_ptr<FileMenuWindow> window, const LanguageTexts& texts,
-                                       Prompts& prompts, QWidget* dialogParent)
-    : window_(std::move(window)), texts_(texts), prompts_(prompts),
+namespace {
+
+// The date and time on a printout: now, in the user's short format.
+std::string printTime() {
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+}
+
+} // namespace
+
+FileMenuController::FileMenuController(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts,
+                                       QWidget* dialogParent)
+    : screen_(screen), texts_(texts), prompts_(prompts),
       dialogs_(std::make_unique<QtFileDialogs>(dialogParent)),
       printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter())) {}
 
 FileMenuController::~FileMenuController() = default;
 
 FileCommands FileMenuController::commands() {
-    return FileCommands(*window_, texts_, prompts_, *dialogs_, *printer_);
+    return FileCommands(screen_, texts_, prompts_, *dialogs_, *printer_, printTime);
 }
 
-void FileMenuController::N3Click() {
+void FileMenuController::openFile() {
     commands().open();
 }
-void FileMenuController::N4Click() {
+
+void FileMenuController::saveFile() {
     commands().save();
 }
-void FileMenuController::N5Click() {
+
+void FileMenuController::printChannels() {
     commands().print();
 }
 

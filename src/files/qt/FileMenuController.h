@@ -2,8 +2,8 @@
 
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
-#include "files/FileMenuWindow.h"
 #include "files/PrintCanvas.h"
+#include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
@@ -15,12 +15,12 @@ class QWidget;
 
 namespace lowband {
 
-// The main window's Open (N3Click), Save (N4Click) and Print (N5Click), with
-// the system's file dialogs over the window and its default printer.
+// The main window's Open, Save and Print, with the system's file dialogs over
+// the window and its default printer.
 class FileMenuController : public QObject {
     Q_OBJECT
 public:
-    FileMenuController(std::unique_ptr<FileMenuWindow> window, const LanguageTexts& texts, Prompts& prompts,
+    FileMenuController(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts,
                        QWidget* dialogParent);
     ~FileMenuController() override;
 
@@ -29,14 +29,14 @@ public:
     void usePrinter(std::unique_ptr<PrintCanvas> printer) { printer_ = std::move(printer); }
 
 public slots:
-    void N3Click();
-    void N4Click();
-    void N5Click();
+    void openFile();
+    void saveFile();
+    void printChannels();
 
 private:
     FileCommands commands();
 
-    std::unique_ptr<FileMenuWindow> window_;
+    ChannelScreen& screen_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
     std::unique_ptr<FileDialogs> dialogs_;

@@ -78,7 +78,13 @@ void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
     if (!port_.isOpen()) {
         return;
     }
-    port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    const qint64 queued =
+        port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (queued != static_cast<qint64>(bytes.size())) {
+        // A frame the port took only part of can never be answered.
+        lineFailed("writing to the port failed");
+        return;
+    }
     // Hands the bytes to the line driver now rather than at the next loop pass.
     port_.flush();
 }
@@ -112,14 +118,20 @@ void QtSerialControl::dataArrived() {
 // event loop: a vanished device would otherwise raise errors in a tight loop.
 void QtSerialControl::portError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
-        error == QSerialPort::TimeoutError || failing_ || !port_.isOpen()) {
+        error == QSerialPort::TimeoutError) {
+        return;
+    }
+    lineFailed(error == QSerialPort::ResourceError ? "the device went away (unplugged?)"
+               : error == QSerialPort::ReadError   ? "reading from the port failed"
+               : error == QSerialPort::WriteError  ? "writing to the port failed"
+                                                   : "the port failed");
+}
+
+void QtSerialControl::lineFailed(const char* what) {
+    if (failing_ || !port_.isOpen()) {
         return;
     }
     failing_ = true;
-    const char* what = error == QSerialPort::ResourceError ? "the device went away (unplugged?)"
-                       : error == QSerialPort::ReadError   ? "reading from the port failed"
-                       : error == QSerialPort::WriteError  ? "writing to the port failed"
-                                                           : "the port failed";
     const std::string message = std::string(what) + " (" + port_.errorString().toStdString() + ")";
     port_.close();
     port_.clearError();

@@ -33,6 +33,8 @@ public:
 private:
     void dataArrived();
     void portError(QSerialPort::SerialPortError error);
+    // The first failure of an open port: closed, and onError posted once.
+    void lineFailed(const char* what);
 
     QSerialPort port_;
     int threshold_ = 1;

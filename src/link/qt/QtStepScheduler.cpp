@@ -5,10 +5,6 @@
 
 namespace lowband {
 
-QtStepScheduler::QtStepScheduler() {
-    clock_.start();
-}
-
 void QtStepScheduler::post(std::function<void()> task) {
     QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
 }

@@ -2,7 +2,6 @@
 
 #include "link/StepScheduler.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 namespace lowband {
@@ -11,15 +10,11 @@ namespace lowband {
 // timers. Tasks still pending when the scheduler goes are dropped.
 class QtStepScheduler : public StepScheduler {
 public:
-    QtStepScheduler();
-
     void post(std::function<void()> task) override;
     void postAfter(int milliseconds, std::function<void()> task) override;
-    long long nowMilliseconds() const override { return clock_.elapsed(); }
 
 private:
     QObject context_;
-    QElapsedTimer clock_;
 };
 
 } // namespace lowband

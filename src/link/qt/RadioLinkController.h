@@ -4,30 +4,24 @@
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
 
-#include <filesystem>
-
 namespace lowband {
 
 // The main window's link to the radio: the serial controls of the read and
-// the write exchange (mscomm, mscomm1), the step timers, and the commands.
+// the write exchange, the step timers, and the commands.
 class RadioLinkController {
 public:
-    // The Port menu's devices come from the ports section of settingsFile; a
-    // file that cannot be read leaves the usual devices (initlanguage has
-    // already said what is wrong with it).
-    RadioLinkController(LinkWindow& window, RadioImage& image, Prompts& prompts, const LanguageTexts& texts,
-                        const std::filesystem::path& settingsFile);
+    RadioLinkController(ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock,
+                        PortChoice& port, Prompts& prompts, const LanguageTexts& texts);
 
-    void N11Click() { commands_.N11Click(); }
-    void N12Click() { commands_.N12Click(); }
-    void Button1Click() { commands_.Button1Click(); }
+    void readRadio() { commands_.readRadio(); }
+    void writeRadio() { commands_.writeRadio(); }
+    void cancelExchange() { commands_.cancelExchange(); }
 
     bool running() const { return commands_.running(); }
-    bool RadioWasRead() const { return commands_.RadioWasRead(); }
-    const PortMap& ports() const { return commands_.ports(); }
+    bool radioWasRead() const { return commands_.radioWasRead(); }
 
-    QtSerialControl mscomm;  // reading
-    QtSerialControl mscomm1; // writing
+    QtSerialControl readPort;
+    QtSerialControl writePort;
 
 private:
     QtStepScheduler scheduler_;

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace lowband {
 
 // The in-place editor of a frequency cell. Its keys go through `keyFilter`

@@ -4,65 +4,73 @@
 
 namespace lowband {
 
-TestModeController::TestModeController(QWidget* mainWindow, TestModeHost host, RadioImage& image,
-                                       const LanguageTexts& texts, Prompts& prompts, StepScheduler& scheduler,
-                                       SerialControl& MSComm2, std::string serviceString)
-    : host_(std::move(host)), image_(image), texts_(texts), prompts_(prompts),
-      FTest_(std::make_unique<TFtest>(texts, prompts, mainWindow)),
-      FTestFrenq_(std::make_unique<TFTestFrenq>(image, texts, prompts, host_.bandText, host_.bandLowEdgeText,
-                                                mainWindow)),
-      link_(std::make_unique<TestModeLink>(scheduler, MSComm2, image, static_cast<TestModeListener&>(*this),
-                                           *FTest_, host_.pollLimit, std::move(serviceString))) {
-    FTest_->attach(*link_);
-    FTest_->setWindowModality(Qt::WindowModal);
-    QObject::connect(FTest_.get(), &QDialog::finished, FTest_.get(), [this] { link_->dialogClosed(); });
+TestModeController::TestModeController(QWidget* mainWindow, ChannelScreen& channels, BusyLock& busyLock,
+                                       PortChoice& port, PollLimit& pollLimit, const LanguageTexts& texts,
+                                       Prompts& prompts, std::string serviceString)
+    : TestModeController(mainWindow, channels, busyLock, port, pollLimit, texts, prompts,
+                         std::move(serviceString), testPort, scheduler_) {}
+
+TestModeController::TestModeController(QWidget* mainWindow, ChannelScreen& channels, BusyLock& busyLock,
+                                       PortChoice& port, PollLimit& pollLimit, const LanguageTexts& texts,
+                                       Prompts& prompts, std::string serviceString, SerialControl& serial,
+                                       StepScheduler& scheduler)
+    : channels_(channels), busyLock_(busyLock), port_(port), texts_(texts), prompts_(prompts),
+      testDialog_(std::make_unique<TestModeDialog>(texts, prompts, mainWindow)),
+      testFrequencyDialog_(std::make_unique<TestFrequencyDialog>(channels, texts, prompts, mainWindow)),
+      link_(std::make_unique<TestModeLink>(
+          scheduler, serial, channels.image(), static_cast<TestModeListener&>(*this), *testDialog_,
+          [&pollLimit] { return pollLimit.pollLimit(); }, std::move(serviceString))) {
+    testDialog_->attach(*link_);
+    testDialog_->setWindowModality(Qt::WindowModal);
+    QObject::connect(testDialog_.get(), &QDialog::finished, testDialog_.get(),
+                     [this] { link_->dialogClosed(); });
 }
 
 TestModeController::~TestModeController() = default;
 
-void TestModeController::N13Click() {
+void TestModeController::enterTestMode() {
     if (link_->running()) {
         return; // an entry is under way (the menu stays usable while it runs)
     }
-    if (!host_.radioWasRead()) {
+    if (!channels_.radioWasRead()) {
         prompts_.ask({PromptKind::Plain, "LReaded", kApplicationTitle, texts_.text("LReaded"), {}});
         return;
     }
     if (prompts_.ask(
-            {PromptKind::QuestionYesNo, "MsgOnline", host_.caption(), texts_.text("MsgOnline"), {}}) !=
+            {PromptKind::QuestionYesNo, "MsgOnline", texts_.text("Caption"), texts_.text("MsgOnline"), {}}) !=
         PromptAnswer::Yes) {
         return;
     }
-    host_.setToolBarEnabled(false);
-    FTest_->setChannelLines(TestChannelLines(image_));
-    const std::string device = host_.device();
+    busyLock_.lock(BusyScope::TestMode);
+    testDialog_->setChannelLines(testChannelLines(channels_.image()));
+    const std::string device = port_.portDevice();
     SerialOpenError error;
     if (!link_->start(device, error)) {
         prompts_.ask({PromptKind::Error, "MsgComError", kApplicationTitle, texts_.text("MsgComError"),
                       error.device + ": " + error.detail});
-        host_.setToolBarEnabled(true);
+        busyLock_.release(BusyScope::TestMode);
     }
 }
 
-void TestModeController::N14Click() {
-    FTestFrenq_->open();
+void TestModeController::editTestFrequencies() {
+    testFrequencyDialog_->open();
 }
 
 void TestModeController::testModeEntered() {
-    FTest_->enterReadyMode();
-    FTest_->open();
+    testDialog_->enterReadyMode();
+    testDialog_->open();
 }
 
 void TestModeController::testModeFailed(const ExchangeFailure& failure) {
-    prompts_.ask(
-        {PromptKind::Error, failure.textKey, host_.caption(), texts_.text(failure.textKey), failure.detail});
-    FTest_->enterFailureMode();
+    prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), texts_.text(failure.textKey),
+                  failure.detail});
+    testDialog_->enterFailureMode();
 }
 
 void TestModeController::testModeLeft() {
-    host_.setToolBarEnabled(true);
-    if (FTest_->isVisible()) {
-        FTest_->closeFromTestMode();
+    busyLock_.release(BusyScope::TestMode);
+    if (testDialog_->isVisible()) {
+        testDialog_->closeFromTestMode();
     }
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "link/BusyLock.h"
+#include "link/PortChoice.h"
 #include "link/SerialControl.h"
 #include "link/StepScheduler.h"
-#include "radio/RadioImage.h"
+#include "link/qt/QtSerialControl.h"
+#include "link/qt/QtStepScheduler.h"
+#include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
+#include "testmode/PollLimit.h"
 #include "testmode/TestModeLink.h"
 #include "testmode/TestModeListener.h"
-#include "testmode/qt/TFTestFrenq.h"
-#include "testmode/qt/TFtest.h"
+#include "testmode/qt/TestFrequencyDialog.h"
+#include "testmode/qt/TestModeDialog.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,44 +22,43 @@ class QWidget;
 
 namespace lowband {
 
-// What the test commands need of the main window.
-struct TestModeHost {
-    std::function<bool()> radioWasRead;
-    std::function<std::string()> caption;        // the main window's caption: title of its boxes
-    std::function<void(bool)> setToolBarEnabled; // ToolBar1
-    std::function<int()> pollLimit;              // the hidden ComboBox2's value
-    std::function<std::string()> device;         // the device of PortNumber
-    std::function<std::string()> bandText;       // the band choice CBFrenq
-    std::function<std::string()> bandLowEdgeText;
-};
-
-// The main window's side of test mode: the test command (N13Click) with its
-// dialog TFtest on the MSComm2 link, and the test-frequency command (N14Click)
-// with TFTestFrenq. Both dialogs are created once, here, and reused.
+// The main window's side of test mode: the test command with its dialog on its
+// own serial control and step timers, and the test-frequency command with its
+// table. Both dialogs are created once, here, and reused.
 class TestModeController : private TestModeListener {
 public:
-    TestModeController(QWidget* mainWindow, TestModeHost host, RadioImage& image, const LanguageTexts& texts,
-                       Prompts& prompts, StepScheduler& scheduler, SerialControl& MSComm2,
-                       std::string serviceString = kDefaultServiceString);
+    TestModeController(QWidget* mainWindow, ChannelScreen& channels, BusyLock& busyLock, PortChoice& port,
+                       PollLimit& pollLimit, const LanguageTexts& texts, Prompts& prompts,
+                       std::string serviceString);
+    // The same on another serial control and scheduler, which tests script;
+    // testPort and the step timers stay unused then.
+    TestModeController(QWidget* mainWindow, ChannelScreen& channels, BusyLock& busyLock, PortChoice& port,
+                       PollLimit& pollLimit, const LanguageTexts& texts, Prompts& prompts,
+                       std::string serviceString, SerialControl& serial, StepScheduler& scheduler);
     ~TestModeController() override;
 
-    void N13Click();
-    void N14Click();
+    void enterTestMode();
+    void editTestFrequencies();
 
-    TFtest& testDialog() { return *FTest_; }
+    TestModeDialog& testDialog() { return *testDialog_; }
+    TestFrequencyDialog& testFrequencyDialog() { return *testFrequencyDialog_; }
     TestModeLink& link() { return *link_; }
+
+    QtSerialControl testPort;
 
 private:
     void testModeEntered() override;
     void testModeFailed(const ExchangeFailure& failure) override;
     void testModeLeft() override;
 
-    TestModeHost host_;
-    RadioImage& image_;
+    QtStepScheduler scheduler_;
+    ChannelScreen& channels_;
+    BusyLock& busyLock_;
+    PortChoice& port_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
-    std::unique_ptr<TFtest> FTest_;
-    std::unique_ptr<TFTestFrenq> FTestFrenq_;
+    std::unique_ptr<TestModeDialog> testDialog_;
+    std::unique_ptr<TestFrequencyDialog> testFrequencyDialog_;
     std::unique_ptr<TestModeLink> link_;
 };
 

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -25,16 +24,16 @@ class QRadioButton;
 namespace lowband {
 
 class TestModeLink;
-class UpDownButtons;
+class StepButtons;
 
 // The test dialog: channel and tone, the nine adjustments, the value display
 // and the log. Its buttons start the alignment exchanges; their ends put it into
 // its modes. It closes only through the leaving of test mode.
-class TFtest : public QDialog, public AlignmentListener {
+class TestModeDialog : public QDialog, public AlignmentListener {
     Q_OBJECT
 public:
     // The captions are taken from texts now, once; boxes read texts when shown.
-    TFtest(const LanguageTexts& texts, Prompts& prompts, QWidget* parent = nullptr);
+    TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWidget* parent = nullptr);
 
     void attach(TestModeLink& link) { link_ = &link; }
 
@@ -45,6 +44,14 @@ public:
     // Test mode is over: the dialog goes.
     void closeFromTestMode();
 
+public slots:
+    void reject() override; // Escape does not close the dialog
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // AlignmentListener
     void setDone() override;
     void choosingOpened() override;
@@ -52,52 +59,18 @@ public:
     void stepAnswered(int value) override;
     void finished(int item, std::uint8_t radioByte) override;
 
-    // Handlers, named after control and event.
-    void BsetClick();
-    void BMicroClick();
-    void RGClick(int item);
-    void UpDownChanging(int direction);
-    void BfinishClick();
-    void BcancelClick();
-    void Button1Click();
-
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QComboBox* CBFrenq;
-    QLabel* Label2;
-    QComboBox* CBCtcss;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QPushButton* Bset;
-    QPushButton* BMicro;
-    QFrame* Panel1;
-    QGroupBox* RG;
-    QButtonGroup* RGItems;
-    QFrame* Panel2;
-    QLabel* Label5;
-    QLabel* Label7;
-    QLabel* Label6;
-    QProgressBar* TrackBar1;
-    UpDownButtons* UpDown;
-    QPushButton* Bfinish;
-    QPushButton* Bcancel;
-    QLabel* Label4;
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1;
-
-public slots:
-    void reject() override; // Escape does not close the dialog
-
-protected:
-    void showEvent(QShowEvent* event) override; // FormShow
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void FormCreate();
+    void applyTexts();
+    void setChannel();
+    void fineAdjust();
+    void chooseItem(int item);
+    void stepValue(int direction);
+    void finishAdjustment();
+    void goBack();
+    void leaveTestMode();
     void startOnChannel(AlignmentExchanges::Start (AlignmentExchanges::*exchange)(int, std::string_view));
     void applyModes();
     void showValue(int value);
-    void log(const std::string& line);
+    void addLogLine(const std::string& line);
     QWidget* control(TestControl which) const;
 
     const LanguageTexts& texts_;
@@ -105,6 +78,30 @@ private:
     TestModeLink* link_ = nullptr;
     TestDialogModes modes_;
     bool closing_ = false;
+
+    QGroupBox* channelGroup_;
+    QLabel* channelLabel_;
+    QComboBox* testChannelList_;
+    QLabel* toneLabel_;
+    QComboBox* toneList_;
+    QRadioButton* receiveIndicator_;
+    QRadioButton* transmitIndicator_;
+    QPushButton* setButton_;
+    QPushButton* fineAdjustButton_;
+    QFrame* adjustmentPanel_;
+    QGroupBox* adjustmentItems_;
+    QButtonGroup* adjustmentChoice_;
+    QFrame* valueDisplay_;
+    QLabel* valueMinimumLabel_;
+    QLabel* valueLabel_;
+    QLabel* valueMaximumLabel_;
+    QProgressBar* valueBar_;
+    StepButtons* stepButtons_;
+    QPushButton* finishButton_;
+    QPushButton* backButton_;
+    QLabel* logLabel_;
+    QPlainTextEdit* log_;
+    QPushButton* closeButton_;
 };
 
 } // namespace lowband

@@ -11,22 +11,22 @@ namespace lowband {
 
 // The start-up splash: a borderless purple strip with rounded corners whose
 // row of "=" fills with ">" every 40 ms; it closes itself after the row is full.
-class TFLogin : public QDialog {
+class SplashScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit TFLogin(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QTimer* Timer1;
-
-public slots:
-    void Timer1Timer();
+    // One tick of the timer: the row moves on, or the splash closes when it is full.
+    void advance();
+    QTimer& timer() { return *timer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* progressRow_;
+    QLabel* loadingLabel_;
+    QTimer* timer_;
     SplashRow row_;
 };
 

@@ -1,4 +1,6 @@
-#include "testmode/qt/TFTestFrenq.h"
+#include "testmode/qt/TestFrequencyDialog.h"
+#include "ScriptedMainWindow.h"
+#include "support/Child.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -13,11 +15,9 @@
 namespace lowband::testing {
 namespace {
 
-constexpr const char* kBandM1 = "M1:35-38.9875 MHz";
-
-class TFTestFrenqTest : public ::testing::Test {
+class TestFrequencyDialogTest : public ::testing::Test {
 protected:
-    TFTestFrenqTest() {
+    TestFrequencyDialogTest() {
         image.bytes().fill(0x00);
         for (int block = 34; block <= 66; block += 2) {
             std::fill(image.block(block).begin(), image.block(block).end(), 0xFF);
@@ -29,11 +29,13 @@ protected:
         ASSERT_TRUE(dialog.isVisible());
     }
 
-    QString cell(int row, int column) { return dialog.strgrid->item(row, column)->text(); }
+    QTableWidget* grid() { return Child<QTableWidget>(dialog, "frequencyGrid"); }
+    QString cell(int row, int column) { return grid()->item(row, column)->text(); }
+    void click(const char* button) { Child<QPushButton>(dialog, button)->click(); }
 
     // The cell editor that is open (closed ones linger hidden until deleted).
     QLineEdit* openEditor() {
-        for (QLineEdit* editor : dialog.strgrid->findChildren<QLineEdit*>()) {
+        for (QLineEdit* editor : grid()->findChildren<QLineEdit*>()) {
             if (editor->isVisible()) {
                 return editor;
             }
@@ -43,8 +45,8 @@ protected:
 
     // Types into a cell as a user does: the first key opens the editor.
     void type(int row, int column, const QString& keys) {
-        dialog.strgrid->setCurrentCell(row, column);
-        QTest::keyClick(dialog.strgrid, keys.at(0).toLatin1());
+        grid()->setCurrentCell(row, column);
+        QTest::keyClick(grid(), keys.at(0).toLatin1());
         QLineEdit* editor = openEditor();
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, keys.mid(1));
@@ -52,15 +54,14 @@ protected:
 
     void pressEnter() {
         QLineEdit* editor = openEditor();
-        QTest::keyClick(editor ? static_cast<QWidget*>(editor) : dialog.strgrid, Qt::Key_Return);
+        QTest::keyClick(editor ? static_cast<QWidget*>(editor) : grid(), Qt::Key_Return);
     }
 
-    RadioImage image;
+    ScriptedMainWindow window; // on band M1, 35-38.9875 MHz
+    RadioImage& image = window.radioImage;
     LanguageTexts texts;
     ScriptedPrompts prompts = ScriptedPrompts::answeringUnscripted();
-    std::string bandLowEdge = "150.00000";
-    TFTestFrenq dialog{image, texts, prompts, [] { return std::string(kBandM1); },
-                       [this] { return bandLowEdge; }};
+    TestFrequencyDialog dialog{window, texts, prompts};
 };
 
 struct CellCase {
@@ -68,28 +69,28 @@ struct CellCase {
     const char* bandLowEdge;
     const char* receive; // after leaving the cell
     const char* transmit;
-    bool overFrenq;
+    bool outOfBand; // the "OverFrenq" box
 };
 void PrintTo(const CellCase& c, std::ostream* os) {
     *os << '"' << c.typed << "\" low edge " << c.bandLowEdge;
 }
 
-class ReceiveCellTest : public TFTestFrenqTest, public ::testing::WithParamInterface<CellCase> {};
+class ReceiveCellTest : public TestFrequencyDialogTest, public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(ReceiveCellTest, LeavingTheCellChecksIt) {
     const CellCase& c = GetParam();
-    bandLowEdge = c.bandLowEdge;
+    window.lowEdgeText = c.bandLowEdge;
     open();
     type(1, 1, c.typed);
     pressEnter();
 
     EXPECT_EQ(cell(1, 1), c.receive);
     EXPECT_EQ(cell(1, 2), c.transmit);
-    EXPECT_EQ(dialog.strgrid->currentRow(), 1);
-    EXPECT_EQ(dialog.strgrid->currentColumn(), 2);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->currentColumn(), 2);
     EXPECT_EQ(prompts.keys(),
-              c.overFrenq ? std::vector<std::string>{"OverFrenq"} : std::vector<std::string>{});
-    if (c.overFrenq) {
+              c.outOfBand ? std::vector<std::string>{"OverFrenq"} : std::vector<std::string>{});
+    if (c.outOfBand) {
         EXPECT_EQ(prompts.asked[0].kind, PromptKind::Information);
         EXPECT_EQ(prompts.asked[0].title, kApplicationTitle);
     }
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiveCellTest,
                                            CellCase{"40", "150.00000", "40.00000", "40.00000", true},
                                            CellCase{"3a6.x5", "150.00000", "36.50000", "36.50000", false}));
 
-TEST_F(TFTestFrenqTest, ShowsTheImagesTestFrequenciesAndHidesATransmitWithoutReceive) {
+TEST_F(TestFrequencyDialogTest, ShowsTheImagesTestFrequenciesAndHidesATransmitWithoutReceive) {
     const std::array<std::uint8_t, 8> channel1{0x00, 0x00, 0x65, 0x03, 0x00, 0x50, 0x12, 0x04};
     std::copy(channel1.begin(), channel1.end(), image.block(34).begin());
     std::copy(channel1.begin() + 4, channel1.end(), image.block(36).begin() + 4); // row 2: transmit only
@@ -114,11 +115,11 @@ TEST_F(TFTestFrenqTest, ShowsTheImagesTestFrequenciesAndHidesATransmitWithoutRec
     EXPECT_EQ(cell(1, 2), "41.25000");
     EXPECT_EQ(cell(2, 1), "");
     EXPECT_EQ(cell(2, 2), "");
-    EXPECT_EQ(dialog.strgrid->columnWidth(1), 130);
-    EXPECT_EQ(dialog.strgrid->rowHeight(5), 18);
+    EXPECT_EQ(grid()->columnWidth(1), 130);
+    EXPECT_EQ(grid()->rowHeight(5), 18);
 }
 
-TEST_F(TFTestFrenqTest, OkWritesTheAreaWithBlock66AsFF) {
+TEST_F(TestFrequencyDialogTest, OkWritesTheAreaWithBlock66AsFF) {
     std::fill(image.block(66).begin(), image.block(66).end(), 0x12);
     std::fill(image.block(35).begin(), image.block(35).end(), 0x34);
     const std::array<std::uint8_t, 8> row2{0x00, 0x00, 0x65, 0x03, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -131,33 +132,33 @@ TEST_F(TFTestFrenqTest, OkWritesTheAreaWithBlock66AsFF) {
         b = 0x00;
     }
     open();
-    dialog.Button1->click();
+    click("okButton");
 
     EXPECT_EQ(image, expected);
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(TFTestFrenqTest, OkChecksACellStillBeingEdited) {
+TEST_F(TestFrequencyDialogTest, OkChecksACellStillBeingEdited) {
     open();
     type(3, 1, "36.5");
-    dialog.Button1->click();
+    click("okButton");
 
     const std::array<std::uint8_t, 8> expected{0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03};
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.block(38).begin()));
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(TFTestFrenqTest, CancelLeavesTheImageUntouched) {
+TEST_F(TestFrequencyDialogTest, CancelLeavesTheImageUntouched) {
     const RadioImage before = image;
     open();
     type(1, 1, "36.5");
     pressEnter();
-    dialog.Button2->click();
+    click("cancelButton");
     EXPECT_EQ(image, before);
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(TFTestFrenqTest, ACellThatIsNoNumberIsReportedAndKeepsItsText) {
+TEST_F(TestFrequencyDialogTest, ACellThatIsNoNumberIsReportedAndKeepsItsText) {
     open();
     type(1, 1, "36..5");
     pressEnter();
@@ -166,23 +167,23 @@ TEST_F(TFTestFrenqTest, ACellThatIsNoNumberIsReportedAndKeepsItsText) {
     EXPECT_EQ(cell(1, 1), "36..5");
 
     const RadioImage before = image;
-    dialog.strgrid->setCurrentCell(1, 1);
+    grid()->setCurrentCell(1, 1);
     type(1, 1, "36..5");
-    dialog.Button1->click();
+    click("okButton");
     EXPECT_EQ(image, before);
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(TFTestFrenqTest, EnterInTheTransmitCellMovesToTheNextRowAndStaysOnTheLast) {
+TEST_F(TestFrequencyDialogTest, EnterInTheTransmitCellMovesToTheNextRowAndStaysOnTheLast) {
     open();
-    dialog.strgrid->setCurrentCell(4, 2);
+    grid()->setCurrentCell(4, 2);
     pressEnter();
-    EXPECT_EQ(dialog.strgrid->currentRow(), 5);
-    EXPECT_EQ(dialog.strgrid->currentColumn(), 1);
-    dialog.strgrid->setCurrentCell(16, 2);
+    EXPECT_EQ(grid()->currentRow(), 5);
+    EXPECT_EQ(grid()->currentColumn(), 1);
+    grid()->setCurrentCell(16, 2);
     pressEnter();
-    EXPECT_EQ(dialog.strgrid->currentRow(), 16);
-    EXPECT_EQ(dialog.strgrid->currentColumn(), 1);
+    EXPECT_EQ(grid()->currentRow(), 16);
+    EXPECT_EQ(grid()->currentColumn(), 1);
 }
 
 } // namespace

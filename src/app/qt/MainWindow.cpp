@@ -1,0 +1,917 @@
+#include "app/qt/MainWindow.h"
+
+#include "app/qt/AboutDialog.h"
+#include "app/qt/ChannelCellDelegate.h"
+#include "app/qt/ChannelGrid.h"
+#include "app/qt/ChannelGridModel.h"
+#include "app/qt/ToolGlyphs.h"
+#include "files/qt/FileMenuController.h"
+#include "link/qt/RadioLinkController.h"
+#include "radio/Bands.h"
+#include "radio/ImageTransfer.h"
+#include "radio/ToneChoices.h"
+#include "radio/ValueEncodings.h"
+#include "settings/IniFile.h"
+#include "settings/ServiceSetting.h"
+#include "testmode/qt/TestModeController.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace lowband {
+
+namespace {
+
+constexpr int kClientWidth = 680;
+constexpr int kClientHeight = 405;
+constexpr int kRowHeight = 18;
+constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
+constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+template <typename T> T* Named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, int x, int y) {
+    auto* label = Named(new QLabel(parent), name);
+    label->move(x, y);
+    return label;
+}
+
+QComboBox* NamedList(QWidget* parent, const char* name, int x, int y, int width) {
+    auto* list = Named(new QComboBox(parent), name);
+    list->setGeometry(x, y, width, 22);
+    return list;
+}
+
+// Empties a list and fills it again with the texts of `keys`, keeping its item index.
+void RefillList(QComboBox* list, const LanguageTexts& texts, std::initializer_list<const char*> keys) {
+    const int index = list->currentIndex();
+    list->clear();
+    for (const char* key : keys) {
+        list->addItem(Q(texts.text(key)));
+    }
+    list->setCurrentIndex(index);
+}
+
+// setup.ini as it is now; a file that cannot be read leaves the defaults
+// (loading the language has already said what is wrong with it).
+IniFile LoadSettings(const std::filesystem::path& file) {
+    try {
+        return IniFile::load(file);
+    } catch (const IniFileError&) {
+        return IniFile();
+    }
+}
+
+QString WithoutAccelerator(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
+    : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
+      bandLowEdgeText_(kInitialBandLowEdgeText), editor_(screen_, bandLowEdgeText_) {
+    setObjectName("mainWindow");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont font("Arial");
+    font.setPixelSize(12); // 9 pt at 96 dpi
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    menuBar_ = Named(new QMenuBar(this), "menuBar");
+    layout->setMenuBar(menuBar_);
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    layout->addWidget(client);
+
+    buildMenus();
+    buildClientArea(client);
+    buildProgressPanel(client);
+    aboutDialog_ = new AboutDialog(this);
+
+    showStartState();
+    settings_ = LoadSettings(locations().settingsFile);
+    ports_ = PortMap::fromSettings(settings_);
+
+    link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_);
+    files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
+    testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
+                                                     ServiceStringSetting(settings_));
+    showPortDevices();
+    connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
+    connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
+    connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
+    connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
+    connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
+    connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
+    connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
+    connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::openFile() {
+    files_->openFile();
+}
+
+void MainWindow::saveFile() {
+    files_->saveFile();
+}
+
+void MainWindow::printChannels() {
+    files_->printChannels();
+}
+
+void MainWindow::readRadio() {
+    link_->readRadio();
+}
+
+void MainWindow::writeRadio() {
+    link_->writeRadio();
+}
+
+void MainWindow::enterTestMode() {
+    testMode_->enterTestMode();
+}
+
+void MainWindow::editTestFrequencies() {
+    testMode_->editTestFrequencies();
+}
+
+bool MainWindow::radioWasRead() const {
+    return link_->radioWasRead();
+}
+
+void MainWindow::cancelExchange() {
+    link_->cancelExchange();
+}
+
+void MainWindow::buildMenus() {
+    fileMenu_ = Named(menuBar_->addMenu(QString()), "fileMenu");
+    newAction_ = Named(fileMenu_->addAction(QString()), "newAction");
+    newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction_ = Named(fileMenu_->addAction(QString()), "openAction");
+    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction_ = Named(fileMenu_->addAction(QString()), "saveAction");
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    printSeparator_ = Named(fileMenu_->addSeparator(), "printSeparator");
+    printAction_ = Named(fileMenu_->addAction(QString()), "printAction");
+    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    quitSeparator_ = Named(fileMenu_->addSeparator(), "quitSeparator");
+    quitAction_ = Named(fileMenu_->addAction(QString()), "quitAction");
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    programMenu_ = Named(menuBar_->addMenu(QString()), "programMenu");
+    readAction_ = Named(programMenu_->addAction(QString()), "readAction");
+    writeAction_ = Named(programMenu_->addAction(QString()), "writeAction");
+    testModeAction_ = Named(programMenu_->addAction(QString()), "testModeAction");
+    testFrequenciesAction_ = Named(programMenu_->addAction(QString()), "testFrequenciesAction");
+
+    portMenu_ = Named(menuBar_->addMenu(QString()), "portMenu");
+    portActions_[0] = Named(portMenu_->addAction(QString()), "portAction1");
+    portActions_[1] = Named(portMenu_->addAction(QString()), "portAction2");
+    portActions_[2] = Named(portMenu_->addAction(QString()), "portAction3");
+    portActions_[3] = Named(portMenu_->addAction(QString()), "portAction4");
+
+    viewMenu_ = Named(menuBar_->addMenu(QString()), "viewMenu");
+    toolBarAction_ = Named(viewMenu_->addAction(QString()), "toolBarAction");
+    statusBarAction_ = Named(viewMenu_->addAction(QString()), "statusBarAction");
+    languageAction_ = Named(viewMenu_->addAction(QString()), "languageAction");
+
+    helpMenu_ = Named(menuBar_->addMenu(QString()), "helpMenu");
+    helpMenu_->menuAction()->setVisible(false);
+    aboutAction_ = Named(helpMenu_->addAction(QString()), "aboutAction");
+    aboutAction_->setVisible(false);
+
+    newAction_->setIcon(ToolGlyphs::icon(ToolGlyph::New));
+    openAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Open));
+    saveAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Save));
+    printAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Print));
+    readAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Read));
+    writeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
+    testModeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
+
+    int port = 1;
+    for (QAction* item : portActions_) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, port] { choosePort(port); });
+        ++port;
+    }
+    for (QAction* toggle : {toolBarAction_, statusBarAction_}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+
+    connect(newAction_, &QAction::triggered, this, &MainWindow::newChannels);
+    connect(quitAction_, &QAction::triggered, this, &MainWindow::quit);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(toolBarAction_, &QAction::triggered, this, &MainWindow::toggleToolBar);
+    connect(statusBarAction_, &QAction::triggered, this, &MainWindow::toggleStatusBar);
+    connect(languageAction_, &QAction::triggered, this, &MainWindow::switchLanguage);
+
+    // The window sees Ctrl+Alt+G before any control does.
+    auto* secret = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
+    connect(secret, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+}
+
+void MainWindow::buildToolBar() {
+    toolBand_ = Named(new QFrame, "toolBand");
+    toolBand_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    auto* band = new QHBoxLayout(toolBand_);
+    band->setContentsMargins(2, 1, 2, 1);
+    toolBar_ = Named(new QToolBar(toolBand_), "toolBar");
+    toolBar_->setFixedHeight(22);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    band->addWidget(toolBar_);
+
+    auto button = [this](const char* name, QAction* action) {
+        auto* b = Named(new QToolButton(toolBar_), name);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (action != nullptr) {
+            b->setDefaultAction(action);
+        }
+        return b;
+    };
+    newButton_ = button("newButton", newAction_);
+    openButton_ = button("openButton", openAction_);
+    saveButton_ = button("saveButton", saveAction_);
+    printButton_ = button("printButton", printAction_);
+    readButton_ = button("readButton", readAction_);
+    writeButton_ = button("writeButton", writeAction_);
+    testModeButton_ = button("testModeButton", testModeAction_);
+    aboutButton_ = button("aboutButton", nullptr);
+    aboutButton_->setIcon(ToolGlyphs::icon(ToolGlyph::About));
+    connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::showAbout);
+    pollLimitButton_ = button("pollLimitButton", nullptr);
+    connect(pollLimitButton_, &QToolButton::clicked, this, &MainWindow::togglePollLimit);
+
+    toolBar_->addWidget(newButton_);
+    toolBar_->addWidget(openButton_);
+    toolBar_->addWidget(saveButton_);
+    Named(toolBar_->addSeparator(), "fileSeparator");
+    toolBar_->addWidget(printButton_);
+    Named(toolBar_->addSeparator(), "printSeparator");
+    toolBar_->addWidget(readButton_);
+    toolBar_->addWidget(writeButton_);
+    toolBar_->addWidget(testModeButton_)->setVisible(false);
+    Named(toolBar_->addSeparator(), "testSeparator");
+    toolBar_->addWidget(aboutButton_);
+    toolBar_->addWidget(pollLimitButton_)->setVisible(false);
+}
+
+void MainWindow::buildClientArea(QWidget* client) {
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildToolBar();
+    column->addWidget(toolBand_);
+
+    tableTitle_ = Named(new QLabel(client), "tableTitle");
+    tableTitle_->setFixedHeight(22);
+    tableTitle_->setIndent(4);
+    tableTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(tableTitle_);
+
+    clientPanel_ = Named(new QFrame(client), "clientPanel");
+    clientPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    column->addWidget(clientPanel_, 1);
+
+    statusBar_ = Named(new QStatusBar(client), "statusBar");
+    statusBar_->setFixedHeight(19);
+    statusBar_->setSizeGripEnabled(false);
+    statusText_ = Named(new QLabel(statusBar_), "statusText");
+    statusBar_->addWidget(statusText_, 1);
+    column->addWidget(statusBar_);
+
+    channelGrid_ = Named(new ChannelGrid(clientPanel_), "channelGrid");
+    channelGrid_->setGeometry(6, 6, 461, 328);
+    gridModel_ = new ChannelGridModel(screen_.table, this);
+    channelGrid_->setModel(gridModel_);
+    cellDelegate_ = new ChannelCellDelegate(channelGrid_);
+    channelGrid_->setItemDelegate(cellDelegate_);
+    channelGrid_->horizontalHeader()->hide();
+    channelGrid_->verticalHeader()->hide();
+    channelGrid_->horizontalHeader()->setMinimumSectionSize(1);
+    channelGrid_->verticalHeader()->setMinimumSectionSize(1);
+    channelGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    channelGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    channelGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    channelGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    channelGrid_->setWordWrap(false);
+    // No editing on a click of the current cell: its delayed start would swallow
+    // the keys typed right after the click.
+    channelGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed);
+    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, [this](int column, int row) {
+        cellSelected(column, row);
+        placeCellEditor();
+    });
+    connect(channelGrid_, &QAbstractItemView::clicked, this, &MainWindow::placeCellEditor);
+    connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
+    connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
+
+    toneCellEditor_ = Named(new QComboBox(clientPanel_), "toneCellEditor");
+    toneCellEditor_->setFixedWidth(70);
+    for (const std::string& tone : ToneChoices()) {
+        toneCellEditor_->addItem(Q(tone));
+    }
+    toneCellEditor_->setMaxVisibleItems(20);
+    toneCellEditor_->setStyleSheet(
+        "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
+    yesNoCellEditor_ = Named(new QComboBox(clientPanel_), "yesNoCellEditor");
+    yesNoCellEditor_->setFixedWidth(60);
+    yesNoCellEditor_->addItems({Q(std::string(kYes)), Q(std::string(kNo))});
+    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
+        editor->setFixedHeight(20);
+        editor->hide();
+        editor->installEventFilter(this);
+    }
+    connect(toneCellEditor_, &QComboBox::activated, this, &MainWindow::toneChosen);
+    connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
+
+    radioGroup_ = Named(new QGroupBox(clientPanel_), "radioGroup");
+    radioGroup_->setGeometry(472, 2, 203, 81);
+    bandLabel_ = NamedLabel(radioGroup_, "bandLabel", 8, 38);
+    bandLabel_->setFixedWidth(48);
+    // Wider than the 123 pixels of the layout and 5 further left: this style's arrow
+    // button is wider, and the longest item must show whole.
+    bandList_ = NamedList(radioGroup_, "bandList", 58, 34, 140);
+    for (const BandItem& band : kBandItems) {
+        bandList_->addItem(QString::fromLatin1(band.itemText.data(), static_cast<int>(band.itemText.size())));
+    }
+    connect(bandList_, &QComboBox::activated, this, &MainWindow::bandChosen);
+    modelLabel_ = NamedLabel(radioGroup_, "modelLabel", 8, 60);
+    modelLabel_->hide();
+    modelList_ = NamedList(radioGroup_, "modelList", 63, 56, 123);
+    modelList_->addItem("PGM");
+    modelList_->setCurrentIndex(0);
+    modelList_->setEnabled(false);
+    modelList_->hide();
+
+    buildSettings();
+}
+
+void MainWindow::buildSettings() {
+    functionsGroup_ = Named(new QGroupBox(clientPanel_), "functionsGroup");
+    functionsGroup_->setGeometry(473, 84, 203, 250);
+    struct Row {
+        QLabel*& label;
+        const char* labelName;
+        QComboBox*& list;
+        const char* listName;
+    };
+    const std::array<Row, 6> rows = {{
+        {timeOutLabel_, "timeOutLabel", timeOutList_, "timeOutList"},
+        {beepLabel_, "beepLabel", beepList_, "beepList"},
+        {squelchLabel_, "squelchLabel", squelchList_, "squelchList"},
+        {monitorLabel_, "monitorLabel", monitorList_, "monitorList"},
+        {batterySaveLabel_, "batterySaveLabel", batterySaveList_, "batterySaveList"},
+        {bandwidthLabel_, "bandwidthLabel", bandwidthList_, "bandwidthList"},
+    }};
+    int y = 18;
+    for (const Row& row : rows) {
+        row.label = NamedLabel(functionsGroup_, row.labelName, 8, y + 4);
+        row.label->setFixedWidth(80);
+        row.list = NamedList(functionsGroup_, row.listName, 90, y, 101);
+        y += 26;
+    }
+    timeOutList_->addItems(
+        {"Off", "30s", "60s", "90s", "120s", "150s", "180s", "210s", "240s", "270s", "300s"});
+    for (int level = 0; level <= 9; ++level) {
+        squelchList_->addItem(QString::number(level));
+    }
+    connect(timeOutList_, &QComboBox::activated, this, [this](int i) { screen_.settings.timeOut = i; });
+    connect(beepList_, &QComboBox::activated, this, [this](int i) { screen_.settings.beep = i; });
+    connect(squelchList_, &QComboBox::activated, this, [this](int i) { screen_.settings.squelch = i; });
+    connect(monitorList_, &QComboBox::activated, this, [this](int i) { screen_.settings.monitor = i; });
+    connect(batterySaveList_, &QComboBox::activated, this,
+            [this](int i) { screen_.settings.batterySave = i; });
+    connect(bandwidthList_, &QComboBox::activated, this, [this](int i) { screen_.settings.bandwidth = i; });
+
+    pollLimitPanel_ = Named(new QFrame(functionsGroup_), "pollLimitPanel");
+    pollLimitPanel_->setGeometry(28, 184, 156, 56);
+    pollLimitImage_ = Named(new QLabel(pollLimitPanel_), "pollLimitImage");
+    pollLimitImage_->setGeometry(5, 5, 145, 46);
+    pollLimitImage_->setCursor(Qt::PointingHandCursor);
+    pollLimitImage_->setPixmap(ToolGlyphs::drawn(ToolGlyph::Test).scaled(46, 46));
+    pollLimitImage_->hide();
+    pollLimitList_ = Named(new QComboBox(pollLimitPanel_), "pollLimitList");
+    pollLimitList_->setGeometry(5, 17, 145, 22);
+    pollLimitList_->addItems({"100", "110", "120", "130", "140", "150", "160", "170", "180", "190", "200",
+                              "210", "220", "230", "300", "400", "450", "500", "550", "600", "650", "700"});
+    pollLimitList_->setCurrentIndex(13);
+    pollLimitPanel_->hide();
+}
+
+void MainWindow::buildProgressPanel(QWidget* client) {
+    progressPanel_ = Named(new QFrame(client), "progressPanel");
+    progressPanel_->setGeometry(48, 176, 392, 68);
+    progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    progressPanel_->setAutoFillBackground(true);
+    progressLabel_ = NamedLabel(progressPanel_, "progressLabel", 20, 21);
+    progressLabel_->setFixedWidth(355);
+    progressBar_ = Named(new QProgressBar(progressPanel_), "progressBar");
+    progressBar_->setGeometry(20, 36, 355, 9);
+    progressBar_->setTextVisible(false);
+    progressNote_ = NamedLabel(progressPanel_, "progressNote", 20, 48);
+    progressNote_->setStyleSheet("color: blue;");
+    progressNote_->hide();
+    progressTitle_ = NamedLabel(progressPanel_, "progressTitle", 20, 4);
+    progressTitle_->hide();
+    cancelButton_ = Named(new QPushButton(progressPanel_), "cancelButton");
+    cancelButton_->setGeometry(300, 4, 75, 20);
+    cancelButton_->hide();
+    progressPanel_->raise();
+}
+
+void MainWindow::showStartState() {
+    loadLanguage();
+    // Rows 1..16 are labelled "01".."16" by the table itself; every row is 18 pixels high.
+    for (int row = 0; row < ChannelTable::kRows; ++row) {
+        channelGrid_->setRowHeight(row, kRowHeight);
+    }
+    progressPanel_->hide();
+    putDefaultSettings();
+    choosePort(1);
+    bandLowEdgeText_ = std::string(kInitialBandLowEdgeText);
+    statusText_->setText(Q(texts_.text("Statebar")));
+    ClearImage(image_, 0);
+    screen_.selectBand(0);
+    screen_.savedBandIndex = 0;
+    showScreen();
+    channelGrid_->setCurrentIndex(gridModel_->index(editor_.current().row, editor_.current().column));
+}
+
+bool MainWindow::loadLanguage() {
+    bool loaded = true;
+    try {
+        texts_ = languageSetup_.load();
+    } catch (const IniFileError& error) {
+        showSystemError(error.what());
+        loaded = false;
+    }
+    applyTexts();
+    return loaded;
+}
+
+void MainWindow::applyTexts() {
+    auto text = [this](const char* key) { return Q(texts_.text(key)); };
+    setWindowTitle(text("Caption"));
+
+    fileMenu_->setTitle(text("LFile"));
+    newAction_->setText(text("new"));
+    openAction_->setText(text("open"));
+    saveAction_->setText(text("save"));
+    printAction_->setText(text("print"));
+    quitAction_->setText(text("Lexit"));
+    programMenu_->setTitle(text("Lprogram"));
+    readAction_->setText(text("read"));
+    writeAction_->setText(text("write"));
+    testModeAction_->setText(text("test"));
+    testFrequenciesAction_->setText(text("testFrenq"));
+    portMenu_->setTitle(text("com"));
+    portActions_[0]->setText(text("com1"));
+    portActions_[1]->setText(text("com2"));
+    portActions_[2]->setText(text("com3"));
+    portActions_[3]->setText(text("com4"));
+    viewMenu_->setTitle(text("view"));
+    toolBarAction_->setText(text("toolbar"));
+    statusBarAction_->setText(text("statebar"));
+    languageAction_->setText(text("language"));
+    helpMenu_->setTitle(text("help"));
+    aboutAction_->setText(text("about"));
+    aboutButton_->setToolTip(WithoutAccelerator(text("about")));
+
+    radioGroup_->setTitle(text("radiosetup"));
+    modelLabel_->setText(text("radioType"));
+    bandLabel_->setText(text("FrenqBrand"));
+    functionsGroup_->setTitle(text("Funcsetup"));
+    timeOutLabel_->setText(text("TOT"));
+    beepLabel_->setText(text("Beep"));
+    squelchLabel_->setText(text("Squelch"));
+    monitorLabel_->setText(text("Moni"));
+    batterySaveLabel_->setText(text("BatterySave"));
+    bandwidthLabel_->setText(text("WN"));
+    tableTitle_->setText(text("ChannelEdit"));
+    RefillList(beepList_, texts_, {"MEnable", "MDisable"});
+    RefillList(batterySaveList_, texts_, {"MEnable", "MDisable"});
+    RefillList(bandwidthList_, texts_, {"MWide", "MNarrow"});
+    RefillList(monitorList_, texts_, {"MJT1", "MJT2", "MJT3", "MJT4"});
+    statusText_->setText(text("Statebar"));
+
+    // The channel table's layout: fixed header texts, column widths.
+    const std::array<std::string, ChannelTable::kColumns> headers = {"CH",
+                                                                     texts_.text("Rx"),
+                                                                     texts_.text("Tx"),
+                                                                     texts_.text("RCtcss"),
+                                                                     texts_.text("TCtcss"),
+                                                                     texts_.text("busy"),
+                                                                     texts_.text("shift")};
+    for (int column = 0; column < ChannelTable::kColumns; ++column) {
+        screen_.table.setCell(column, 0, headers[static_cast<std::size_t>(column)]);
+        channelGrid_->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+    }
+    channelGrid_->setRowHeight(0, kRowHeight);
+    gridModel_->refresh();
+}
+
+PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::string detail) {
+    return prompts_.ask(Prompt{kind, key, caption(), texts_.text(key), std::move(detail)});
+}
+
+void MainWindow::showSystemError(const std::string& message) {
+    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+}
+
+void MainWindow::putDefaultSettings() {
+    screen_.settings = FunctionSettings{};
+}
+
+// The widgets show the screen model: the six settings, the band and the table.
+void MainWindow::showScreen() {
+    const FunctionSettings& s = screen_.settings;
+    timeOutList_->setCurrentIndex(s.timeOut);
+    beepList_->setCurrentIndex(s.beep);
+    squelchList_->setCurrentIndex(s.squelch);
+    monitorList_->setCurrentIndex(s.monitor);
+    batterySaveList_->setCurrentIndex(s.batterySave);
+    bandwidthList_->setCurrentIndex(s.bandwidth);
+    bandList_->setCurrentIndex(screen_.bandIndex);
+    gridModel_->refresh();
+}
+
+void MainWindow::choosePort(int portNumber) {
+    portNumber_ = portNumber;
+    int port = 1;
+    for (QAction* item : portActions_) {
+        item->setChecked(port == portNumber);
+        ++port;
+    }
+}
+
+void MainWindow::newChannels() {
+    if (ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
+        return;
+    }
+    closeCellEditors();
+    screen_.table.clearChannels();
+    putDefaultSettings();
+    ClearImage(image_, 0);
+    editor_.enterCell(editor_.current().column, editor_.current().row);
+    showScreen();
+}
+
+void MainWindow::quit() {
+    QCoreApplication::quit();
+}
+
+void MainWindow::showAbout() {
+    aboutDialog_->exec();
+}
+
+void MainWindow::toggleToolBar() {
+    const bool show = toolBand_->isHidden();
+    toolBand_->setVisible(show);
+    toolBarAction_->setChecked(show);
+}
+
+void MainWindow::toggleStatusBar() {
+    const bool show = statusBar_->isHidden();
+    statusBar_->setVisible(show);
+    statusBarAction_->setChecked(show);
+}
+
+void MainWindow::switchLanguage() {
+    try {
+        languageSetup_.switchLanguage(texts_.languageName());
+    } catch (const IniFileError& error) {
+        showSystemError(error.what());
+        return;
+    }
+    loadLanguage();
+}
+
+void MainWindow::togglePollLimit() {
+    const bool imageShown = !pollLimitImage_->isHidden();
+    pollLimitImage_->setVisible(!imageShown);
+    pollLimitList_->setVisible(imageShown);
+}
+
+void MainWindow::lock(BusyScope scope) {
+    if (scope == BusyScope::TestMode) {
+        toolBar_->setEnabled(false);
+        return;
+    }
+    closeCellEditors(); // the in-cell lists are not part of the grid the lock disables
+    showProgress();
+    setTransferControlsEnabled(false);
+}
+
+void MainWindow::release(BusyScope scope) {
+    if (scope == BusyScope::TestMode) {
+        toolBar_->setEnabled(true);
+        return;
+    }
+    hideProgress();
+    setTransferControlsEnabled(true);
+}
+
+void MainWindow::setTransferControlsEnabled(bool enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{toolBar_, radioGroup_, functionsGroup_, channelGrid_}) {
+        control->setEnabled(enabled);
+    }
+    setMenusEnabled(enabled);
+}
+
+void MainWindow::showProgress() {
+    progressPanel_->show();
+    progressPanel_->raise();
+}
+
+void MainWindow::hideProgress() {
+    progressPanel_->hide();
+}
+
+void MainWindow::resetProgress(int maximum) {
+    progressBar_->setRange(0, maximum);
+    progressBar_->setValue(0);
+}
+
+void MainWindow::setProgress(const std::string& label, int position) {
+    progressLabel_->setText(Q(label));
+    progressBar_->setValue(position);
+}
+
+std::string MainWindow::portDevice() const {
+    return ports_.device(portNumber_);
+}
+
+// The hidden poll-limit list; its usual value when the text is no number.
+int MainWindow::pollLimit() const {
+    bool ok = false;
+    const int limit = pollLimitList_->currentText().toInt(&ok);
+    return ok ? limit : kUsualPollLimit;
+}
+
+// The Port menu names the device behind each item.
+void MainWindow::showPortDevices() {
+    int port = PortMap::kFirstPort;
+    for (QAction* item : portActions_) {
+        const QString device = Q(ports_.device(port++));
+        item->setToolTip(device);
+        item->setStatusTip(device);
+    }
+    portMenu_->setToolTipsVisible(true);
+}
+
+void MainWindow::setMenusEnabled(bool enabled) {
+    const std::initializer_list<QMenu*> menus = {fileMenu_, programMenu_, portMenu_, viewMenu_, helpMenu_};
+    for (QMenu* menu : menus) {
+        menu->menuAction()->setEnabled(enabled);
+    }
+    // A disabled menu still lets its items' shortcuts through: the items are
+    // disabled too, and get back the state each had before.
+    if (!enabled && lockedItems_.empty()) {
+        for (QMenu* menu : menus) {
+            for (QAction* item : menu->actions()) {
+                lockedItems_.emplace_back(item, item->isEnabled());
+                item->setEnabled(false);
+            }
+        }
+    } else if (enabled) {
+        for (auto [item, wasEnabled] : lockedItems_) {
+            item->setEnabled(wasEnabled);
+        }
+        lockedItems_.clear();
+    }
+}
+
+void MainWindow::report(const CellLeaveResult& result) {
+    if (result.overFrenq) {
+        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), ""});
+    }
+    if (!result.error.empty()) {
+        prompts_.ask(Prompt{PromptKind::Error, "", caption(), result.error, ""});
+    }
+}
+
+void MainWindow::cellSelected(int column, int row) {
+    if (CellPosition{column, row} == editor_.current()) {
+        return; // a move the editing rules made themselves
+    }
+    const CellLeaveResult result = editor_.select(column, row);
+    gridModel_->refresh();
+    report(result);
+}
+
+void MainWindow::placeCellEditor() {
+    const QModelIndex current = channelGrid_->currentIndex();
+    const int column = current.column();
+    const int row = current.row();
+    QComboBox* shown = nullptr;
+    if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
+        shown = toneCellEditor_;
+    } else if (column == ChannelTable::kBusy || column == ChannelTable::kShift) {
+        shown = yesNoCellEditor_;
+    }
+    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
+        if (editor != shown) {
+            editor->hide();
+        }
+    }
+    if (shown == nullptr) {
+        return;
+    }
+    // Over the cell: its left edge + the grid's left + 2, its top + the grid's top.
+    const QRect cell = channelGrid_->cellRect(column, row);
+    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
+        editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
+    }
+    editorCell_ = {column, row};
+    shown->setCurrentIndex(shown->findText(Q(screen_.table.cell(column, row)), Qt::MatchExactly));
+    shown->show();
+    shown->raise();
+    shown->setFocus();
+}
+
+void MainWindow::writeCellEditor(QComboBox* editor) {
+    screen_.table.setCell(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
+    gridModel_->refresh();
+}
+
+void MainWindow::toneChosen() {
+    writeCellEditor(toneCellEditor_);
+    toneCellEditor_->hide();
+    channelGrid_->setFocus();
+}
+
+// An in-cell list that loses the focus writes its text into its cell and hides.
+// Keys that leave the cell (Enter, arrows, Tab) take the list's text first and
+// then move in the grid, so the whole table is usable from the keyboard.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QComboBox*>(watched);
+    if (editor == nullptr || (editor != toneCellEditor_ && editor != yesNoCellEditor_) ||
+        editor->isHidden()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            writeCellEditor(editor);
+            editor->hide();
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::AltModifier) {
+            return false; // Alt+Down opens the list
+        }
+        auto leaveEditor = [this, editor] {
+            writeCellEditor(editor);
+            editor->hide();
+            channelGrid_->setFocus();
+        };
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            leaveEditor();
+            enterPressedInGrid();
+            return true;
+        case Qt::Key_Escape:
+            leaveEditor();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            leaveEditor();
+            QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(channelGrid_, &forwarded);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::moveGridTo(CellPosition cell) {
+    channelGrid_->setCurrentIndex(gridModel_->index(cell.row, cell.column));
+}
+
+void MainWindow::enterPressedInGrid() {
+    closeCellEditors();
+    const CellLeaveResult result = editor_.pressEnter();
+    gridModel_->refresh();
+    moveGridTo(editor_.current());
+    report(result);
+    placeCellEditor();
+}
+
+void MainWindow::closeCellEditors() {
+    channelGrid_->commitOpenEditor();
+    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
+        if (!editor->isHidden()) {
+            writeCellEditor(editor);
+            editor->hide();
+        }
+    }
+}
+
+bool MainWindow::commitPendingCellEdit() {
+    closeCellEditors();
+    const CellLeaveResult result = editor_.commitCurrentCell();
+    gridModel_->refresh();
+    report(result);
+    return result.error.empty();
+}
+
+bool MainWindow::buildImage() {
+    if (!commitPendingCellEdit()) {
+        return false;
+    }
+    const CellLeaveResult completed = editor_.completeRows();
+    gridModel_->refresh();
+    if (!completed.error.empty()) {
+        report(completed);
+        return false;
+    }
+    try {
+        lowband::buildImage(screen_, image_);
+    } catch (const EncodingError& error) {
+        prompts_.ask(Prompt{PromptKind::Error, "", caption(), error.what(), ""});
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::channelTableEmpty() const {
+    return lowband::checkTableEmpty(screen_);
+}
+
+void MainWindow::showImage() {
+    closeCellEditors();
+    lowband::showImage(image_, screen_);
+    editor_.enterCell(editor_.current().column, editor_.current().row);
+    showScreen();
+    bandList_->setFocus();
+}
+
+void MainWindow::bandChosen(int index) {
+    if (index == screen_.bandIndex) {
+        return; // the same band picked again: no change
+    }
+    closeCellEditors();
+    const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
+    editor_.changeBand(index, confirmed, image_);
+    showScreen();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* screen = QWidget::screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+} // namespace lowband

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "link/BusyLock.h"
+#include "link/PortChoice.h"
+#include "link/PortMap.h"
+#include "link/TransferProgress.h"
+#include "radio/ChannelScreen.h"
+#include "radio/ChannelTableEditor.h"
+#include "radio/RadioImage.h"
+#include "radio/ScreenModel.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageSetup.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
+#include "testmode/PollLimit.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace lowband {
+
+class AboutDialog;
+class ChannelCellDelegate;
+class ChannelGrid;
+class ChannelGridModel;
+class FileMenuController;
+class RadioLinkController;
+class TestModeController;
+
+// The main window: menus, tool bar, the channel table and the function
+// settings over the one RadioImage of the run. Widgets are private and carry
+// objectNames that say what they are.
+//
+// File commands hand over to the files area, Read and Write to the link, Test
+// mode and Test frequencies to test mode. Those areas see the window only
+// through the interfaces it implements (the channel screen, the transfer
+// progress, the busy lock, the chosen port, the poll limit), never its widgets.
+class MainWindow : public QWidget,
+                   public ChannelScreen,
+                   public TransferProgress,
+                   public BusyLock,
+                   public PortChoice,
+                   public PollLimit {
+    Q_OBJECT
+public:
+    MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    RadioImage& image() override { return image_; }
+    ScreenModel& screen() override { return screen_; }
+    const LanguageTexts& texts() const { return texts_; }
+    Prompts& prompts() { return prompts_; }
+    const AppLocations& locations() const { return languageSetup_.locations(); }
+    int portNumber() const override { return portNumber_; }
+
+    // The caption that titles the window's message boxes.
+    std::string caption() const { return texts_.text("Caption"); }
+    // A message box by text key, titled with the caption.
+    PromptAnswer ask(PromptKind kind, const std::string& key, std::string detail = {});
+    // The application's error box for a failure of the system (a file, a device).
+    void showSystemError(const std::string& message);
+
+    // Image to screen: the table, the six settings and the band (which becomes
+    // the band in force). Editors open on a cell are closed first.
+    void showImage() override;
+    // The cell still being edited is committed and checked as if the selection
+    // had left it, then every programmed row is completed, then screen to image.
+    // False (after the box that says why) when a cell has no image form; the
+    // image is unchanged then.
+    bool buildImage() override;
+    // Commits a text editor or an in-cell list open on the current cell and runs
+    // the checks of leaving it; the cell stays current. False (after the box
+    // that says why) when its text is no frequency.
+    bool commitPendingCellEdit() override;
+    bool channelTableEmpty() const override;
+    // The widgets show the screen model again after it was changed in place.
+    void showScreen();
+    // Set by a successful read, never cleared.
+    bool radioWasRead() const override;
+
+    // Loads the texts named by setup.ini and applies them; false (after the
+    // error box naming setup.ini) when setup.ini cannot be read or written.
+    bool loadLanguage();
+
+    // ChannelScreen
+    std::string& bandLowEdgeText() override { return bandLowEdgeText_; }
+    // TransferProgress
+    void showProgress() override;
+    void hideProgress() override;
+    void resetProgress(int maximum) override;
+    void setProgress(const std::string& label, int position) override;
+    // BusyLock
+    void lock(BusyScope scope) override;
+    void release(BusyScope scope) override;
+    // PortChoice
+    std::string portDevice() const override;
+    // PollLimit
+    int pollLimit() const override;
+
+    FileMenuController& fileMenu() { return *files_; }
+    RadioLinkController& radioLink() { return *link_; }
+    TestModeController& testMode() { return *testMode_; }
+
+public slots:
+    void newChannels();
+    void openFile();
+    void saveFile();
+    void printChannels();
+    void quit();
+    void readRadio();
+    void writeRadio();
+    void cancelExchange();
+    void enterTestMode();
+    void editTestFrequencies();
+    void showAbout();
+    void toggleToolBar();
+    void toggleStatusBar();
+    void switchLanguage();
+    void choosePort(int portNumber);
+    void togglePollLimit();
+    void placeCellEditor();
+    void cellSelected(int column, int row);
+    void enterPressedInGrid();
+    void toneChosen();
+    void bandChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildClientArea(QWidget* client);
+    void buildSettings();
+    void buildProgressPanel(QWidget* client);
+    void showStartState();
+    void applyTexts();
+    void showPortDevices();
+    void putDefaultSettings();
+    void report(const CellLeaveResult& result);
+    void moveGridTo(CellPosition cell);
+    void writeCellEditor(QComboBox* editor);
+    void closeCellEditors();
+    void setTransferControlsEnabled(bool enabled);
+    void setMenusEnabled(bool enabled);
+
+    Prompts& prompts_;
+    LanguageSetup languageSetup_;
+    LanguageTexts texts_;
+    // setup.ini as it was at start-up, and the devices of its ports section.
+    IniFile settings_;
+    PortMap ports_;
+    RadioImage image_;
+    ScreenModel screen_;
+    std::string bandLowEdgeText_;
+    ChannelTableEditor editor_;
+
+    // Widgets, top to bottom.
+    QMenuBar* menuBar_;
+    QMenu *fileMenu_, *programMenu_, *portMenu_, *viewMenu_, *helpMenu_;
+    QAction *newAction_, *openAction_, *saveAction_, *printSeparator_, *printAction_, *quitSeparator_,
+        *quitAction_;
+    QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
+    std::array<QAction*, 4> portActions_;
+    QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
+    QFrame* toolBand_;
+    QToolBar* toolBar_;
+    QToolButton *newButton_, *openButton_, *saveButton_, *printButton_, *readButton_, *writeButton_,
+        *testModeButton_, *aboutButton_, *pollLimitButton_;
+    QLabel* tableTitle_;
+    QFrame* clientPanel_;
+    ChannelGrid* channelGrid_;
+    QGroupBox *radioGroup_, *functionsGroup_;
+    QLabel *modelLabel_, *bandLabel_, *timeOutLabel_, *beepLabel_, *squelchLabel_, *monitorLabel_,
+        *batterySaveLabel_, *bandwidthLabel_;
+    QComboBox *bandList_, *modelList_;
+    QComboBox *timeOutList_, *beepList_, *squelchList_, *monitorList_, *batterySaveList_, *bandwidthList_;
+    QFrame* pollLimitPanel_;
+    QLabel* pollLimitImage_;
+    QComboBox* pollLimitList_;
+    QComboBox *toneCellEditor_, *yesNoCellEditor_;
+    QStatusBar* statusBar_;
+    QLabel* statusText_;
+    QFrame* progressPanel_;
+    QLabel *progressLabel_, *progressNote_, *progressTitle_;
+    QProgressBar* progressBar_;
+    QPushButton* cancelButton_;
+    AboutDialog* aboutDialog_;
+
+    ChannelGridModel* gridModel_;
+    ChannelCellDelegate* cellDelegate_;
+    CellPosition editorCell_;                            // the cell an in-cell list was placed over
+    std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
+    int portNumber_ = 1;
+    bool placed_ = false;
+    std::unique_ptr<RadioLinkController> link_;
+    std::unique_ptr<TestModeController> testMode_;
+    std::unique_ptr<FileMenuController> files_;
+};
+
+} // namespace lowband

@@ -1,0 +1,40 @@
+#include "testmode/qt/StepButtons.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+
+namespace lowband {
+
+StepButtons::StepButtons(QWidget* parent)
+    : QWidget(parent), upButton_(new QToolButton(this)), downButton_(new QToolButton(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    upButton_->setObjectName("stepUpButton");
+    downButton_->setObjectName("stepDownButton");
+    upButton_->setArrowType(Qt::UpArrow);
+    downButton_->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {upButton_, downButton_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+    }
+    connect(upButton_, &QToolButton::clicked, this, [this] { emit stepRequested(+1); });
+    connect(downButton_, &QToolButton::clicked, this, [this] { emit stepRequested(-1); });
+}
+
+void StepButtons::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up) {
+        emit stepRequested(+1);
+    } else if (event->key() == Qt::Key_Down) {
+        emit stepRequested(-1);
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void StepButtons::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    upButton_->setGeometry(0, 0, width(), half);
+    downButton_->setGeometry(0, half, width(), height() - half);
+}
+
+} // namespace lowband

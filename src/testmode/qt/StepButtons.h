@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace lowband {
+
+// A vertical pair of arrow buttons with no field of their own: they ask for a
+// step before anything moves, and the value lives with whoever steps it. With
+// the focus, the Up and Down keys step as the arrows do.
+class StepButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepButtons(QWidget* parent = nullptr);
+
+signals:
+    // +1 for the up arrow, -1 for the down arrow.
+    void stepRequested(int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* upButton_;
+    QToolButton* downButton_;
+};
+
+} // namespace lowband
