@@ -238,7 +238,7 @@ int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         return kExitFailure;
     }
 
-    TerminalAlignment alignment(session, image, *request, ServiceStringSetting(environment.settings()), out,
+    TerminalAlignment alignment(session, image, *request, serviceStringSetting(environment.settings()), out,
                                 err);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }

@@ -197,7 +197,7 @@ private:
         if (!result.error.empty()) {
             throw SetRefused(result.error);
         }
-        if (result.overFrenq) {
+        if (result.outOfBand) {
             err_ << "lowband-cli set: " << LanguageTexts::defaultText("OverFrenq") << ": " << where << " "
                  << edit.value << " is outside " << screen_.bandText << "; channel " << row_
                  << " now has receive " << screen_.table.cell(ChannelTable::kRx, row_) << ", transmit "
@@ -255,7 +255,7 @@ int setCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
     try {
         RadioImage image;
         if (fresh) {
-            ClearImage(image, 0);
+            clearImage(image, 0);
         } else {
             image = ChannelDataFile::load(file);
         }

@@ -14,7 +14,7 @@ std::vector<std::uint8_t> blockFrame(std::uint8_t command, int block) {
 
 } // namespace
 
-std::vector<std::uint8_t> ReadRequest(int block) {
+std::vector<std::uint8_t> readRequest(int block) {
     return blockFrame('R', block);
 }
 

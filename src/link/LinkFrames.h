@@ -15,7 +15,7 @@ inline constexpr std::uint8_t IdentifyRequest = ProgramCommand[0];
 inline constexpr std::uint8_t AckByte = 0x06;
 
 // 52 AH AL 08 ('R'): asks for the 8 bytes of a block; AH AL = block * 8, high byte first.
-std::vector<std::uint8_t> ReadRequest(int block);
+std::vector<std::uint8_t> readRequest(int block);
 // 57 AH AL 08 ('W'): the header of a write frame, followed by the block's 8 bytes.
 std::vector<std::uint8_t> writeHeader(int block);
 

@@ -40,7 +40,7 @@ void ReadExchange::repliedStep() {
         linkState_ = AckSent;
         break;
     case AckSent:
-        loop_.send(ReadRequest(blockIndex_), SendConvention::DiscardAndDrain);
+        loop_.send(readRequest(blockIndex_), SendConvention::DiscardAndDrain);
         linkState_ = RequestSent;
         break;
     case LastBlockIn:
@@ -101,7 +101,7 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
 void ReadExchange::storeBlock(const std::string& replyHex) {
     auto block = incoming_.block(blockIndex_);
     for (std::size_t i = 0; i < block.size(); ++i) {
-        block[i] = ReplyHexByte(replyHex, 4 + i);
+        block[i] = replyHexByte(replyHex, 4 + i);
     }
 }
 

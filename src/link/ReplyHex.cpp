@@ -29,7 +29,7 @@ std::string replyHexOf(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::uint8_t ReplyHexByte(std::string_view replyHex, std::size_t index) {
+std::uint8_t replyHexByte(std::string_view replyHex, std::size_t index) {
     if (replyHex.size() < 2 * index + 2) {
         throw std::out_of_range("reply has no byte " + std::to_string(index));
     }

@@ -13,6 +13,6 @@ namespace lowband {
 std::string replyHexOf(std::span<const std::uint8_t> bytes);
 
 // The byte at pair `index` of a ReplyHex text (digits 2*index and 2*index+1).
-std::uint8_t ReplyHexByte(std::string_view replyHex, std::size_t index);
+std::uint8_t replyHexByte(std::string_view replyHex, std::size_t index);
 
 } // namespace lowband

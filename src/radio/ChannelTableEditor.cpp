@@ -18,7 +18,7 @@ std::string cellError(int row, const char* cell, const EncodingError& error) {
 }
 
 void merge(CellLeaveResult& into, const CellLeaveResult& from) {
-    into.overFrenq = into.overFrenq || from.overFrenq;
+    into.outOfBand = into.outOfBand || from.outOfBand;
     if (into.error.empty()) {
         into.error = from.error;
     }
@@ -79,7 +79,7 @@ CellLeaveResult ChannelTableEditor::leaveReceiveCell(int row) {
         if (table.cell(ChannelTable::kTx, row).empty()) {
             table.setCell(ChannelTable::kTx, row, inBand ? checked : bandLowEdgeText_);
         }
-        result.overFrenq = !inBand;
+        result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
         result.error = cellError(row, "receive frequency", error);
         return result;
@@ -110,7 +110,7 @@ CellLeaveResult ChannelTableEditor::leaveTransmitCell(int row) {
     try {
         const bool inBand = inBandRange(text, screen_.bandText, bandLowEdgeText_);
         table.setCell(ChannelTable::kTx, row, checkFrequencyCell(text, inBand, bandLowEdgeText_));
-        result.overFrenq = !inBand;
+        result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
         result.error = cellError(row, "transmit frequency", error);
     }
@@ -180,7 +180,7 @@ void ChannelTableEditor::changeBand(int newIndex, bool confirmed, RadioImage& im
         return;
     }
     RadioImage cleared = image;
-    ClearImage(cleared, newIndex);
+    clearImage(cleared, newIndex);
     screen_.table.clearChannels();
     screen_.settings = FunctionSettings{};
     screen_.selectBand(newIndex);

@@ -16,7 +16,7 @@ struct CellPosition {
 
 // What leaving a cell did, for the window to show.
 struct CellLeaveResult {
-    bool overFrenq = false; // show the OverFrenq notice (plain box, application title)
+    bool outOfBand = false; // show the out-of-band notice ("OverFrenq") (plain box, application title)
     std::string error;      // non-empty: the text is no number; the cell keeps its text
 
     bool operator==(const CellLeaveResult&) const = default;
@@ -43,7 +43,7 @@ public:
     CellPosition current() const { return current_; }
 
     // The checks and completions of the cell being left (a new cell selected):
-    // receive and transmit band test, snapping and OverFrenq replacement, row
+    // receive and transmit band test, snapping and out-of-band replacement, row
     // completion, emptying cells of an empty row, tone put back.
     CellLeaveResult leaveCell(int column, int row);
 
@@ -70,7 +70,7 @@ public:
 
     // The user picked band item newIndex; `confirmed` is the answer to
     // ChangeTypeFrenqSure. Yes: table emptied, default settings, band in force
-    // = newIndex, ClearImage(image, newIndex). Otherwise the band in force is
+    // = newIndex, clearImage(image, newIndex). Otherwise the band in force is
     // selected again and nothing else changes.
     void changeBand(int newIndex, bool confirmed, RadioImage& image);
 

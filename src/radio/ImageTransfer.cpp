@@ -51,7 +51,7 @@ auto convertCell(const ChannelTable& table, int column, int row, Convert convert
     }
 }
 
-void Fill(std::span<std::uint8_t, 8> block, std::uint8_t value) {
+void fillBlock(std::span<std::uint8_t, 8> block, std::uint8_t value) {
     std::fill(block.begin(), block.end(), value);
 }
 
@@ -59,8 +59,8 @@ void buildChannel(const ScreenModel& screen, int row, RadioImage& image) {
     const ChannelTable& table = screen.table;
     const auto frequencies = image.block(channelBlock(row));
     const auto tones = image.block(channelBlock(row) + 1);
-    Fill(frequencies, 0xFF);
-    Fill(tones, 0xFF);
+    fillBlock(frequencies, 0xFF);
+    fillBlock(tones, 0xFF);
     if (!table.cell(ChannelTable::kRx, row).empty()) {
         const auto frequency = [](const std::string& text) { return frequencyToBcd(text); };
         const FrequencyBcd rx = convertCell(table, ChannelTable::kRx, row, frequency);
@@ -87,12 +87,12 @@ void showImage(const RadioImage& image, ScreenModel& screen) {
     table.clearChannels();
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
         const auto frequencies = image.block(channelBlock(row));
-        const std::string rx = BcdToCellText(Bytes<4>(frequencies, 0));
+        const std::string rx = bcdToCellText(Bytes<4>(frequencies, 0));
         if (rx.empty()) {
             continue;
         }
         table.setCell(ChannelTable::kRx, row, rx);
-        table.setCell(ChannelTable::kTx, row, BcdToCellText(Bytes<4>(frequencies, 4)));
+        table.setCell(ChannelTable::kTx, row, bcdToCellText(Bytes<4>(frequencies, 4)));
         const auto tones = image.block(channelBlock(row) + 1);
         table.setCell(ChannelTable::kRxTone, row, wordToToneText(Bytes<2>(tones, 0)));
         table.setCell(ChannelTable::kTxTone, row, wordToToneText(Bytes<2>(tones, 2)));
@@ -120,13 +120,13 @@ void buildImage(const ScreenModel& screen, RadioImage& image) {
         throw EncodingError("no band is selected, so there is no band code to store");
     }
     RadioImage built = image;
-    Fill(built.block(0), 0xFF);
-    Fill(built.block(1), 0xFF);
+    fillBlock(built.block(0), 0xFF);
+    fillBlock(built.block(1), 0xFF);
     for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
         buildChannel(screen, row, built);
     }
     for (int block = RadioImage::kTestChannelSpareBlock; block <= RadioImage::kFillerLastBlock; ++block) {
-        Fill(built.block(block), 0xFF);
+        fillBlock(built.block(block), 0xFF);
     }
     // Channel numbers 0..15 as packed BCD: 00 01 .. 09 10 .. 15.
     for (int number = 0; number < RadioImage::kChannelCount; ++number) {

@@ -36,7 +36,7 @@ std::span<const std::string_view> defaultTestFrequencies(int bandIndex) {
     return kDefaultTestFrequencies[static_cast<std::size_t>(bandIndex)];
 }
 
-void ClearImage(RadioImage& image, int bandIndex) {
+void clearImage(RadioImage& image, int bandIndex) {
     const auto frequencies = defaultTestFrequencies(bandIndex);
     auto& bytes = image.bytes();
     std::fill(bytes.begin(), bytes.begin() + (RadioImage::kClearedLastBlock + 1) * RadioImage::kBlockSize,

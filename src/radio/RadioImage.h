@@ -76,6 +76,6 @@ std::span<const std::string_view> defaultTestFrequencies(int bandIndex);
 // A fresh start for band 0..5: blocks 0..125 zero, the 17 test-channel slots
 // (even blocks 34..66) FF, then the band's default test frequencies in test
 // channels 1..5. Blocks 126 and 127 (alignment values) are not touched.
-void ClearImage(RadioImage& image, int bandIndex);
+void clearImage(RadioImage& image, int bandIndex);
 
 } // namespace lowband

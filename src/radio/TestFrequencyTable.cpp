@@ -32,9 +32,9 @@ void TestFrequencyTable::setCell(int column, int row, std::string text) {
 void TestFrequencyTable::show(const RadioImage& image) {
     for (int row = 1; row <= kRows; ++row) {
         const auto block = image.block(testChannelBlock(row));
-        const std::string rx = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
+        const std::string rx = bcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
         at(kRx, row) = rx;
-        at(kTx, row) = rx.empty() ? "" : BcdToCellText(std::span<const std::uint8_t, 4>(block.data() + 4, 4));
+        at(kTx, row) = rx.empty() ? "" : bcdToCellText(std::span<const std::uint8_t, 4>(block.data() + 4, 4));
     }
 }
 
@@ -92,7 +92,7 @@ CellLeaveResult TestFrequencyTable::leaveCell(int column, int row, std::string_v
         if (column == kRx && at(kTx, row).empty()) {
             at(kTx, row) = text;
         }
-        result.overFrenq = !inBand;
+        result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
         result.error = "Test channel " + std::to_string(row) + (column == kRx ? " receive" : " transmit") +
                        " frequency: " + error.what();

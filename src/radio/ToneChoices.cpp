@@ -34,13 +34,13 @@ std::vector<std::string> makeToneChoices() {
 
 } // namespace
 
-std::span<const std::string> ToneChoices() {
+std::span<const std::string> toneChoices() {
     static const std::vector<std::string> choices = makeToneChoices();
     return choices;
 }
 
 std::optional<int> toneChoiceIndex(std::string_view text) {
-    const auto choices = ToneChoices();
+    const auto choices = toneChoices();
     const auto found = std::find(choices.begin(), choices.end(), text);
     if (found == choices.end()) {
         return std::nullopt;

@@ -136,14 +136,14 @@ FrequencyBcd frequencyToBcd(std::string_view frequencyText) {
     return bcd;
 }
 
-std::string BcdToFrequencyText(std::span<const std::uint8_t, 4> bytes) {
+std::string bcdToFrequencyText(std::span<const std::uint8_t, 4> bytes) {
     std::string text = byteToHex(bytes[3]) + byteToHex(bytes[2]) + byteToHex(bytes[1]) + byteToHex(bytes[0]);
     text.insert(3, ".");
     return text;
 }
 
-std::string BcdToCellText(std::span<const std::uint8_t, 4> bytes) {
-    std::string text = BcdToFrequencyText(bytes);
+std::string bcdToCellText(std::span<const std::uint8_t, 4> bytes) {
+    std::string text = bcdToFrequencyText(bytes);
     if (text == kNoFrequencyText) {
         return {};
     }

@@ -57,11 +57,11 @@ FrequencyBcd frequencyToBcd(std::string_view frequencyText);
 
 // Nine characters, three before the point: 00 00 65 03 gives "036.50000",
 // FF FF FF FF gives "FFF.FFFFF".
-std::string BcdToFrequencyText(std::span<const std::uint8_t, 4> bytes);
+std::string bcdToFrequencyText(std::span<const std::uint8_t, 4> bytes);
 
 // What a table cell shows for the bytes: BcdToFrequencyText with one leading
 // "0" removed ("36.50000", "150.00000"); empty for FF FF FF FF.
-std::string BcdToCellText(std::span<const std::uint8_t, 4> bytes);
+std::string bcdToCellText(std::span<const std::uint8_t, 4> bytes);
 
 // "OFF" gives FF FF; "67.0" gives 70 06; "D023N" gives 23 80; "D754I" gives
 // 54 C7. Besides the 206 tone choices it takes every text wordToToneText

@@ -14,21 +14,21 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -48,7 +48,7 @@ struct Line {
 };
 
 // Lines end at LF, CR LF or a lone CR, as the profile functions take them.
-Line LineAt(const std::string& content, std::size_t begin) {
+Line lineAt(const std::string& content, std::size_t begin) {
     std::size_t end = content.find_first_of("\r\n", begin);
     if (end == std::string::npos) {
         return {begin, content.size(), content.size()};
@@ -60,13 +60,13 @@ Line LineAt(const std::string& content, std::size_t begin) {
     return {begin, end, next};
 }
 
-std::size_t FirstLineBegin(const std::string& content) {
+std::size_t firstLineBegin(const std::string& content) {
     return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
 // The name of a "[name]" line, or none.
-std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trimmed(line);
     if (!line.starts_with('[')) {
         return std::nullopt;
     }
@@ -74,10 +74,10 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return Trim(line.substr(1, close - 1));
+    return trimmed(line.substr(1, close - 1));
 }
 
-std::string_view StripQuotes(std::string_view value) {
+std::string_view stripQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
@@ -86,7 +86,7 @@ std::string_view StripQuotes(std::string_view value) {
 }
 
 // Cuts a UTF-8 text after `count` code points.
-std::string CutCodePoints(std::string text, std::size_t count) {
+std::string cutCodePoints(std::string text, std::size_t count) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
@@ -102,7 +102,7 @@ std::string CutCodePoints(std::string text, std::size_t count) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         unsigned char lead = static_cast<unsigned char>(bytes[i]);
@@ -143,7 +143,7 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string Gb18030ToUtf8(std::string_view bytes) {
+std::string gb18030ToUtf8(std::string_view bytes) {
     iconv_t converter = iconv_open("UTF-8", "GB18030");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("GB18030 text cannot be converted: ") + std::strerror(errno));
@@ -197,15 +197,15 @@ IniFile IniFile::load(const std::filesystem::path& path) {
 
 std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view section) const {
     std::optional<SectionSpan> found;
-    for (std::size_t pos = FirstLineBegin(content_); pos < content_.size();) {
-        Line line = LineAt(content_, pos);
+    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
+        Line line = lineAt(content_, pos);
         std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        if (auto name = SectionName(text)) {
+        if (auto name = sectionName(text)) {
             if (found) {
                 found->bodyEnd = line.begin;
                 return found;
             }
-            if (EqualsIgnoringCase(*name, section)) {
+            if (equalsIgnoringCase(*name, section)) {
                 found = SectionSpan{line.next, content_.size(), line.next};
             }
         } else if (found && text.find('=') != std::string_view::npos) {
@@ -218,11 +218,11 @@ std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view sectio
 
 std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& span, std::string_view key) const {
     for (std::size_t pos = span.bodyBegin; pos < span.bodyEnd;) {
-        Line line = LineAt(content_, pos);
+        Line line = lineAt(content_, pos);
         std::string_view text(content_.data() + line.begin, line.end - line.begin);
         std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos && !Trim(text).starts_with(';') &&
-            EqualsIgnoringCase(Trim(text.substr(0, equals)), key)) {
+        if (equals != std::string_view::npos && !trimmed(text).starts_with(';') &&
+            equalsIgnoringCase(trimmed(text.substr(0, equals)), key)) {
             return KeyLine{line.begin + equals + 1, line.end};
         }
         pos = line.next;
@@ -240,9 +240,9 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
         return std::nullopt;
     }
     std::string_view raw(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin);
-    raw = StripQuotes(Trim(raw));
-    std::string text = IsValidUtf8(content_) ? std::string(raw) : Gb18030ToUtf8(raw);
-    return CutCodePoints(std::move(text), kMaxValueLength);
+    raw = stripQuotes(trimmed(raw));
+    std::string text = isValidUtf8(content_) ? std::string(raw) : gb18030ToUtf8(raw);
+    return cutCodePoints(std::move(text), kMaxValueLength);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,

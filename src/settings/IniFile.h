@@ -70,9 +70,9 @@ private:
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
 
 // GB18030 bytes to UTF-8; undecodable bytes become U+FFFD.
-std::string Gb18030ToUtf8(std::string_view bytes);
+std::string gb18030ToUtf8(std::string_view bytes);
 
 } // namespace lowband

@@ -41,7 +41,7 @@ constexpr std::array<LanguageSection, 4> kSections = {{
 
 } // namespace
 
-std::span<const LanguageSection> LanguageSections() {
+std::span<const LanguageSection> languageSections() {
     return kSections;
 }
 
@@ -75,7 +75,7 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
     return texts;
 }
 
-std::string WindowTitleText(std::string_view menuText) {
+std::string windowTitleText(std::string_view menuText) {
     std::string title;
     for (std::size_t i = 0; i < menuText.size(); ++i) {
         const char c = menuText[i];

@@ -17,7 +17,7 @@ struct LanguageSection {
 
 // The four sections of a language file: cnMenu (menus), cnmain (main window
 // and printout), cntest (test dialogs) and Msg (message boxes and progress).
-std::span<const LanguageSection> LanguageSections();
+std::span<const LanguageSection> languageSections();
 
 // The user-interface texts by key, loaded from a language file at start-up and
 // at each language switch, and replaced as a whole at each load. A key that was
@@ -46,7 +46,7 @@ private:
 
 // A menu text as a window title: without its accelerator marks ("&File",
 // "文件(&F)") and without a trailing ellipsis; "&&" stays one "&".
-std::string WindowTitleText(std::string_view menuText);
+std::string windowTitleText(std::string_view menuText);
 
 // Title of plain message boxes: the program file's name without extension.
 inline constexpr const char* kApplicationTitle = "lowband";

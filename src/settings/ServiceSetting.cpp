@@ -2,7 +2,7 @@
 
 namespace lowband {
 
-std::string ServiceStringSetting(const IniFile& setup) {
+std::string serviceStringSetting(const IniFile& setup) {
     std::string value = setup.readString("service", "ServiceString", "");
     return value.empty() ? std::string(kDefaultServiceString) : value;
 }

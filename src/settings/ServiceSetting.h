@@ -12,6 +12,6 @@ inline constexpr const char* kDefaultServiceString = "LOWBAND";
 
 // The letters the radio expects after the entry's reads: key ServiceString of
 // section service in setup.ini, kDefaultServiceString when it is missing or empty.
-std::string ServiceStringSetting(const IniFile& setup);
+std::string serviceStringSetting(const IniFile& setup);
 
 } // namespace lowband

@@ -9,12 +9,12 @@ std::vector<std::string> testChannelLines(const RadioImage& image) {
     std::vector<std::string> lines;
     for (int slot = 1; slot <= kSlots; ++slot) {
         const auto block = image.block(32 + 2 * slot);
-        const std::string receive = BcdToFrequencyText(block.first<4>());
+        const std::string receive = bcdToFrequencyText(block.first<4>());
         if (receive == kNoFrequencyText) {
             continue;
         }
         lines.push_back(std::to_string(slot) + "  Rx:" + receive +
-                        "  Tx:" + BcdToFrequencyText(block.last<4>()));
+                        "  Tx:" + bcdToFrequencyText(block.last<4>()));
     }
     return lines;
 }

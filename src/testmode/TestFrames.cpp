@@ -26,7 +26,7 @@ std::uint8_t bcdPair(char high, char low) {
 } // namespace
 
 std::vector<std::uint8_t> leaveRequest() {
-    return ReadRequest(127);
+    return readRequest(127);
 }
 
 std::vector<std::uint8_t> keyFrame(std::uint8_t code, std::uint8_t phase) {

@@ -92,19 +92,19 @@ void TestModeLink::repliedStep() {
         send({AckByte}, AckSent);
         return;
     case AckSent:
-        send(ReadRequest(blockIndex_), BlockRequested);
+        send(readRequest(blockIndex_), BlockRequested);
         ++blockIndex_;
         return;
     case LowBlocksDone:
         blockIndex_ = 126;
-        send(ReadRequest(blockIndex_), Block126Requested);
+        send(readRequest(blockIndex_), Block126Requested);
         return;
     case Block126Requested:
         send({AckByte}, Block126Done);
         return;
     case Block126Done:
         blockIndex_ = 127;
-        send(ReadRequest(blockIndex_), Block127Requested);
+        send(readRequest(blockIndex_), Block127Requested);
         return;
     case Block127Requested:
         send({AckByte}, LastAckSent);
@@ -156,7 +156,7 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
     } else if (replyHex.size() >= 16 && replyHex.starts_with("50") && linkState_ == IdentifySent) {
-        receivedBandCode_ = ReplyHexByte(replyHex, 5);
+        receivedBandCode_ = replyHexByte(replyHex, 5);
         if (receivedBandCode_ == image_[RadioImage::kBandCodeAddress]) {
             loop_.flagReply();
             serial_.setReceiveThreshold(1);
@@ -199,7 +199,7 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
 // Reply bytes 4..11 (D0..D7) into AlignmentValues from byte `first` on.
 void TestModeLink::storeAlignment(const std::string& replyHex, std::size_t first) {
     for (std::size_t i = 0; i < 8; ++i) {
-        alignmentValues_[first + i] = ReplyHexByte(replyHex, 4 + i);
+        alignmentValues_[first + i] = replyHexByte(replyHex, 4 + i);
     }
 }
 

@@ -47,7 +47,7 @@ LanguageTexts shippedTexts(const std::string& language) {
 
 // A dump as a radio on band M3 might hold it: two channels, settings, and
 // bytes elsewhere that no screen shows.
-std::vector<std::uint8_t> CraftedDump() {
+std::vector<std::uint8_t> craftedDump() {
     std::vector<std::uint8_t> dump(RadioImage::kSize, 0xFF);
     const std::vector<std::uint8_t> channel1 = {0x00, 0x00, 0x65, 0x03, 0x00, 0x05, 0x65, 0x03,
                                                 0x70, 0x06, 0x54, 0xC7, 0xFA, 0x01, 0x01, 0xFF};
@@ -81,7 +81,7 @@ std::string craftedSettingsJson(const LanguageTexts& texts) {
 }
 
 TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
-    writeBytes("dump.bin", CraftedDump());
+    writeBytes("dump.bin", craftedDump());
     const auto imported = run({"import-raw", "dump.bin", "-o", "radio.dat"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(readBytes("radio.dat").size(), 1032u);
@@ -125,7 +125,7 @@ void PrintTo(const LanguageCase& c, std::ostream* os) {
 class ShowLanguageTest : public CliTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(ShowLanguageTest, ShowsTheItemsInTheChosenLanguage) {
-    writeBytes("dump.bin", CraftedDump());
+    writeBytes("dump.bin", craftedDump());
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     if (GetParam().setupLanguage != nullptr) {
         fs::create_directories(folder.path() / "lowband");
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
 TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
-    writeBytes("dump.bin", CraftedDump());
+    writeBytes("dump.bin", craftedDump());
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     const auto text = run({"show", "radio.dat", "--language", "klingon"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -178,11 +178,11 @@ TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
 }
 
 TEST_F(CliTest, ExportRawGivesBackTheImportedBytes) {
-    writeBytes("dump.bin", CraftedDump());
+    writeBytes("dump.bin", craftedDump());
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     const auto exported = run({"export-raw", "radio.dat", "-o", "again.bin"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(readBytes("again.bin"), CraftedDump());
+    EXPECT_EQ(readBytes("again.bin"), craftedDump());
 }
 
 TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
@@ -227,7 +227,7 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
 }
 
 TEST_F(CliTest, SetKeepsTheBytesNoScreenShows) {
-    std::vector<std::uint8_t> dump = CraftedDump();
+    std::vector<std::uint8_t> dump = craftedDump();
     writeBytes("dump.bin", dump);
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     ASSERT_EQ(run({"set", "radio.dat", "--squelch", "3"}).exitCode, 0);
@@ -274,7 +274,7 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(CliErrorTest, GivesAClearMessageAndLeavesTheFileAsItWas) {
-    writeBytes("dump.bin", CraftedDump());
+    writeBytes("dump.bin", craftedDump());
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     std::vector<std::uint8_t> shortFile = readBytes("radio.dat");
     shortFile.pop_back();
@@ -282,7 +282,7 @@ TEST_P(CliErrorTest, GivesAClearMessageAndLeavesTheFileAsItWas) {
     std::vector<std::uint8_t> wrongTag = readBytes("radio.dat");
     wrongTag[1030] ^= 0x20;
     writeBytes("wrongtag.dat", wrongTag);
-    std::vector<std::uint8_t> longDump = CraftedDump();
+    std::vector<std::uint8_t> longDump = craftedDump();
     longDump.push_back(0);
     writeBytes("long.bin", longDump);
     const std::vector<std::uint8_t> before = readBytes("radio.dat");

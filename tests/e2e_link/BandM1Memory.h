@@ -11,12 +11,12 @@ namespace lowband::testing {
 
 // A band M1 memory with `channel1` in the table and alignment bytes of its own
 // (alignmentBase + address % 16), so that a transfer that mixes memories shows.
-inline RadioImage BandM1Memory(const ChannelRow& channel1, std::uint8_t alignmentBase) {
+inline RadioImage bandM1Memory(const ChannelRow& channel1, std::uint8_t alignmentBase) {
     RadioImage memory;
-    ClearImage(memory, 0);
+    clearImage(memory, 0);
     ScreenModel screen;
     showImage(memory, screen);
-    SetChannelRow(screen.table, 1, channel1);
+    setChannelRow(screen.table, 1, channel1);
     buildImage(screen, memory);
     for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {
         memory[a] = static_cast<std::uint8_t>(alignmentBase + a % 16);

@@ -28,7 +28,7 @@ protected:
 
 // A memory of the emulator's own kind, with one channel more than its default.
 RadioImage radioMemory() {
-    return BandM1Memory({"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}, 0x70);
+    return bandM1Memory({"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}, 0x70);
 }
 
 TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
@@ -56,7 +56,7 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     RadioImage written = before;
     ScreenModel screen;
     showImage(written, screen);
-    SetChannelRow(screen.table, 2, {"37.12500", "38.00000", "67.0", "D023N", "YES", "NO"});
+    setChannelRow(screen.table, 2, {"37.12500", "38.00000", "67.0", "D023N", "YES", "NO"});
     buildImage(screen, written);
     for (std::size_t a = 123 * 8; a < RadioImage::kSize; ++a) {
         written[a] = 0x00;
@@ -71,7 +71,7 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
 
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
+    ASSERT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
     const RadioImage saved = ChannelDataFile::load(file("saved.dat"));
     ScreenModel shown;
     RadioImage expected = written;

@@ -11,7 +11,7 @@ namespace lowband::testing {
 // Runs the event loop until `done` holds or the time is up; true when it held.
 // Unlike QTest::qWaitFor it never sleeps between passes, so the exchanges run
 // at the pace they have in the program.
-inline bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
+inline bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
     QEventLoop loop;
     QTimer check;
     QElapsedTimer clock;

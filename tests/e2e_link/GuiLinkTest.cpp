@@ -16,11 +16,11 @@ namespace lowband {
 namespace {
 
 using testing::RadioEmulatorProcess;
-using testing::RunEventLoopUntil;
+using testing::runEventLoopUntil;
 
 // A band M1 memory with a channel and an alignment area of its own.
 RadioImage radioMemory() {
-    return testing::BandM1Memory({"36.50000", "37.00000", "67.0", "D023N", "YES", "NO"}, 0x60);
+    return testing::bandM1Memory({"36.50000", "37.00000", "67.0", "D023N", "YES", "NO"}, 0x60);
 }
 
 class GuiLinkTest : public MainWindowFixture {
@@ -34,7 +34,7 @@ protected:
     std::string path(const char* name) const { return (dir_.path() / name).string(); }
 
     bool waitForBox(const std::string& key, int timeoutMs = 15000) {
-        return RunEventLoopUntil(
+        return runEventLoopUntil(
             [&] {
                 const auto keys = prompts.keys();
                 return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -61,7 +61,7 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "readAction")->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return Child<QProgressBar>(w, "progressBar")->value() >= 5; }, 5000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return Child<QProgressBar>(w, "progressBar")->value() >= 5; }, 5000));
     EXPECT_TRUE(Child<QFrame>(w, "progressPanel")->isVisible());
     EXPECT_FALSE(Child<QMenu>(w, "programMenu")->menuAction()->isEnabled())
         << "the BusyLock holds while the read runs";
@@ -83,9 +83,9 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
     }
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "writeAction")->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 4; }, 15000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return prompts.asked.size() == 4; }, 15000));
     EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
-    ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
     const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
     for (int k = 0; k < 128; ++k) {
         EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? w.image() : memory).block(k)))
@@ -114,7 +114,7 @@ TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
     EXPECT_FALSE(w.radioWasRead());
     EXPECT_TRUE(w.channelTableEmpty()) << "the screen keeps what it showed";
     EXPECT_TRUE(windowUsable());
-    RunEventLoopUntil([] { return false; }, 100);
+    runEventLoopUntil([] { return false; }, 100);
     EXPECT_EQ(prompts.asked.size(), 2u) << "one box for the hang-up, however many errors the port raised";
 
     // The window takes the next command: a read from the other radio.
@@ -168,9 +168,9 @@ TEST_F(GuiLinkTest, ChannelTypedAndNotYetLeftIsWritten) {
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "writeAction")->trigger();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return prompts.asked.size() == 2; }, 15000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return prompts.asked.size() == 2; }, 15000));
     ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
-    ASSERT_TRUE(RunEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
     const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
     // Channel 1's receive frequency at 0x010: 36.50000 MHz as 00 00 65 03.
     EXPECT_EQ(std::vector<std::uint8_t>(saved.block(2).begin(), saved.block(2).begin() + 4),

@@ -8,12 +8,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-EmulatorOptions Parse(std::vector<std::string> arguments) {
+EmulatorOptions parseOptions(std::vector<std::string> arguments) {
     return EmulatorOptions::parse(arguments);
 }
 
 TEST(EmulatorOptions, DefaultsAreAPlainRadio) {
-    const EmulatorOptions options = Parse({});
+    const EmulatorOptions options = parseOptions({});
     EXPECT_FALSE(options.image || options.save || options.link || options.log);
     EXPECT_FALSE(options.pace || options.split || options.verbose || options.exitAfterWrite || options.help);
     EXPECT_EQ(options.radio.serviceString, "LOWBAND");
@@ -23,7 +23,7 @@ TEST(EmulatorOptions, DefaultsAreAPlainRadio) {
 }
 
 TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
-    const EmulatorOptions options = Parse({"--image",
+    const EmulatorOptions options = parseOptions({"--image",
                                            "in.dat",
                                            "--save=out.dat",
                                            "--link",
@@ -78,7 +78,7 @@ class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLine, IsRefusedNamingTheOption) {
     try {
-        Parse(GetParam().arguments);
+        parseOptions(GetParam().arguments);
         FAIL() << "accepted";
     } catch (const UsageError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().named), std::string::npos) << error.what();

@@ -175,7 +175,7 @@ TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
         Port port(link.string());
         ASSERT_TRUE(port.isOpen()) << radio.path();
         handshake(port);
-        EXPECT_EQ(port.exchange(ReadRequest(122), 12), blockFrame(122, blockOf(defaultRadioMemory(), 122)));
+        EXPECT_EQ(port.exchange(readRequest(122), 12), blockFrame(122, blockOf(defaultRadioMemory(), 122)));
     }
     // The tool closing and opening the port again does not end the radio's session.
     {
@@ -205,9 +205,9 @@ TEST_F(EmulatorProgram, HangsUpAfterTheBlockItWasToldOf) {
     RunningRadio radio({"--hangup-after-block", "1"}, errorsPath());
     Port port(radio.path());
     handshake(port);
-    EXPECT_EQ(port.exchange(ReadRequest(0), 12).size(), 12u);
+    EXPECT_EQ(port.exchange(readRequest(0), 12).size(), 12u);
     EXPECT_EQ(port.exchange(kAck, 1), kAck);
-    EXPECT_EQ(port.exchange(ReadRequest(1), 12).size(), 12u);
+    EXPECT_EQ(port.exchange(readRequest(1), 12).size(), 12u);
     EXPECT_EQ(radio.finish(false), 0);
     EXPECT_TRUE(port.read(1).empty());
     EXPECT_TRUE(port.lineEnded());
@@ -223,12 +223,12 @@ TEST_F(EmulatorProgram, KeepsAFinishedAlignmentValueAndLogsTheFrames) {
         Port port(radio.path());
         RadioEngine model(before);
         for (const auto& [frame, answer] : entryDialogue(before, model.identification())) {
-            ASSERT_EQ(port.exchange(frame, answer.size()), answer) << Hex(frame);
+            ASSERT_EQ(port.exchange(frame, answer.size()), answer) << hexText(frame);
         }
         // Frequency trim: opened, stepped to 0x67, finished.
-        for (const Bytes& frame : {Bytes{0x43, 0x01}, Key(0x13, 1), Key(0x17, 1), Key(0x13, 2), Key(0x17, 2),
-                                   Key(0x17, 1), Key(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
-            ASSERT_EQ(port.exchange(frame, 1), kAck) << Hex(frame);
+        for (const Bytes& frame : {Bytes{0x43, 0x01}, keyFrame(0x13, 1), keyFrame(0x17, 1), keyFrame(0x13, 2), keyFrame(0x17, 2),
+                                   keyFrame(0x17, 1), keyFrame(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
+            ASSERT_EQ(port.exchange(frame, 1), kAck) << hexText(frame);
         }
         EXPECT_EQ(port.exchange({0x52, 0x03, 0xF8, 0x08}, 12), blockFrame(127, blockOf(before, 127)));
         EXPECT_EQ(radio.finish(true), 0);

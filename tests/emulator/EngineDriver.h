@@ -30,7 +30,7 @@ inline Bytes send(RadioEngine& radio, const Bytes& bytes) {
     return replies;
 }
 
-inline std::string Hex(const Bytes& bytes) {
+inline std::string hexText(const Bytes& bytes) {
     std::string text;
     for (const std::uint8_t b : bytes) {
         char pair[4];
@@ -43,7 +43,7 @@ inline std::string Hex(const Bytes& bytes) {
 inline const Bytes kProgram = {0x02, 'P', 'R', 'O', 'G', 'R', 'A', 'M'};
 inline const Bytes kAck = {0x06};
 
-inline Bytes ReadRequest(int block) {
+inline Bytes readRequest(int block) {
     return {0x52, static_cast<std::uint8_t>(block * 8 >> 8), static_cast<std::uint8_t>(block * 8 & 0xFF),
             0x08};
 }
@@ -70,7 +70,7 @@ inline void handshake(RadioEngine& radio) {
 inline const Bytes kService = {'L', 'O', 'W', 'B', 'A', 'N', 'D'};
 inline const Bytes kPreamble = {0x4B, 0x13, 0x01, 0x4B, 0x17, 0x01, 0x4B, 0x13, 0x02, 0x4B, 0x17, 0x02};
 
-inline Bytes Key(std::uint8_t code, std::uint8_t phase) {
+inline Bytes keyFrame(std::uint8_t code, std::uint8_t phase) {
     return {0x4B, code, phase};
 }
 
@@ -83,12 +83,12 @@ inline std::vector<std::pair<Bytes, Bytes>> entryDialogue(const RadioImage& memo
     }
     blocks.insert(blocks.end(), {126, 127});
     for (const int block : blocks) {
-        steps.push_back({ReadRequest(block), blockFrame(block, blockOf(memory, block))});
+        steps.push_back({readRequest(block), blockFrame(block, blockOf(memory, block))});
         steps.push_back({kAck, kAck});
     }
     steps.push_back({kService, kAck});
-    steps.push_back({Key(0x16, 0x01), kAck});
-    steps.push_back({Key(0x16, 0x02), kAck});
+    steps.push_back({keyFrame(0x16, 0x01), kAck});
+    steps.push_back({keyFrame(0x16, 0x02), kAck});
     steps.push_back({{0x43, 0x01}, kAck});
     steps.push_back({{0x53, 0xFF, 0x53, 0xFF}, kAck});
     return steps;

@@ -27,7 +27,7 @@ TEST(RadioEngine, AnswersAWholeReadDialogueWithItsMemory) {
 
     RadioImage read;
     for (int block = 0; block < 128; ++block) {
-        const Bytes reply = send(radio, ReadRequest(block));
+        const Bytes reply = send(radio, readRequest(block));
         ASSERT_EQ(reply.size(), 12u) << "block " << block;
         EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), Bytes(blockFrame(block, {}))) << "block " << block;
         std::copy(reply.begin() + 4, reply.end(), read.block(block).begin());
@@ -105,7 +105,7 @@ class SplitFrames : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(SplitFrames, AreAnsweredOnceWhole) {
     RadioEngine radio(defaultRadioMemory());
     const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8};
-    const Bytes stream = cat({kProgram, {0x02}, kAck, blockFrame(9, data), ReadRequest(9), kAck});
+    const Bytes stream = cat({kProgram, {0x02}, kAck, blockFrame(9, data), readRequest(9), kAck});
     Bytes replies;
     for (std::size_t at = 0; at < stream.size(); at += GetParam()) {
         const Bytes piece(stream.begin() + static_cast<long>(at),
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(PieceSizes, SplitFrames, ::testing::Values(1, 2, 3, 5, 
 TEST(RadioEngine, DropsStrayBytesAndAnswersTheFrameAfterThem) {
     RadioEngine radio(defaultRadioMemory());
     handshake(radio);
-    const auto frames = radio.receive(cat({{0x99, 0x52, 0x07}, ReadRequest(3)}));
+    const auto frames = radio.receive(cat({{0x99, 0x52, 0x07}, readRequest(3)}));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].kind, Kind::Ignored);
     EXPECT_EQ(frames[0].bytes, (Bytes{0x99, 0x52, 0x07}));
@@ -134,15 +134,15 @@ TEST(RadioEngine, DropsStrayBytesAndAnswersTheFrameAfterThem) {
 
 TEST(RadioEngine, RefusesBlocksBeforeTheHandshakeAndBadAddresses) {
     RadioEngine radio(defaultRadioMemory());
-    EXPECT_TRUE(send(radio, ReadRequest(0)).empty()) << "no program command yet";
+    EXPECT_TRUE(send(radio, readRequest(0)).empty()) << "no program command yet";
     send(radio, kProgram);
     send(radio, {0x02});
-    EXPECT_TRUE(send(radio, ReadRequest(0)).empty()) << "identification not acknowledged yet";
+    EXPECT_TRUE(send(radio, readRequest(0)).empty()) << "identification not acknowledged yet";
     EXPECT_EQ(send(radio, kAck), kAck);
     EXPECT_TRUE(send(radio, {0x52, 0x04, 0x00, 0x08}).empty()) << "address beyond 0x3FF";
     EXPECT_TRUE(send(radio, {0x52, 0x00, 0x03, 0x08}).empty()) << "address inside a block";
     EXPECT_TRUE(send(radio, {0x52, 0x00, 0x08, 0x10}).empty()) << "length other than 8";
-    EXPECT_EQ(send(radio, ReadRequest(127)).size(), 12u);
+    EXPECT_EQ(send(radio, readRequest(127)).size(), 12u);
 }
 
 TEST(RadioEngine, AProgramCommandRestartsTheSessionAtAnyPoint) {

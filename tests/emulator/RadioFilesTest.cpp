@@ -63,7 +63,7 @@ protected:
     std::filesystem::path folder_;
 };
 
-Bytes Pattern() {
+Bytes patternImage() {
     Bytes bytes(RadioImage::kSize);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i ^ 0x5A);
@@ -72,7 +72,7 @@ Bytes Pattern() {
 }
 
 TEST_F(MemoryFileTest, LoadsAChannelDataFileAndABareDump) {
-    const Bytes image = Pattern();
+    const Bytes image = patternImage();
     const Bytes tag(kDataFileTag.begin(), kDataFileTag.end());
     for (const auto& path : {write("radio.dat", cat({image, tag})), write("radio.bin", image)}) {
         const RadioImage memory = MemoryFile::load(path);
@@ -81,7 +81,7 @@ TEST_F(MemoryFileTest, LoadsAChannelDataFileAndABareDump) {
 }
 
 TEST_F(MemoryFileTest, RefusesOtherFilesNamingThem) {
-    const Bytes image = Pattern();
+    const Bytes image = patternImage();
     for (const auto& path : {write("short.dat", Bytes(image.begin(), image.end() - 1)),
                              write("untagged.dat", cat({image, Bytes(8, 0x00)})), folder_ / "missing.dat"}) {
         try {

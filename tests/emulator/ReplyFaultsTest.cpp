@@ -13,9 +13,9 @@ using namespace lowband::testing;
 using Kind = RadioEngine::FrameKind;
 
 RadioEngine::Frame blockRead(int block) {
-    return {Kind::ReadRequest, ReadRequest(block), "read block", blockFrame(block, Bytes(8, 0x11)), block};
+    return {Kind::ReadRequest, readRequest(block), "read block", blockFrame(block, Bytes(8, 0x11)), block};
 }
-RadioEngine::Frame Ack() {
+RadioEngine::Frame ackFrame() {
     return {Kind::Acknowledge, kAck, "acknowledge", kAck, -1};
 }
 
@@ -26,16 +26,16 @@ template <typename Change> FaultSettings With(Change change) {
 }
 
 // The answers the faults let out for: program, identify, ack, then blocks 0..3 each with its ack.
-std::vector<Bytes> Answers(const FaultSettings& settings) {
+std::vector<Bytes> answersWith(const FaultSettings& settings) {
     ReplyFaults faults(settings);
     std::vector<RadioEngine::Frame> frames = {
         {Kind::Program, kProgram, "program", kAck, -1},
         {Kind::IdentifyRequest, {0x02}, "identify request", {0x50, 1, 2, 3, 4, 0xF4, 6, 7}, -1},
-        Ack(),
+        ackFrame(),
     };
     for (int block = 0; block < 4; ++block) {
         frames.push_back(blockRead(block));
-        frames.push_back(Ack());
+        frames.push_back(ackFrame());
     }
     std::vector<Bytes> answers;
     for (const auto& frame : frames) {
@@ -45,20 +45,20 @@ std::vector<Bytes> Answers(const FaultSettings& settings) {
 }
 
 TEST(ReplyFaults, WithoutFaultsEveryAnswerGoesOutAsItIs) {
-    const auto answers = Answers({});
+    const auto answers = answersWith({});
     ASSERT_EQ(answers.size(), 11u);
     EXPECT_EQ(answers[0], kAck);
     EXPECT_EQ(answers[5], blockFrame(1, Bytes(8, 0x11)));
 }
 
 TEST(ReplyFaults, SilentAnswersNothing) {
-    for (const Bytes& answer : Answers(With([](auto& f) { f.silent = true; }))) {
+    for (const Bytes& answer : answersWith(With([](auto& f) { f.silent = true; }))) {
         EXPECT_TRUE(answer.empty());
     }
 }
 
 TEST(ReplyFaults, StopAfterBlockAnswersThatBlockAndNothingAfterIt) {
-    const auto answers = Answers(With([](auto& f) { f.stopAfterBlock = 1; }));
+    const auto answers = answersWith(With([](auto& f) { f.stopAfterBlock = 1; }));
     EXPECT_EQ(answers[5], blockFrame(1, Bytes(8, 0x11)));
     for (std::size_t i = 6; i < answers.size(); ++i) {
         EXPECT_TRUE(answers[i].empty()) << "frame " << i + 1;
@@ -79,8 +79,8 @@ void PrintTo(const WrongByteCase& c, std::ostream* os) {
 class WrongByte : public ::testing::TestWithParam<WrongByteCase> {};
 
 TEST_P(WrongByte, InvertsOneByteOfThatFramesAnswerOnly) {
-    const auto plain = Answers({});
-    const auto faulty = Answers(With([](auto& f) {
+    const auto plain = answersWith({});
+    const auto faulty = answersWith(With([](auto& f) {
         f.wrongByteAtFrame = GetParam().frame;
         f.wrongByteOffset = GetParam().offset;
     }));
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongByte,
                                            WrongByteCase{6, 40, 11}));
 
 TEST(ReplyFaults, GarbageKeepsTheLengthButNeverTheRightAnswer) {
-    const auto plain = Answers({});
-    const auto garbage = Answers(With([](auto& f) {
+    const auto plain = answersWith({});
+    const auto garbage = answersWith(With([](auto& f) {
         f.garbage = true;
         f.seed = 7;
     }));
@@ -108,7 +108,7 @@ TEST(ReplyFaults, GarbageKeepsTheLengthButNeverTheRightAnswer) {
         EXPECT_EQ(garbage[i].size(), plain[i].size());
         EXPECT_NE(garbage[i], plain[i]) << "frame " << i + 1;
     }
-    EXPECT_EQ(Answers(With([](auto& f) {
+    EXPECT_EQ(answersWith(With([](auto& f) {
                   f.garbage = true;
                   f.seed = 7;
               })),
@@ -127,7 +127,7 @@ TEST(ReplyFaults, HangUpFollowsTheAnswerToThatBlock) {
 TEST(ReplyFaults, DroppedBytesAreNoFrameToCount) {
     ReplyFaults faults(With([](auto& f) { f.wrongByteAtFrame = 1; }));
     faults.apply({Kind::Ignored, {0x99}, "ignored", {}, -1});
-    EXPECT_EQ(faults.apply(Ack()).reply, Bytes{0xF9});
+    EXPECT_EQ(faults.apply(ackFrame()).reply, Bytes{0xF9});
 }
 
 } // namespace

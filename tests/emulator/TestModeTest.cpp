@@ -25,7 +25,7 @@ TEST(TestMode, TheEntryDialogueIsAnsweredFrameByFrame) {
     const auto dialogue = entryDialogue(memory, radio.identification());
     ASSERT_EQ(dialogue.size(), 48u);
     for (const auto& [frame, answer] : dialogue) {
-        EXPECT_EQ(send(radio, frame), answer) << Hex(frame);
+        EXPECT_EQ(send(radio, frame), answer) << hexText(frame);
     }
     EXPECT_EQ(radio.mode(), Mode::Test);
     EXPECT_EQ(radio.memory(), memory) << "entering test mode changes nothing";
@@ -47,11 +47,11 @@ TEST(TestMode, OnlyTheServiceStringOpensIt) {
     RadioEngine radio(defaultRadioMemory(), {std::nullopt, std::nullopt, "SECRET7"});
     handshake(radio);
     EXPECT_TRUE(send(radio, kService).empty());
-    EXPECT_TRUE(send(radio, Key(0x16, 0x01)).empty()) << "key frames need test mode";
+    EXPECT_TRUE(send(radio, keyFrame(0x16, 0x01)).empty()) << "key frames need test mode";
     EXPECT_EQ(radio.mode(), Mode::Clone);
     EXPECT_EQ(send(radio, {'S', 'E', 'C', 'R', 'E', 'T', '7'}), kAck);
     EXPECT_EQ(radio.mode(), Mode::Test);
-    EXPECT_EQ(send(radio, Key(0x16, 0x01)), kAck);
+    EXPECT_EQ(send(radio, keyFrame(0x16, 0x01)), kAck);
 }
 
 struct AdjustmentCase {
@@ -108,16 +108,16 @@ TEST_P(Adjustments, AFinishedValueLandsInItsAlignmentByte) {
 INSTANTIATE_TEST_SUITE_P(
     Items, Adjustments,
     ::testing::Values(
-        AdjustmentCase{"FrequencyTrim", cat({Key(0x17, 1), Key(0x17, 2)}), 'f', 0x3F7, kAck},
-        AdjustmentCase{"RfPower", cat({Key(0x11, 1), Key(0x11, 2)}), 'P', 0x3F3, kAck},
-        AdjustmentCase{"BatteryAlarm", cat({Key(0x16, 1), Key(0x16, 2)}), 'B', 0x3F0, kBatteryNormal},
-        AdjustmentCase{"SquelchTightest", cat({Key(0x12, 1), Key(0x12, 2)}), 'M', 0x3F1, kSquelchReply},
-        AdjustmentCase{"SquelchOpen", cat({Key(0x12, 1), Key(0x17, 2), Key(0x12, 1), Key(0x12, 2)}), 'm',
+        AdjustmentCase{"FrequencyTrim", cat({keyFrame(0x17, 1), keyFrame(0x17, 2)}), 'f', 0x3F7, kAck},
+        AdjustmentCase{"RfPower", cat({keyFrame(0x11, 1), keyFrame(0x11, 2)}), 'P', 0x3F3, kAck},
+        AdjustmentCase{"BatteryAlarm", cat({keyFrame(0x16, 1), keyFrame(0x16, 2)}), 'B', 0x3F0, kBatteryNormal},
+        AdjustmentCase{"SquelchTightest", cat({keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'M', 0x3F1, kSquelchReply},
+        AdjustmentCase{"SquelchOpen", cat({keyFrame(0x12, 1), keyFrame(0x17, 2), keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'm',
                        0x3F2, kSquelchReply},
-        AdjustmentCase{"ToneDeviationWide", cat({Key(0x14, 1), Key(0x14, 2)}), 'Q', 0x3F4, kAck},
-        AdjustmentCase{"DcsDeviationWide", cat({Key(0x15, 1), Key(0x15, 2)}), 'D', 0x3F5, kAck},
-        AdjustmentCase{"ToneDeviationNarrow", cat({{0x6E}, Key(0x14, 1), Key(0x14, 2)}), 'Q', 0x3F8, kAck},
-        AdjustmentCase{"DcsDeviationNarrow", cat({{0x6E}, Key(0x15, 1), Key(0x15, 2)}), 'D', 0x3F9, kAck}),
+        AdjustmentCase{"ToneDeviationWide", cat({keyFrame(0x14, 1), keyFrame(0x14, 2)}), 'Q', 0x3F4, kAck},
+        AdjustmentCase{"DcsDeviationWide", cat({keyFrame(0x15, 1), keyFrame(0x15, 2)}), 'D', 0x3F5, kAck},
+        AdjustmentCase{"ToneDeviationNarrow", cat({{0x6E}, keyFrame(0x14, 1), keyFrame(0x14, 2)}), 'Q', 0x3F8, kAck},
+        AdjustmentCase{"DcsDeviationNarrow", cat({{0x6E}, keyFrame(0x15, 1), keyFrame(0x15, 2)}), 'D', 0x3F9, kAck}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestMode, RefusesAValueForAnAdjustmentThatIsNotOpen) {
@@ -125,7 +125,7 @@ TEST(TestMode, RefusesAValueForAnAdjustmentThatIsNotOpen) {
     RadioEngine radio(before);
     enterTestMode(radio);
     EXPECT_TRUE(send(radio, {'f', 0x10}).empty()) << "the entry's channel frame closed every adjustment";
-    send(radio, cat({Key(0x14, 1), Key(0x14, 2)}));
+    send(radio, cat({keyFrame(0x14, 1), keyFrame(0x14, 2)}));
     EXPECT_TRUE(send(radio, {'D', 0x10}).empty()) << "the tone deviation is open, not the DCS one";
     EXPECT_EQ(radio.memory(), before);
 }
@@ -133,8 +133,8 @@ TEST(TestMode, RefusesAValueForAnAdjustmentThatIsNotOpen) {
 TEST(TestMode, TheChannelFrameSwitchesBackToWide) {
     RadioEngine radio(defaultRadioMemory());
     enterTestMode(radio);
-    send(radio, cat({{0x6E}, Key(0x14, 1), Key(0x14, 2), {'Q', 0x44}}));
-    send(radio, cat({{0x43, 0x01}, Key(0x14, 1), Key(0x14, 2), {'Q', 0x55}}));
+    send(radio, cat({{0x6E}, keyFrame(0x14, 1), keyFrame(0x14, 2), {'Q', 0x44}}));
+    send(radio, cat({{0x43, 0x01}, keyFrame(0x14, 1), keyFrame(0x14, 2), {'Q', 0x55}}));
     EXPECT_EQ(radio.memory()[0x3F8], 0x44);
     EXPECT_EQ(radio.memory()[0x3F4], 0x55);
 }
@@ -142,7 +142,7 @@ TEST(TestMode, TheChannelFrameSwitchesBackToWide) {
 TEST(TestMode, TheBatteryReplyTellsWhetherTheAlarmLevelIsAboveTheBattery) {
     RadioEngine radio(defaultRadioMemory());
     enterTestMode(radio);
-    send(radio, cat({Key(0x16, 1), Key(0x16, 2)}));
+    send(radio, cat({keyFrame(0x16, 1), keyFrame(0x16, 2)}));
     EXPECT_EQ(send(radio, {'B', 0x28}), kBatteryNormal);
     EXPECT_EQ(send(radio, {'B', 0xC0}), (Bytes{0x62, 0x4C, 0x06}));
 }
@@ -161,15 +161,15 @@ TEST(TestMode, ChannelAndToneFramesAreCheckedBeforeTheyAreAnswered) {
 TEST(TestMode, TheLeaveRequestIsAnsweredWithBlock127AndEndsTheSession) {
     RadioEngine radio(defaultRadioMemory());
     enterTestMode(radio);
-    send(radio, cat({{0x43, 0x01}, kPreamble, Key(0x17, 1), Key(0x17, 2), {'f', 0x67}}));
+    send(radio, cat({{0x43, 0x01}, kPreamble, keyFrame(0x17, 1), keyFrame(0x17, 2), {'f', 0x67}}));
 
     EXPECT_EQ(send(radio, {0x52, 0x03, 0xF8, 0x08}), blockFrame(127, blockOf(defaultRadioMemory(), 127)));
     EXPECT_EQ(radio.mode(), Mode::Idle);
-    EXPECT_TRUE(send(radio, Key(0x17, 1)).empty());
+    EXPECT_TRUE(send(radio, keyFrame(0x17, 1)).empty());
 
     // A read of the radio afterwards shows the finished value.
     handshake(radio);
-    EXPECT_EQ(send(radio, ReadRequest(126)).at(4 + 7), 0x67);
+    EXPECT_EQ(send(radio, readRequest(126)).at(4 + 7), 0x67);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 // Every received byte that has come in whole by `now`.
-Bytes TakeReceived(WirePacer& wire, WirePacer::TimePoint now) {
+Bytes takeReceived(WirePacer& wire, WirePacer::TimePoint now) {
     Bytes bytes;
     while (const auto next = wire.takeReceived(now)) {
         bytes.push_back(next->byte);
@@ -24,7 +24,7 @@ constexpr auto kByte = WirePacer::kByteTime;
 TEST(WirePacer, WithoutPacingBytesPassAtOnce) {
     WirePacer wire(false, false);
     wire.received(Bytes{1, 2, 3}, t0);
-    EXPECT_EQ(TakeReceived(wire, t0), (Bytes{1, 2, 3}));
+    EXPECT_EQ(takeReceived(wire, t0), (Bytes{1, 2, 3}));
     wire.send(Bytes{4, 5}, t0);
     EXPECT_EQ(wire.takeSendable(t0), (Bytes{4, 5}));
     EXPECT_FALSE(wire.nextDue());
@@ -39,7 +39,7 @@ TEST(WirePacer, PacedBytesAreTakenInOnceTheyHaveCrossedTheLine) {
     EXPECT_EQ(first->byte, 1);
     EXPECT_EQ(first->due, t0 + kByte) << "taken late, but in at its own time";
     EXPECT_EQ(wire.nextDue(), t0 + 2 * kByte);
-    EXPECT_EQ(TakeReceived(wire, t0 + 3 * kByte), (Bytes{2, 3}));
+    EXPECT_EQ(takeReceived(wire, t0 + 3 * kByte), (Bytes{2, 3}));
     // A byte read later than the line could bring it starts its own byte time.
     wire.received(Bytes{4}, t0 + milliseconds(10));
     EXPECT_EQ(wire.nextDue(), t0 + milliseconds(10) + kByte);

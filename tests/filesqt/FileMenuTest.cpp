@@ -103,7 +103,7 @@ protected:
         for (int row = 1; row < ChannelTable::kRows; ++row) {
             const std::string frequency =
                 "3" + std::to_string(5 + row / 5) + "." + std::to_string(row % 5) + "2500";
-            testing::SetChannelRow(screen.table, row,
+            testing::setChannelRow(screen.table, row,
                                    {frequency, frequency, tones[row % 6], tones[(row + 2) % 6],
                                     row % 2 ? "YES" : "NO", row % 3 ? "NO" : "YES"});
         }

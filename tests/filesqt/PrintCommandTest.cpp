@@ -27,7 +27,7 @@ protected:
     PrintCommandTest() {
         ScreenModel screen;
         for (int row = 1; row < ChannelTable::kRows; ++row) {
-            testing::SetChannelRow(screen.table, row, {"36.50000", "36.50000", "67.0", "OFF", "NO", "NO"});
+            testing::setChannelRow(screen.table, row, {"36.50000", "36.50000", "67.0", "OFF", "NO", "NO"});
         }
         RadioImage image;
         buildImage(screen, image);

@@ -43,7 +43,7 @@ struct OutOfBandCase {
 
 class OutOfBand : public MainWindowFixture, public ::testing::WithParamInterface<OutOfBandCase> {};
 
-TEST_P(OutOfBand, ShowsOverFrenqAndReplaces) {
+TEST_P(OutOfBand, ShowsTheOutOfBandNoticeAndReplaces) {
     MainWindow& w = open();
     clickCell(1, 2);
     type(GetParam().typed);
@@ -201,7 +201,7 @@ TEST_F(ChannelEditing, BandChangeAnsweredYesClearsForTheNewBand) {
     EXPECT_EQ(Child<QComboBox>(w, "squelchList")->currentText(), "4");
     EXPECT_EQ(w.screen().savedBandIndex, 2);
     RadioImage expected;
-    ClearImage(expected, 2);
+    clearImage(expected, 2);
     EXPECT_EQ(w.image(), expected);
     // The new band's limits apply to the next frequency.
     clickCell(1, 2);
@@ -229,9 +229,9 @@ TEST_F(ChannelEditing, BandChangeAnsweredNoShowsTheBandInForceAgain) {
 TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     MainWindow& w = open();
     RadioImage image;
-    ClearImage(image, 2);
+    clearImage(image, 2);
     ScreenModel source;
-    testing::SetChannelRow(source.table, 3, {"44.12500", "44.12500", "D023I", "OFF", "YES", "NO"});
+    testing::setChannelRow(source.table, 3, {"44.12500", "44.12500", "D023I", "OFF", "YES", "NO"});
     source.settings.timeOut = 10;
     source.selectBand(2);
     buildImage(source, image);

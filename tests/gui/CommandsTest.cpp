@@ -21,8 +21,8 @@ using Commands = MainWindowFixture;
 
 // A window with a programmed channel, changed settings, band M3 in force and
 // bytes in the alignment blocks.
-void Fill(MainWindow& w) {
-    testing::SetChannelRow(w.screen().table, 2, {"44.50000", "44.50000", "67.0", "OFF", "YES", "NO"});
+void fillBlock(MainWindow& w) {
+    testing::setChannelRow(w.screen().table, 2, {"44.50000", "44.50000", "67.0", "OFF", "YES", "NO"});
     w.screen().settings.timeOut = 2;
     w.screen().settings.squelch = 9;
     w.screen().selectBand(2);
@@ -34,7 +34,7 @@ void Fill(MainWindow& w) {
 
 TEST_F(Commands, NewAnsweredNoChangesNothing) {
     MainWindow& w = open();
-    Fill(w);
+    fillBlock(w);
     const ScreenModel screen = w.screen();
     const RadioImage image = w.image();
     prompts.answers = {PromptAnswer::No};
@@ -49,9 +49,9 @@ TEST_F(Commands, NewAnsweredNoChangesNothing) {
 
 TEST_F(Commands, NewAnsweredYesClearsTableSettingsAndImageButKeepsBandAndAlignment) {
     MainWindow& w = open();
-    Fill(w);
+    fillBlock(w);
     RadioImage expected = w.image();
-    ClearImage(expected, 0);
+    clearImage(expected, 0);
     prompts.answers = {PromptAnswer::Yes};
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});

@@ -45,7 +45,7 @@ TEST_F(StartUp, EmptyTableDefaultSettingsBandM1AndCom1) {
     EXPECT_EQ(Child<QComboBox>(w, "pollLimitList")->currentText(), "230");
 
     RadioImage expected;
-    ClearImage(expected, 0);
+    clearImage(expected, 0);
     EXPECT_EQ(w.image(), expected);
     EXPECT_TRUE(prompts.asked.empty());
 }

@@ -67,7 +67,7 @@ class ReceiveOutOfBandTest : public ChannelTableEditorTest,
 
 TEST_P(ReceiveOutOfBandTest, ShowsTheNoticeAndReplacesOnlyFarValues) {
     const CellLeaveResult result = typeAndLeave({1, 2}, GetParam().typed, {1, 3});
-    EXPECT_TRUE(result.overFrenq);
+    EXPECT_TRUE(result.outOfBand);
     EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(row(2), (Cells{GetParam().receive, GetParam().transmit, "OFF", "OFF", "NO", "NO"}));
 }
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(BandM1, ReceiveOutOfBandTest,
 
 TEST_F(ChannelTableEditorTest, ReceiveOutOfBandKeepsATransmitCellThatIsSet) {
     setRow(4, {"36.50000", "37.00000", "OFF", "OFF", "NO", "NO"});
-    EXPECT_TRUE(typeAndLeave({1, 4}, "60", {2, 4}).overFrenq);
+    EXPECT_TRUE(typeAndLeave({1, 4}, "60", {2, 4}).outOfBand);
     EXPECT_EQ(row(4), (Cells{"60.00000", "37.00000", "OFF", "OFF", "NO", "NO"}));
 }
 
 struct TransmitCase {
     const char* typed;
     const char* transmit;
-    bool overFrenq;
+    bool outOfBand;
 };
 
 // Names the case in a failure instead of dumping its bytes.
@@ -101,7 +101,7 @@ class TransmitCellTest : public ChannelTableEditorTest, public ::testing::WithPa
 TEST_P(TransmitCellTest, SnapsAndReplacesFarValuesByTheLowEdge) {
     setRow(3, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     const CellLeaveResult result = typeAndLeave({2, 3}, GetParam().typed, {3, 3});
-    EXPECT_EQ(result.overFrenq, GetParam().overFrenq);
+    EXPECT_EQ(result.outOfBand, GetParam().outOfBand);
     EXPECT_EQ(row(3), (Cells{"36.50000", GetParam().transmit, "OFF", "OFF", "NO", "NO"}));
 }
 
@@ -155,7 +155,7 @@ TEST_P(NoNumberTest, IsRefusedWithAMessageAndTheSelectionMoves) {
         setRow(1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     }
     const CellLeaveResult result = typeAndLeave({GetParam().column, 1}, GetParam().typed, {1, 2});
-    EXPECT_FALSE(result.overFrenq);
+    EXPECT_FALSE(result.outOfBand);
     EXPECT_NE(result.error.find("Channel 1"), std::string::npos) << result.error;
     EXPECT_NE(result.error.find(std::string("\"") + GetParam().typed + "\""), std::string::npos)
         << result.error;
@@ -266,7 +266,7 @@ TEST_P(BandChangeTest, ConfirmedClearsTheTableSettingsAndImageForTheNewBand) {
     const auto& frequencies = GetParam().testFrequencies;
     for (int testChannel = 1; testChannel <= 16; ++testChannel) {
         const auto block = image.block(testChannelBlock(testChannel));
-        const std::string shown = BcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
+        const std::string shown = bcdToCellText(std::span<const std::uint8_t, 4>(block.data(), 4));
         const std::string expected = testChannel <= static_cast<int>(frequencies.size())
                                          ? frequencies[static_cast<std::size_t>(testChannel - 1)]
                                          : "";
@@ -303,7 +303,7 @@ TEST_F(ChannelTableEditorTest, ALaterTableUsesTheBandOfTheConfirmedChange) {
     EXPECT_TRUE(typeAndLeave({1, 1}, "27", {2, 1}).error.empty());
     EXPECT_EQ(row(1), (Cells{"27.00000", "27.00000", "OFF", "OFF", "NO", "NO"}));
     EXPECT_EQ(lowEdge, "25.00000");
-    EXPECT_TRUE(typeAndLeave({1, 2}, "5", {2, 2}).overFrenq);
+    EXPECT_TRUE(typeAndLeave({1, 2}, "5", {2, 2}).outOfBand);
     EXPECT_EQ(screen.table.cell(1, 2), "25.00000");
 }
 

@@ -292,7 +292,7 @@ TEST(CheckTableEmpty, LooksAtTheReceiveColumnOnly) {
 
     // Test frequencies alone leave it empty.
     RadioImage image;
-    ClearImage(image, 0);
+    clearImage(image, 0);
     buildImage(ScreenModel{}, image);
     ScreenModel shown;
     showImage(image, shown);

@@ -55,7 +55,7 @@ class ClearImageTest : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearImageTest, ZeroesBlocks0To125FreesTheSlotsAndWritesTheBandsTestFrequencies) {
     const RadioImage before = readFromARadio();
     RadioImage image = before;
-    ClearImage(image, GetParam().band);
+    clearImage(image, GetParam().band);
 
     const auto& frequencies = GetParam().testFrequencies;
     for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClearImage, WritesM1DefaultsAsTheirBcdBytes) {
     RadioImage image;
-    ClearImage(image, 0);
+    clearImage(image, 0);
     const std::uint8_t expected[8] = {0x00, 0x00, 0x65, 0x03, 0x00, 0x00, 0x65, 0x03};
     EXPECT_TRUE(std::equal(image.block(34).begin(), image.block(34).end(), expected));
 }
@@ -95,8 +95,8 @@ TEST(ClearImage, WritesM1DefaultsAsTheirBcdBytes) {
 TEST(ClearImage, RefusesABandIndexOutsideTheList) {
     RadioImage image = readFromARadio();
     const RadioImage before = image;
-    EXPECT_THROW(ClearImage(image, 6), std::out_of_range);
-    EXPECT_THROW(ClearImage(image, -1), std::out_of_range);
+    EXPECT_THROW(clearImage(image, 6), std::out_of_range);
+    EXPECT_THROW(clearImage(image, -1), std::out_of_range);
     EXPECT_EQ(image, before);
 }
 

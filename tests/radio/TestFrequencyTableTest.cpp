@@ -19,7 +19,7 @@ bool blockIs(const RadioImage& image, int block, std::uint8_t value) {
 
 TEST(TestFrequencyTable, NoTestFrequencyShowsEmptyAndOkWritesFreeSlots) {
     RadioImage image;
-    ClearImage(image, 4);
+    clearImage(image, 4);
     image.block(66)[0] = 0x12; // the spare slot is always written FF
     TestFrequencyTable table;
     table.setCell(TestFrequencyTable::kRx, 3, "36.50000");
@@ -36,7 +36,7 @@ TEST(TestFrequencyTable, NoTestFrequencyShowsEmptyAndOkWritesFreeSlots) {
 
 TEST(TestFrequencyTable, ShowsDefaultsAndAFreeReceiveHidesTheTransmit) {
     RadioImage image;
-    ClearImage(image, 0);
+    clearImage(image, 0);
     const FrequencyBcd tx = frequencyToBcd("37.00000");
     std::copy(tx.begin(), tx.end(), image.block(testChannelBlock(9)).begin() + 4);
     TestFrequencyTable table;
@@ -56,7 +56,7 @@ struct ReceiveCase {
     const char* typed;
     const char* lowEdge;
     const char* receive;
-    bool overFrenq;
+    bool outOfBand;
 };
 
 // Names the case in a failure instead of dumping its bytes.
@@ -71,7 +71,7 @@ TEST_P(TestFrequencyReceiveTest, SnapsReplacesFarValuesAndFillsAnEmptyTransmit) 
     table.setCell(1, 4, GetParam().typed);
     const std::string lowEdge = GetParam().lowEdge;
     const CellLeaveResult result = table.leaveCell(1, 4, kM1, lowEdge);
-    EXPECT_EQ(result.overFrenq, GetParam().overFrenq);
+    EXPECT_EQ(result.outOfBand, GetParam().outOfBand);
     EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(table.cell(1, 4), GetParam().receive);
     EXPECT_EQ(table.cell(2, 4), GetParam().receive);
@@ -97,10 +97,10 @@ TEST(TestFrequencyTable, AFarTransmitValueIsReplacedByTheRowsReceive) {
     TestFrequencyTable table;
     table.setCell(1, 2, "36.50000");
     table.setCell(2, 2, "200");
-    EXPECT_TRUE(table.leaveCell(2, 2, kM1, "35.00000").overFrenq);
+    EXPECT_TRUE(table.leaveCell(2, 2, kM1, "35.00000").outOfBand);
     EXPECT_EQ(table.cell(2, 2), "36.50000");
     table.setCell(2, 2, "37.0031");
-    EXPECT_FALSE(table.leaveCell(2, 2, kM1, "35.00000").overFrenq);
+    EXPECT_FALSE(table.leaveCell(2, 2, kM1, "35.00000").outOfBand);
     EXPECT_EQ(table.cell(2, 2), "37.00500");
 }
 
@@ -123,7 +123,7 @@ TEST(TestFrequencyTable, ATextThatIsNoNumberIsReportedAndKept) {
     EXPECT_EQ(table.cell(2, 16), "");
 
     RadioImage image;
-    ClearImage(image, 0);
+    clearImage(image, 0);
     const RadioImage before = image;
     EXPECT_THROW(table.build(image), EncodingError);
     EXPECT_EQ(image, before);

@@ -57,8 +57,8 @@ void PrintTo(const BcdTextCase& c, std::ostream* os) {
 class BcdToFrequencyTextTest : public ::testing::TestWithParam<BcdTextCase> {};
 
 TEST_P(BcdToFrequencyTextTest, GivesNineCharactersAndTheCellForm) {
-    EXPECT_EQ(BcdToFrequencyText(GetParam().bcd), GetParam().frequencyText);
-    EXPECT_EQ(BcdToCellText(GetParam().bcd), GetParam().cellText);
+    EXPECT_EQ(bcdToFrequencyText(GetParam().bcd), GetParam().frequencyText);
+    EXPECT_EQ(bcdToCellText(GetParam().bcd), GetParam().cellText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, BcdToFrequencyTextTest,
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ToneWordTest,
 
 TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
     std::set<ToneWordBytes> words;
-    for (const std::string& choice : ToneChoices()) {
+    for (const std::string& choice : toneChoices()) {
         const ToneWordBytes word = toneToWord(choice);
         EXPECT_EQ(wordToToneText(word), choice);
         words.insert(word);
@@ -110,7 +110,7 @@ TEST(ToneWord, RefusesTextsWithNoEncoding) {
 }
 
 TEST(ToneChoices, HoldOffThirtyNineTonesAndEightyThreeCodesInBothPolarities) {
-    const auto choices = ToneChoices();
+    const auto choices = toneChoices();
     ASSERT_EQ(choices.size(), 206u);
     EXPECT_EQ(choices[0], "OFF");
     EXPECT_EQ(choices[1], "67.0");

@@ -75,12 +75,12 @@ TEST(IniFile, GbkTrailByteEqualToABracketDoesNotEndAValue) {
 }
 
 TEST(IniFile, ValidUtf8TellsWellFormedFromBrokenSequences) {
-    EXPECT_TRUE(IsValidUtf8("plain"));
-    EXPECT_TRUE(IsValidUtf8("\xE4\xB8\xAD\xF0\x9F\x93\xBB"));
-    EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));     // GBK 中
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong "/"
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // a surrogate
-    EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));     // cut off
+    EXPECT_TRUE(isValidUtf8("plain"));
+    EXPECT_TRUE(isValidUtf8("\xE4\xB8\xAD\xF0\x9F\x93\xBB"));
+    EXPECT_FALSE(isValidUtf8("\xD6\xD0"));     // GBK 中
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));     // overlong "/"
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(isValidUtf8("\xE4\xB8"));     // cut off
 }
 
 struct WriteCase {

@@ -11,14 +11,14 @@ namespace {
 TEST(LanguageTexts, FourSectionsInReadingOrder) {
     std::vector<std::string_view> names;
     std::size_t keys = 0;
-    for (const LanguageSection& section : LanguageSections()) {
+    for (const LanguageSection& section : languageSections()) {
         names.push_back(section.name);
         keys += section.keys.size();
     }
     EXPECT_EQ(names, (std::vector<std::string_view>{"cnMenu", "cnmain", "cntest", "Msg"}));
     EXPECT_EQ(keys, 22u + 28u + 21u + 18u);
-    EXPECT_EQ(LanguageSections()[0].keys.front(), "LFile");
-    EXPECT_EQ(LanguageSections()[3].keys.back(), "MsgIsempty");
+    EXPECT_EQ(languageSections()[0].keys.front(), "LFile");
+    EXPECT_EQ(languageSections()[3].keys.back(), "MsgIsempty");
 }
 
 TEST(LanguageTexts, MissingKeysShowTheirNamesExceptTwo) {
@@ -46,9 +46,9 @@ class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedLanguageFile, HasEveryKey) {
     const IniFile file = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/" + GetParam() + ".ini");
-    ASSERT_TRUE(IsValidUtf8(file.content()));
+    ASSERT_TRUE(isValidUtf8(file.content()));
     std::set<std::string> texts;
-    for (const LanguageSection& section : LanguageSections()) {
+    for (const LanguageSection& section : languageSections()) {
         for (std::string_view key : section.keys) {
             auto value = file.value(section.name, key);
             ASSERT_TRUE(value.has_value()) << section.name << "/" << key;
@@ -65,12 +65,12 @@ TEST_P(ShippedLanguageFile, HasEveryKey) {
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageFile, ::testing::Values("english", "chinese"));
 
 TEST(WindowTitleText, DropsAcceleratorMarksAndATrailingEllipsis) {
-    EXPECT_EQ(WindowTitleText("Test &frequencies..."), "Test frequencies");
-    EXPECT_EQ(WindowTitleText("测试频率(&F)..."), "测试频率");
-    EXPECT_EQ(WindowTitleText("Save &As\xE2\x80\xA6"), "Save As");
-    EXPECT_EQ(WindowTitleText("Tom && Jerry"), "Tom & Jerry");
-    EXPECT_EQ(WindowTitleText("Plain (a) text"), "Plain (a) text");
-    EXPECT_EQ(WindowTitleText("Trailing &"), "Trailing ");
+    EXPECT_EQ(windowTitleText("Test &frequencies..."), "Test frequencies");
+    EXPECT_EQ(windowTitleText("测试频率(&F)..."), "测试频率");
+    EXPECT_EQ(windowTitleText("Save &As\xE2\x80\xA6"), "Save As");
+    EXPECT_EQ(windowTitleText("Tom && Jerry"), "Tom & Jerry");
+    EXPECT_EQ(windowTitleText("Plain (a) text"), "Plain (a) text");
+    EXPECT_EQ(windowTitleText("Trailing &"), "Trailing ");
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(ServiceStringSetting, ComesFromTheServiceSectionOrFallsBackToTheDefault) {
         {"[Service]\nservicestring=ABCDEFG\n", "ABCDEFG"},
     };
     for (const auto& [content, expected] : cases) {
-        EXPECT_EQ(ServiceStringSetting(IniFile(content)), expected) << content;
+        EXPECT_EQ(serviceStringSetting(IniFile(content)), expected) << content;
     }
 }
 

@@ -13,7 +13,7 @@ namespace lowband::testing {
 using ChannelRow = std::array<std::string, 6>;
 
 // Puts `channel` into row 1..16 of the table.
-inline void SetChannelRow(ChannelTable& table, int row, const ChannelRow& channel) {
+inline void setChannelRow(ChannelTable& table, int row, const ChannelRow& channel) {
     for (int column = ChannelTable::kRx; column <= ChannelTable::kShift; ++column) {
         table.setCell(column, row, channel[static_cast<std::size_t>(column - ChannelTable::kRx)]);
     }

@@ -34,7 +34,7 @@ namespace lowband {
 namespace {
 
 using testing::RadioEmulatorProcess;
-using testing::RunEventLoopUntil;
+using testing::runEventLoopUntil;
 
 constexpr int kWaitMs = 20000;
 
@@ -59,7 +59,7 @@ protected:
     void readRadio() {
         prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
         trigger("readAction");
-        ASSERT_TRUE(RunEventLoopUntil([&] { return form->radioWasRead(); }, kWaitMs));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form->radioWasRead(); }, kWaitMs));
     }
 };
 
@@ -84,32 +84,32 @@ TEST_F(TestModeEndToEnd, MainWindowReadsAdjustsFinishesAndClosesAndTheRadioKeeps
     prompts.answers = {PromptAnswer::Yes};
     trigger("testModeAction");
     EXPECT_FALSE(toolBar->isEnabled());
-    ASSERT_TRUE(RunEventLoopUntil([&] { return dialog.isVisible(); }, kWaitMs));
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialog.isVisible(); }, kWaitMs));
     EXPECT_TRUE(Child<QMenu>(w, "programMenu")->menuAction()->isEnabled())
         << "test mode locks the tool bar alone";
     ASSERT_GT(Child<QComboBox>(dialog, "testChannelList")->count(), 0);
 
     Child<QPushButton>(dialog, "setButton")->click();
     ASSERT_TRUE(
-        RunEventLoopUntil([&] { return lastLog() == w.texts().text("MsgoperatingSuccess"); }, kWaitMs));
+        runEventLoopUntil([&] { return lastLog() == w.texts().text("MsgoperatingSuccess"); }, kWaitMs));
     Child<QPushButton>(dialog, "fineAdjustButton")->click();
     ASSERT_TRUE(
-        RunEventLoopUntil([&] { return Child<QGroupBox>(dialog, "adjustmentItems")->isEnabled(); }, kWaitMs));
+        runEventLoopUntil([&] { return Child<QGroupBox>(dialog, "adjustmentItems")->isEnabled(); }, kWaitMs));
     Child<QRadioButton>(dialog, "adjustmentItem0")->click();
     ASSERT_TRUE(
-        RunEventLoopUntil([&] { return Child<StepButtons>(dialog, "stepButtons")->isEnabled(); }, kWaitMs));
+        runEventLoopUntil([&] { return Child<StepButtons>(dialog, "stepButtons")->isEnabled(); }, kWaitMs));
     const int shown = valueBar->value();
     ASSERT_LT(shown, 254);
     for (int step = 1; step <= 2; ++step) {
         Child<QToolButton>(dialog, "stepUpButton")->click();
-        ASSERT_TRUE(RunEventLoopUntil([&] { return valueBar->value() == shown + step; }, kWaitMs));
+        ASSERT_TRUE(runEventLoopUntil([&] { return valueBar->value() == shown + step; }, kWaitMs));
     }
     EXPECT_EQ(Child<QLabel>(dialog, "valueLabel")->text(), QString::number(shown + 2));
     finishButton->click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !finishButton->isEnabled(); }, kWaitMs));
+    ASSERT_TRUE(runEventLoopUntil([&] { return !finishButton->isEnabled(); }, kWaitMs));
     EXPECT_EQ(lastLog(), w.texts().text("Turning"));
     Child<QPushButton>(dialog, "closeButton")->click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !dialog.isVisible(); }, kWaitMs));
+    ASSERT_TRUE(runEventLoopUntil([&] { return !dialog.isVisible(); }, kWaitMs));
 
     EXPECT_TRUE(toolBar->isEnabled());
     EXPECT_EQ(prompts.keys(),
@@ -128,7 +128,7 @@ TEST_F(TestModeEndToEnd, TestFrequenciesOpenFromTheMenuOnTheImage) {
     ASSERT_TRUE(dialog.isVisible());
     const RadioImage before = w.image();
     EXPECT_EQ(Child<QTableWidget>(dialog, "frequencyGrid")->item(1, 1)->text().toStdString(),
-              BcdToCellText(before.block(34).first<4>()));
+              bcdToCellText(before.block(34).first<4>()));
     Child<QPushButton>(dialog, "cancelButton")->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(w.image(), before);

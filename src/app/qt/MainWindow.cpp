@@ -45,40 +45,40 @@ constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
 
-QString Q(const std::string& text) {
+QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-template <typename T> T* Named(T* object, const char* name) {
+template <typename T> T* named(T* object, const char* name) {
     object->setObjectName(QString::fromLatin1(name));
     return object;
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name, int x, int y) {
-    auto* label = Named(new QLabel(parent), name);
+QLabel* namedLabel(QWidget* parent, const char* name, int x, int y) {
+    auto* label = named(new QLabel(parent), name);
     label->move(x, y);
     return label;
 }
 
-QComboBox* NamedList(QWidget* parent, const char* name, int x, int y, int width) {
-    auto* list = Named(new QComboBox(parent), name);
+QComboBox* namedList(QWidget* parent, const char* name, int x, int y, int width) {
+    auto* list = named(new QComboBox(parent), name);
     list->setGeometry(x, y, width, 22);
     return list;
 }
 
 // Empties a list and fills it again with the texts of `keys`, keeping its item index.
-void RefillList(QComboBox* list, const LanguageTexts& texts, std::initializer_list<const char*> keys) {
+void refillList(QComboBox* list, const LanguageTexts& texts, std::initializer_list<const char*> keys) {
     const int index = list->currentIndex();
     list->clear();
     for (const char* key : keys) {
-        list->addItem(Q(texts.text(key)));
+        list->addItem(toQString(texts.text(key)));
     }
     list->setCurrentIndex(index);
 }
 
 // setup.ini as it is now; a file that cannot be read leaves the defaults
 // (loading the language has already said what is wrong with it).
-IniFile LoadSettings(const std::filesystem::path& file) {
+IniFile loadSettings(const std::filesystem::path& file) {
     try {
         return IniFile::load(file);
     } catch (const IniFileError&) {
@@ -86,7 +86,7 @@ IniFile LoadSettings(const std::filesystem::path& file) {
     }
 }
 
-QString WithoutAccelerator(QString text) {
+QString withoutAccelerator(QString text) {
     return text.remove(QLatin1Char('&'));
 }
 
@@ -106,7 +106,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    menuBar_ = Named(new QMenuBar(this), "menuBar");
+    menuBar_ = named(new QMenuBar(this), "menuBar");
     layout->setMenuBar(menuBar_);
     auto* client = new QWidget(this);
     client->setFixedSize(kClientWidth, kClientHeight);
@@ -118,13 +118,13 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     aboutDialog_ = new AboutDialog(this);
 
     showStartState();
-    settings_ = LoadSettings(locations().settingsFile);
+    settings_ = loadSettings(locations().settingsFile);
     ports_ = PortMap::fromSettings(settings_);
 
     link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_);
     files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
     testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
-                                                     ServiceStringSetting(settings_));
+                                                     serviceStringSetting(settings_));
     showPortDevices();
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
@@ -175,40 +175,40 @@ void MainWindow::cancelExchange() {
 }
 
 void MainWindow::buildMenus() {
-    fileMenu_ = Named(menuBar_->addMenu(QString()), "fileMenu");
-    newAction_ = Named(fileMenu_->addAction(QString()), "newAction");
+    fileMenu_ = named(menuBar_->addMenu(QString()), "fileMenu");
+    newAction_ = named(fileMenu_->addAction(QString()), "newAction");
     newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    openAction_ = Named(fileMenu_->addAction(QString()), "openAction");
+    openAction_ = named(fileMenu_->addAction(QString()), "openAction");
     openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction_ = Named(fileMenu_->addAction(QString()), "saveAction");
+    saveAction_ = named(fileMenu_->addAction(QString()), "saveAction");
     saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    printSeparator_ = Named(fileMenu_->addSeparator(), "printSeparator");
-    printAction_ = Named(fileMenu_->addAction(QString()), "printAction");
+    printSeparator_ = named(fileMenu_->addSeparator(), "printSeparator");
+    printAction_ = named(fileMenu_->addAction(QString()), "printAction");
     printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    quitSeparator_ = Named(fileMenu_->addSeparator(), "quitSeparator");
-    quitAction_ = Named(fileMenu_->addAction(QString()), "quitAction");
+    quitSeparator_ = named(fileMenu_->addSeparator(), "quitSeparator");
+    quitAction_ = named(fileMenu_->addAction(QString()), "quitAction");
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    programMenu_ = Named(menuBar_->addMenu(QString()), "programMenu");
-    readAction_ = Named(programMenu_->addAction(QString()), "readAction");
-    writeAction_ = Named(programMenu_->addAction(QString()), "writeAction");
-    testModeAction_ = Named(programMenu_->addAction(QString()), "testModeAction");
-    testFrequenciesAction_ = Named(programMenu_->addAction(QString()), "testFrequenciesAction");
+    programMenu_ = named(menuBar_->addMenu(QString()), "programMenu");
+    readAction_ = named(programMenu_->addAction(QString()), "readAction");
+    writeAction_ = named(programMenu_->addAction(QString()), "writeAction");
+    testModeAction_ = named(programMenu_->addAction(QString()), "testModeAction");
+    testFrequenciesAction_ = named(programMenu_->addAction(QString()), "testFrequenciesAction");
 
-    portMenu_ = Named(menuBar_->addMenu(QString()), "portMenu");
-    portActions_[0] = Named(portMenu_->addAction(QString()), "portAction1");
-    portActions_[1] = Named(portMenu_->addAction(QString()), "portAction2");
-    portActions_[2] = Named(portMenu_->addAction(QString()), "portAction3");
-    portActions_[3] = Named(portMenu_->addAction(QString()), "portAction4");
+    portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
+    portActions_[0] = named(portMenu_->addAction(QString()), "portAction1");
+    portActions_[1] = named(portMenu_->addAction(QString()), "portAction2");
+    portActions_[2] = named(portMenu_->addAction(QString()), "portAction3");
+    portActions_[3] = named(portMenu_->addAction(QString()), "portAction4");
 
-    viewMenu_ = Named(menuBar_->addMenu(QString()), "viewMenu");
-    toolBarAction_ = Named(viewMenu_->addAction(QString()), "toolBarAction");
-    statusBarAction_ = Named(viewMenu_->addAction(QString()), "statusBarAction");
-    languageAction_ = Named(viewMenu_->addAction(QString()), "languageAction");
+    viewMenu_ = named(menuBar_->addMenu(QString()), "viewMenu");
+    toolBarAction_ = named(viewMenu_->addAction(QString()), "toolBarAction");
+    statusBarAction_ = named(viewMenu_->addAction(QString()), "statusBarAction");
+    languageAction_ = named(viewMenu_->addAction(QString()), "languageAction");
 
-    helpMenu_ = Named(menuBar_->addMenu(QString()), "helpMenu");
+    helpMenu_ = named(menuBar_->addMenu(QString()), "helpMenu");
     helpMenu_->menuAction()->setVisible(false);
-    aboutAction_ = Named(helpMenu_->addAction(QString()), "aboutAction");
+    aboutAction_ = named(helpMenu_->addAction(QString()), "aboutAction");
     aboutAction_->setVisible(false);
 
     newAction_->setIcon(ToolGlyphs::icon(ToolGlyph::New));
@@ -243,11 +243,11 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildToolBar() {
-    toolBand_ = Named(new QFrame, "toolBand");
+    toolBand_ = named(new QFrame, "toolBand");
     toolBand_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     auto* band = new QHBoxLayout(toolBand_);
     band->setContentsMargins(2, 1, 2, 1);
-    toolBar_ = Named(new QToolBar(toolBand_), "toolBar");
+    toolBar_ = named(new QToolBar(toolBand_), "toolBar");
     toolBar_->setFixedHeight(22);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setMovable(false);
@@ -255,7 +255,7 @@ void MainWindow::buildToolBar() {
     band->addWidget(toolBar_);
 
     auto button = [this](const char* name, QAction* action) {
-        auto* b = Named(new QToolButton(toolBar_), name);
+        auto* b = named(new QToolButton(toolBar_), name);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         if (action != nullptr) {
@@ -279,13 +279,13 @@ void MainWindow::buildToolBar() {
     toolBar_->addWidget(newButton_);
     toolBar_->addWidget(openButton_);
     toolBar_->addWidget(saveButton_);
-    Named(toolBar_->addSeparator(), "fileSeparator");
+    named(toolBar_->addSeparator(), "fileSeparator");
     toolBar_->addWidget(printButton_);
-    Named(toolBar_->addSeparator(), "printSeparator");
+    named(toolBar_->addSeparator(), "printSeparator");
     toolBar_->addWidget(readButton_);
     toolBar_->addWidget(writeButton_);
     toolBar_->addWidget(testModeButton_)->setVisible(false);
-    Named(toolBar_->addSeparator(), "testSeparator");
+    named(toolBar_->addSeparator(), "testSeparator");
     toolBar_->addWidget(aboutButton_);
     toolBar_->addWidget(pollLimitButton_)->setVisible(false);
 }
@@ -298,24 +298,24 @@ void MainWindow::buildClientArea(QWidget* client) {
     buildToolBar();
     column->addWidget(toolBand_);
 
-    tableTitle_ = Named(new QLabel(client), "tableTitle");
+    tableTitle_ = named(new QLabel(client), "tableTitle");
     tableTitle_->setFixedHeight(22);
     tableTitle_->setIndent(4);
     tableTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(tableTitle_);
 
-    clientPanel_ = Named(new QFrame(client), "clientPanel");
+    clientPanel_ = named(new QFrame(client), "clientPanel");
     clientPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(clientPanel_, 1);
 
-    statusBar_ = Named(new QStatusBar(client), "statusBar");
+    statusBar_ = named(new QStatusBar(client), "statusBar");
     statusBar_->setFixedHeight(19);
     statusBar_->setSizeGripEnabled(false);
-    statusText_ = Named(new QLabel(statusBar_), "statusText");
+    statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
     column->addWidget(statusBar_);
 
-    channelGrid_ = Named(new ChannelGrid(clientPanel_), "channelGrid");
+    channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
     channelGrid_->setGeometry(6, 6, 461, 328);
     gridModel_ = new ChannelGridModel(screen_.table, this);
     channelGrid_->setModel(gridModel_);
@@ -342,17 +342,17 @@ void MainWindow::buildClientArea(QWidget* client) {
     connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
     connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
 
-    toneCellEditor_ = Named(new QComboBox(clientPanel_), "toneCellEditor");
+    toneCellEditor_ = named(new QComboBox(clientPanel_), "toneCellEditor");
     toneCellEditor_->setFixedWidth(70);
-    for (const std::string& tone : ToneChoices()) {
-        toneCellEditor_->addItem(Q(tone));
+    for (const std::string& tone : toneChoices()) {
+        toneCellEditor_->addItem(toQString(tone));
     }
     toneCellEditor_->setMaxVisibleItems(20);
     toneCellEditor_->setStyleSheet(
         "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
-    yesNoCellEditor_ = Named(new QComboBox(clientPanel_), "yesNoCellEditor");
+    yesNoCellEditor_ = named(new QComboBox(clientPanel_), "yesNoCellEditor");
     yesNoCellEditor_->setFixedWidth(60);
-    yesNoCellEditor_->addItems({Q(std::string(kYes)), Q(std::string(kNo))});
+    yesNoCellEditor_->addItems({toQString(std::string(kYes)), toQString(std::string(kNo))});
     for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
         editor->setFixedHeight(20);
         editor->hide();
@@ -361,20 +361,20 @@ void MainWindow::buildClientArea(QWidget* client) {
     connect(toneCellEditor_, &QComboBox::activated, this, &MainWindow::toneChosen);
     connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
 
-    radioGroup_ = Named(new QGroupBox(clientPanel_), "radioGroup");
+    radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
     radioGroup_->setGeometry(472, 2, 203, 81);
-    bandLabel_ = NamedLabel(radioGroup_, "bandLabel", 8, 38);
+    bandLabel_ = namedLabel(radioGroup_, "bandLabel", 8, 38);
     bandLabel_->setFixedWidth(48);
     // Wider than the 123 pixels of the layout and 5 further left: this style's arrow
     // button is wider, and the longest item must show whole.
-    bandList_ = NamedList(radioGroup_, "bandList", 58, 34, 140);
+    bandList_ = namedList(radioGroup_, "bandList", 58, 34, 140);
     for (const BandItem& band : kBandItems) {
         bandList_->addItem(QString::fromLatin1(band.itemText.data(), static_cast<int>(band.itemText.size())));
     }
     connect(bandList_, &QComboBox::activated, this, &MainWindow::bandChosen);
-    modelLabel_ = NamedLabel(radioGroup_, "modelLabel", 8, 60);
+    modelLabel_ = namedLabel(radioGroup_, "modelLabel", 8, 60);
     modelLabel_->hide();
-    modelList_ = NamedList(radioGroup_, "modelList", 63, 56, 123);
+    modelList_ = namedList(radioGroup_, "modelList", 63, 56, 123);
     modelList_->addItem("PGM");
     modelList_->setCurrentIndex(0);
     modelList_->setEnabled(false);
@@ -384,7 +384,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 }
 
 void MainWindow::buildSettings() {
-    functionsGroup_ = Named(new QGroupBox(clientPanel_), "functionsGroup");
+    functionsGroup_ = named(new QGroupBox(clientPanel_), "functionsGroup");
     functionsGroup_->setGeometry(473, 84, 203, 250);
     struct Row {
         QLabel*& label;
@@ -402,9 +402,9 @@ void MainWindow::buildSettings() {
     }};
     int y = 18;
     for (const Row& row : rows) {
-        row.label = NamedLabel(functionsGroup_, row.labelName, 8, y + 4);
+        row.label = namedLabel(functionsGroup_, row.labelName, 8, y + 4);
         row.label->setFixedWidth(80);
-        row.list = NamedList(functionsGroup_, row.listName, 90, y, 101);
+        row.list = namedList(functionsGroup_, row.listName, 90, y, 101);
         y += 26;
     }
     timeOutList_->addItems(
@@ -420,14 +420,14 @@ void MainWindow::buildSettings() {
             [this](int i) { screen_.settings.batterySave = i; });
     connect(bandwidthList_, &QComboBox::activated, this, [this](int i) { screen_.settings.bandwidth = i; });
 
-    pollLimitPanel_ = Named(new QFrame(functionsGroup_), "pollLimitPanel");
+    pollLimitPanel_ = named(new QFrame(functionsGroup_), "pollLimitPanel");
     pollLimitPanel_->setGeometry(28, 184, 156, 56);
-    pollLimitImage_ = Named(new QLabel(pollLimitPanel_), "pollLimitImage");
+    pollLimitImage_ = named(new QLabel(pollLimitPanel_), "pollLimitImage");
     pollLimitImage_->setGeometry(5, 5, 145, 46);
     pollLimitImage_->setCursor(Qt::PointingHandCursor);
     pollLimitImage_->setPixmap(ToolGlyphs::drawn(ToolGlyph::Test).scaled(46, 46));
     pollLimitImage_->hide();
-    pollLimitList_ = Named(new QComboBox(pollLimitPanel_), "pollLimitList");
+    pollLimitList_ = named(new QComboBox(pollLimitPanel_), "pollLimitList");
     pollLimitList_->setGeometry(5, 17, 145, 22);
     pollLimitList_->addItems({"100", "110", "120", "130", "140", "150", "160", "170", "180", "190", "200",
                               "210", "220", "230", "300", "400", "450", "500", "550", "600", "650", "700"});
@@ -436,21 +436,21 @@ void MainWindow::buildSettings() {
 }
 
 void MainWindow::buildProgressPanel(QWidget* client) {
-    progressPanel_ = Named(new QFrame(client), "progressPanel");
+    progressPanel_ = named(new QFrame(client), "progressPanel");
     progressPanel_->setGeometry(48, 176, 392, 68);
     progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     progressPanel_->setAutoFillBackground(true);
-    progressLabel_ = NamedLabel(progressPanel_, "progressLabel", 20, 21);
+    progressLabel_ = namedLabel(progressPanel_, "progressLabel", 20, 21);
     progressLabel_->setFixedWidth(355);
-    progressBar_ = Named(new QProgressBar(progressPanel_), "progressBar");
+    progressBar_ = named(new QProgressBar(progressPanel_), "progressBar");
     progressBar_->setGeometry(20, 36, 355, 9);
     progressBar_->setTextVisible(false);
-    progressNote_ = NamedLabel(progressPanel_, "progressNote", 20, 48);
+    progressNote_ = namedLabel(progressPanel_, "progressNote", 20, 48);
     progressNote_->setStyleSheet("color: blue;");
     progressNote_->hide();
-    progressTitle_ = NamedLabel(progressPanel_, "progressTitle", 20, 4);
+    progressTitle_ = namedLabel(progressPanel_, "progressTitle", 20, 4);
     progressTitle_->hide();
-    cancelButton_ = Named(new QPushButton(progressPanel_), "cancelButton");
+    cancelButton_ = named(new QPushButton(progressPanel_), "cancelButton");
     cancelButton_->setGeometry(300, 4, 75, 20);
     cancelButton_->hide();
     progressPanel_->raise();
@@ -466,8 +466,8 @@ void MainWindow::showStartState() {
     putDefaultSettings();
     choosePort(1);
     bandLowEdgeText_ = std::string(kInitialBandLowEdgeText);
-    statusText_->setText(Q(texts_.text("Statebar")));
-    ClearImage(image_, 0);
+    statusText_->setText(toQString(texts_.text("Statebar")));
+    clearImage(image_, 0);
     screen_.selectBand(0);
     screen_.savedBandIndex = 0;
     showScreen();
@@ -487,7 +487,7 @@ bool MainWindow::loadLanguage() {
 }
 
 void MainWindow::applyTexts() {
-    auto text = [this](const char* key) { return Q(texts_.text(key)); };
+    auto text = [this](const char* key) { return toQString(texts_.text(key)); };
     setWindowTitle(text("Caption"));
 
     fileMenu_->setTitle(text("LFile"));
@@ -512,7 +512,7 @@ void MainWindow::applyTexts() {
     languageAction_->setText(text("language"));
     helpMenu_->setTitle(text("help"));
     aboutAction_->setText(text("about"));
-    aboutButton_->setToolTip(WithoutAccelerator(text("about")));
+    aboutButton_->setToolTip(withoutAccelerator(text("about")));
 
     radioGroup_->setTitle(text("radiosetup"));
     modelLabel_->setText(text("radioType"));
@@ -525,10 +525,10 @@ void MainWindow::applyTexts() {
     batterySaveLabel_->setText(text("BatterySave"));
     bandwidthLabel_->setText(text("WN"));
     tableTitle_->setText(text("ChannelEdit"));
-    RefillList(beepList_, texts_, {"MEnable", "MDisable"});
-    RefillList(batterySaveList_, texts_, {"MEnable", "MDisable"});
-    RefillList(bandwidthList_, texts_, {"MWide", "MNarrow"});
-    RefillList(monitorList_, texts_, {"MJT1", "MJT2", "MJT3", "MJT4"});
+    refillList(beepList_, texts_, {"MEnable", "MDisable"});
+    refillList(batterySaveList_, texts_, {"MEnable", "MDisable"});
+    refillList(bandwidthList_, texts_, {"MWide", "MNarrow"});
+    refillList(monitorList_, texts_, {"MJT1", "MJT2", "MJT3", "MJT4"});
     statusText_->setText(text("Statebar"));
 
     // The channel table's layout: fixed header texts, column widths.
@@ -588,7 +588,7 @@ void MainWindow::newChannels() {
     closeCellEditors();
     screen_.table.clearChannels();
     putDefaultSettings();
-    ClearImage(image_, 0);
+    clearImage(image_, 0);
     editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
 }
@@ -671,7 +671,7 @@ void MainWindow::resetProgress(int maximum) {
 }
 
 void MainWindow::setProgress(const std::string& label, int position) {
-    progressLabel_->setText(Q(label));
+    progressLabel_->setText(toQString(label));
     progressBar_->setValue(position);
 }
 
@@ -690,7 +690,7 @@ int MainWindow::pollLimit() const {
 void MainWindow::showPortDevices() {
     int port = PortMap::kFirstPort;
     for (QAction* item : portActions_) {
-        const QString device = Q(ports_.device(port++));
+        const QString device = toQString(ports_.device(port++));
         item->setToolTip(device);
         item->setStatusTip(device);
     }
@@ -720,7 +720,7 @@ void MainWindow::setMenusEnabled(bool enabled) {
 }
 
 void MainWindow::report(const CellLeaveResult& result) {
-    if (result.overFrenq) {
+    if (result.outOfBand) {
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), ""});
     }
     if (!result.error.empty()) {
@@ -761,7 +761,7 @@ void MainWindow::placeCellEditor() {
         editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
     }
     editorCell_ = {column, row};
-    shown->setCurrentIndex(shown->findText(Q(screen_.table.cell(column, row)), Qt::MatchExactly));
+    shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
     shown->show();
     shown->raise();
     shown->setFocus();

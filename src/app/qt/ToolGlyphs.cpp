@@ -8,7 +8,7 @@ namespace lowband {
 
 namespace {
 
-const char* ThemeName(ToolGlyph glyph) {
+const char* themeName(ToolGlyph glyph) {
     switch (glyph) {
     case ToolGlyph::New:
         return "document-new";
@@ -30,7 +30,7 @@ const char* ThemeName(ToolGlyph glyph) {
     return "";
 }
 
-void DrawPage(QPainter& p) {
+void drawPage(QPainter& p) {
     QPainterPath page;
     page.moveTo(3.5, 1.5);
     page.lineTo(9.5, 1.5);
@@ -46,7 +46,7 @@ void DrawPage(QPainter& p) {
 }
 
 // A small radio: body, antenna and a display; the arrow says which way the data goes.
-void DrawRadioTransfer(QPainter& p, bool toRadio) {
+void drawRadioTransfer(QPainter& p, bool toRadio) {
     p.setPen(QColor(40, 40, 40));
     p.setBrush(QColor(70, 70, 90));
     p.drawRect(QRectF(1.5, 5.5, 6, 9));
@@ -74,7 +74,7 @@ QIcon ToolGlyphs::icon(ToolGlyph glyph) {
     if (glyph == ToolGlyph::Read || glyph == ToolGlyph::Write || glyph == ToolGlyph::Test) {
         return QIcon(drawn(glyph));
     }
-    return QIcon::fromTheme(ThemeName(glyph), QIcon(drawn(glyph)));
+    return QIcon::fromTheme(themeName(glyph), QIcon(drawn(glyph)));
 }
 
 QPixmap ToolGlyphs::drawn(ToolGlyph glyph) {
@@ -84,7 +84,7 @@ QPixmap ToolGlyphs::drawn(ToolGlyph glyph) {
     p.setRenderHint(QPainter::Antialiasing);
     switch (glyph) {
     case ToolGlyph::New:
-        DrawPage(p);
+        drawPage(p);
         p.setPen(QPen(QColor(230, 170, 0), 1.5));
         p.drawLine(QPointF(12, 9), QPointF(12, 15));
         p.drawLine(QPointF(9, 12), QPointF(15, 12));
@@ -126,10 +126,10 @@ QPixmap ToolGlyphs::drawn(ToolGlyph glyph) {
         p.drawPoint(QPointF(12.5, 8.5));
         break;
     case ToolGlyph::Read:
-        DrawRadioTransfer(p, false);
+        drawRadioTransfer(p, false);
         break;
     case ToolGlyph::Write:
-        DrawRadioTransfer(p, true);
+        drawRadioTransfer(p, true);
         break;
     case ToolGlyph::Test: {
         // A meter with its needle: the alignment of the radio.

@@ -113,7 +113,7 @@ void TestFrequencyDialog::showEvent(QShowEvent* event) {
     unchecked_.reset();
     loading_ = false;
     frequencyGrid_->setFocus();
-    const QString caption = qt(WindowTitleText(texts_.text("testFrenq")));
+    const QString caption = qt(windowTitleText(texts_.text("testFrenq")));
     setWindowTitle(caption);
     tabs_->setTabText(0, caption);
     okButton_->setText(qt(texts_.text("Bfinish")));
@@ -153,7 +153,7 @@ bool TestFrequencyDialog::checkCell(int column, int row) {
         prompts_.ask({PromptKind::Error, {}, kApplicationTitle, result.error, {}});
         return false;
     }
-    if (result.overFrenq) {
+    if (result.outOfBand) {
         prompts_.ask({PromptKind::Information, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), {}});
     }
     return true;
