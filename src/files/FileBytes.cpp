@@ -125,7 +125,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     TemporaryFile temporary(path);
     if (!temporary.created()) {
         fail(DataFileFailure::CannotCreate, path,
-             "cannot create a file in " + inQuotes(temporary.path().parent_path()) + ": " + systemText(errno));
+             "cannot create a file in " + inQuotes(temporary.path().parent_path()) + ": " +
+                 systemText(errno));
     }
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -14,11 +14,11 @@ constexpr std::array<std::string_view, ChannelTable::kColumns - 1> kHeaderKeys =
 
 // The text a setting list shows for the screen's index; none when no item is
 // selected.
-PrintedSetting setting(const LanguageTexts& texts, const char* labelKey, std::string_view listName,
+PrintedSetting setting(const LanguageTexts& texts, std::string_view listName,
                        const FunctionSettings& settings) {
     const FunctionSettingList& list = *findFunctionSettingList(listName);
     const std::string_view item = list.selectedItem(settings);
-    return {texts.text(labelKey),
+    return {texts.text(list.labelKey),
             list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item)};
 }
 
@@ -30,12 +30,12 @@ PrintContent PrintContent::fromScreen(const ScreenModel& screen, const LanguageT
     PrintContent content;
     content.radioType = "PGM";
     content.band = screen.bandText;
-    content.timeOut = setting(texts, "TOT", "timeOut", s);
-    content.beep = setting(texts, "Beep", "beep", s);
-    content.squelch = setting(texts, "Squelch", "squelch", s);
-    content.monitor = setting(texts, "Moni", "monitor", s);
-    content.batterySave = setting(texts, "BatterySave", "batterySave", s);
-    content.wideNarrow = setting(texts, "WN", "bandwidth", s);
+    content.timeOut = setting(texts, "timeOut", s);
+    content.beep = setting(texts, "beep", s);
+    content.squelch = setting(texts, "squelch", s);
+    content.monitor = setting(texts, "monitor", s);
+    content.batterySave = setting(texts, "batterySave", s);
+    content.wideNarrow = setting(texts, "bandwidth", s);
     content.table = screen.table;
     content.table.setCell(0, 0, "CH");
     for (int c = 1; c < ChannelTable::kColumns; ++c) {

@@ -14,12 +14,12 @@ constexpr std::array<std::string_view, 4> kMonitor = {"MJT1", "MJT2", "MJT3", "M
 constexpr std::array<std::string_view, 2> kWideNarrow = {"MWide", "MNarrow"};
 
 const std::array<FunctionSettingList, 6> kLists = {{
-    {"timeOut", kTimeOut, false, &FunctionSettings::timeOut},
-    {"beep", kEnableDisable, true, &FunctionSettings::beep},
-    {"squelch", kSquelch, false, &FunctionSettings::squelch},
-    {"monitor", kMonitor, true, &FunctionSettings::monitor},
-    {"batterySave", kEnableDisable, true, &FunctionSettings::batterySave},
-    {"bandwidth", kWideNarrow, true, &FunctionSettings::bandwidth},
+    {"timeOut", "TOT", kTimeOut, false, &FunctionSettings::timeOut},
+    {"beep", "Beep", kEnableDisable, true, &FunctionSettings::beep},
+    {"squelch", "Squelch", kSquelch, false, &FunctionSettings::squelch},
+    {"monitor", "Moni", kMonitor, true, &FunctionSettings::monitor},
+    {"batterySave", "BatterySave", kEnableDisable, true, &FunctionSettings::batterySave},
+    {"bandwidth", "WN", kWideNarrow, true, &FunctionSettings::bandwidth},
 }};
 
 } // namespace

@@ -7,11 +7,13 @@
 
 namespace lowband {
 
-// One of the six function-setting lists: its control name, its items and the
-// FunctionSettings field holding the selected index. Items of the beep,
-// monitor, battery-save and wide/narrow lists are language text keys.
+// One of the six function-setting lists: its name, the language text key of
+// its label, its items and the FunctionSettings field holding the selected
+// index. Items of the beep, monitor, battery-save and bandwidth lists are
+// language text keys.
 struct FunctionSettingList {
-    std::string_view name; // "timeOut"
+    std::string_view name;     // "timeOut"
+    std::string_view labelKey; // "TOT"
     std::span<const std::string_view> items;
     bool itemsAreTextKeys;
     int FunctionSettings::*index;

@@ -226,8 +226,9 @@ TEST_F(EmulatorProgram, KeepsAFinishedAlignmentValueAndLogsTheFrames) {
             ASSERT_EQ(port.exchange(frame, answer.size()), answer) << hexText(frame);
         }
         // Frequency trim: opened, stepped to 0x67, finished.
-        for (const Bytes& frame : {Bytes{0x43, 0x01}, keyFrame(0x13, 1), keyFrame(0x17, 1), keyFrame(0x13, 2), keyFrame(0x17, 2),
-                                   keyFrame(0x17, 1), keyFrame(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
+        for (const Bytes& frame :
+             {Bytes{0x43, 0x01}, keyFrame(0x13, 1), keyFrame(0x17, 1), keyFrame(0x13, 2), keyFrame(0x17, 2),
+              keyFrame(0x17, 1), keyFrame(0x17, 2), Bytes{'f', 0x65}, Bytes{'f', 0x67}}) {
             ASSERT_EQ(port.exchange(frame, 1), kAck) << hexText(frame);
         }
         EXPECT_EQ(port.exchange({0x52, 0x03, 0xF8, 0x08}, 12), blockFrame(127, blockOf(before, 127)));

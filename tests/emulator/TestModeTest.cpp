@@ -110,14 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AdjustmentCase{"FrequencyTrim", cat({keyFrame(0x17, 1), keyFrame(0x17, 2)}), 'f', 0x3F7, kAck},
         AdjustmentCase{"RfPower", cat({keyFrame(0x11, 1), keyFrame(0x11, 2)}), 'P', 0x3F3, kAck},
-        AdjustmentCase{"BatteryAlarm", cat({keyFrame(0x16, 1), keyFrame(0x16, 2)}), 'B', 0x3F0, kBatteryNormal},
-        AdjustmentCase{"SquelchTightest", cat({keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'M', 0x3F1, kSquelchReply},
-        AdjustmentCase{"SquelchOpen", cat({keyFrame(0x12, 1), keyFrame(0x17, 2), keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'm',
+        AdjustmentCase{"BatteryAlarm", cat({keyFrame(0x16, 1), keyFrame(0x16, 2)}), 'B', 0x3F0,
+                       kBatteryNormal},
+        AdjustmentCase{"SquelchTightest", cat({keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'M', 0x3F1,
+                       kSquelchReply},
+        AdjustmentCase{"SquelchOpen",
+                       cat({keyFrame(0x12, 1), keyFrame(0x17, 2), keyFrame(0x12, 1), keyFrame(0x12, 2)}), 'm',
                        0x3F2, kSquelchReply},
         AdjustmentCase{"ToneDeviationWide", cat({keyFrame(0x14, 1), keyFrame(0x14, 2)}), 'Q', 0x3F4, kAck},
         AdjustmentCase{"DcsDeviationWide", cat({keyFrame(0x15, 1), keyFrame(0x15, 2)}), 'D', 0x3F5, kAck},
-        AdjustmentCase{"ToneDeviationNarrow", cat({{0x6E}, keyFrame(0x14, 1), keyFrame(0x14, 2)}), 'Q', 0x3F8, kAck},
-        AdjustmentCase{"DcsDeviationNarrow", cat({{0x6E}, keyFrame(0x15, 1), keyFrame(0x15, 2)}), 'D', 0x3F9, kAck}),
+        AdjustmentCase{"ToneDeviationNarrow", cat({{0x6E}, keyFrame(0x14, 1), keyFrame(0x14, 2)}), 'Q', 0x3F8,
+                       kAck},
+        AdjustmentCase{"DcsDeviationNarrow", cat({{0x6E}, keyFrame(0x15, 1), keyFrame(0x15, 2)}), 'D', 0x3F9,
+                       kAck}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestMode, RefusesAValueForAnAdjustmentThatIsNotOpen) {

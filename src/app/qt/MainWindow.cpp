@@ -8,6 +8,7 @@
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
+#include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
@@ -64,16 +65,6 @@ QComboBox* namedList(QWidget* parent, const char* name, int x, int y, int width)
     auto* list = named(new QComboBox(parent), name);
     list->setGeometry(x, y, width, 22);
     return list;
-}
-
-// Empties a list and fills it again with the texts of `keys`, keeping its item index.
-void refillList(QComboBox* list, const LanguageTexts& texts, std::initializer_list<const char*> keys) {
-    const int index = list->currentIndex();
-    list->clear();
-    for (const char* key : keys) {
-        list->addItem(toQString(texts.text(key)));
-    }
-    list->setCurrentIndex(index);
 }
 
 // setup.ini as it is now; a file that cannot be read leaves the defaults
@@ -386,39 +377,24 @@ void MainWindow::buildClientArea(QWidget* client) {
 void MainWindow::buildSettings() {
     functionsGroup_ = named(new QGroupBox(clientPanel_), "functionsGroup");
     functionsGroup_->setGeometry(473, 84, 203, 250);
-    struct Row {
-        QLabel*& label;
-        const char* labelName;
-        QComboBox*& list;
-        const char* listName;
-    };
-    const std::array<Row, 6> rows = {{
-        {timeOutLabel_, "timeOutLabel", timeOutList_, "timeOutList"},
-        {beepLabel_, "beepLabel", beepList_, "beepList"},
-        {squelchLabel_, "squelchLabel", squelchList_, "squelchList"},
-        {monitorLabel_, "monitorLabel", monitorList_, "monitorList"},
-        {batterySaveLabel_, "batterySaveLabel", batterySaveList_, "batterySaveList"},
-        {bandwidthLabel_, "bandwidthLabel", bandwidthList_, "bandwidthList"},
-    }};
     int y = 18;
-    for (const Row& row : rows) {
-        row.label = namedLabel(functionsGroup_, row.labelName, 8, y + 4);
-        row.label->setFixedWidth(80);
-        row.list = namedList(functionsGroup_, row.listName, 90, y, 101);
+    std::size_t row = 0;
+    for (const FunctionSettingList& list : functionSettingLists()) {
+        const std::string name(list.name);
+        settingLabels_[row] = namedLabel(functionsGroup_, (name + "Label").c_str(), 8, y + 4);
+        settingLabels_[row]->setFixedWidth(80);
+        QComboBox* shown = namedList(functionsGroup_, (name + "List").c_str(), 90, y, 101);
+        settingLists_[row] = shown;
+        if (!list.itemsAreTextKeys) {
+            for (std::string_view item : list.items) {
+                shown->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+            }
+        }
+        const auto index = list.index;
+        connect(shown, &QComboBox::activated, this, [this, index](int i) { screen_.settings.*index = i; });
         y += 26;
+        ++row;
     }
-    timeOutList_->addItems(
-        {"Off", "30s", "60s", "90s", "120s", "150s", "180s", "210s", "240s", "270s", "300s"});
-    for (int level = 0; level <= 9; ++level) {
-        squelchList_->addItem(QString::number(level));
-    }
-    connect(timeOutList_, &QComboBox::activated, this, [this](int i) { screen_.settings.timeOut = i; });
-    connect(beepList_, &QComboBox::activated, this, [this](int i) { screen_.settings.beep = i; });
-    connect(squelchList_, &QComboBox::activated, this, [this](int i) { screen_.settings.squelch = i; });
-    connect(monitorList_, &QComboBox::activated, this, [this](int i) { screen_.settings.monitor = i; });
-    connect(batterySaveList_, &QComboBox::activated, this,
-            [this](int i) { screen_.settings.batterySave = i; });
-    connect(bandwidthList_, &QComboBox::activated, this, [this](int i) { screen_.settings.bandwidth = i; });
 
     pollLimitPanel_ = named(new QFrame(functionsGroup_), "pollLimitPanel");
     pollLimitPanel_->setGeometry(28, 184, 156, 56);
@@ -518,17 +494,8 @@ void MainWindow::applyTexts() {
     modelLabel_->setText(text("radioType"));
     bandLabel_->setText(text("FrenqBrand"));
     functionsGroup_->setTitle(text("Funcsetup"));
-    timeOutLabel_->setText(text("TOT"));
-    beepLabel_->setText(text("Beep"));
-    squelchLabel_->setText(text("Squelch"));
-    monitorLabel_->setText(text("Moni"));
-    batterySaveLabel_->setText(text("BatterySave"));
-    bandwidthLabel_->setText(text("WN"));
+    applySettingTexts();
     tableTitle_->setText(text("ChannelEdit"));
-    refillList(beepList_, texts_, {"MEnable", "MDisable"});
-    refillList(batterySaveList_, texts_, {"MEnable", "MDisable"});
-    refillList(bandwidthList_, texts_, {"MWide", "MNarrow"});
-    refillList(monitorList_, texts_, {"MJT1", "MJT2", "MJT3", "MJT4"});
     statusText_->setText(text("Statebar"));
 
     // The channel table's layout: fixed header texts, column widths.
@@ -555,19 +522,35 @@ void MainWindow::showSystemError(const std::string& message) {
     prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
 }
 
+// The labels of the six settings, and the items of the lists whose items are
+// language texts, keeping each list's choice.
+void MainWindow::applySettingTexts() {
+    std::size_t row = 0;
+    for (const FunctionSettingList& list : functionSettingLists()) {
+        settingLabels_[row]->setText(toQString(texts_.text(list.labelKey)));
+        QComboBox* shown = settingLists_[row++];
+        if (!list.itemsAreTextKeys) {
+            continue;
+        }
+        const int index = shown->currentIndex();
+        shown->clear();
+        for (std::string_view key : list.items) {
+            shown->addItem(toQString(texts_.text(key)));
+        }
+        shown->setCurrentIndex(index);
+    }
+}
+
 void MainWindow::putDefaultSettings() {
     screen_.settings = FunctionSettings{};
 }
 
 // The widgets show the screen model: the six settings, the band and the table.
 void MainWindow::showScreen() {
-    const FunctionSettings& s = screen_.settings;
-    timeOutList_->setCurrentIndex(s.timeOut);
-    beepList_->setCurrentIndex(s.beep);
-    squelchList_->setCurrentIndex(s.squelch);
-    monitorList_->setCurrentIndex(s.monitor);
-    batterySaveList_->setCurrentIndex(s.batterySave);
-    bandwidthList_->setCurrentIndex(s.bandwidth);
+    std::size_t row = 0;
+    for (const FunctionSettingList& list : functionSettingLists()) {
+        settingLists_[row++]->setCurrentIndex(screen_.settings.*list.index);
+    }
     bandList_->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
 }

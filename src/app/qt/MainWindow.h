@@ -154,6 +154,7 @@ private:
     void buildProgressPanel(QWidget* client);
     void showStartState();
     void applyTexts();
+    void applySettingTexts();
     void showPortDevices();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
@@ -190,10 +191,11 @@ private:
     QFrame* clientPanel_;
     ChannelGrid* channelGrid_;
     QGroupBox *radioGroup_, *functionsGroup_;
-    QLabel *modelLabel_, *bandLabel_, *timeOutLabel_, *beepLabel_, *squelchLabel_, *monitorLabel_,
-        *batterySaveLabel_, *bandwidthLabel_;
+    QLabel *modelLabel_, *bandLabel_;
     QComboBox *bandList_, *modelList_;
-    QComboBox *timeOutList_, *beepList_, *squelchList_, *monitorList_, *batterySaveList_, *bandwidthList_;
+    // The six function settings, in the order of functionSettingLists().
+    std::array<QLabel*, 6> settingLabels_;
+    std::array<QComboBox*, 6> settingLists_;
     QFrame* pollLimitPanel_;
     QLabel* pollLimitImage_;
     QComboBox* pollLimitList_;
