@@ -1,0 +1,523 @@
+#include "files/ChirpCsv.h"
+
+#include "files/CsvText.h"
+#include "files/ToneCell.h"
+#include "radio/ChannelTableEditor.h"
+#include "radio/ImageTransfer.h"
+#include "radio/ToneChoices.h"
+#include "radio/ValueEncodings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace lowband {
+namespace {
+
+// Frequencies in the radio's unit of 10 Hz, so that offsets add up exactly.
+constexpr long long kUnitsPerMHz = 100000;
+constexpr long long kDuplexLimit = 10 * kUnitsPerMHz; // a wider offset is written as a split
+constexpr long long kFiveKHz = 500;
+constexpr long long kSixPointTwoFiveKHz = 625;
+
+constexpr std::string_view kBusyWord = "busy-lock";
+constexpr std::string_view kShiftWord = "beat-shift";
+constexpr std::string_view kWideMode = "FM";
+constexpr std::string_view kNarrowMode = "NFM";
+
+// What CHIRP writes into the tone columns a channel does not use.
+const std::map<std::string_view, std::string_view> kColumnDefaults = {
+    {"Offset", "0.000000"}, {"rToneFreq", "88.5"},       {"cToneFreq", "88.5"}, {"DtcsCode", "023"},
+    {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"},       {"CrossMode", "Tone->Tone"},
+};
+
+std::size_t ColumnIndex(std::string_view name) {
+    return static_cast<std::size_t>(std::find(kChirpCsvColumns.begin(), kChirpCsvColumns.end(), name) -
+                                    kChirpCsvColumns.begin());
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+using Tone = ToneCell;
+
+// DtcsPolarity's letter of a DCS tone: N normal, R reversed (the table's "I").
+char Polarity(const Tone& tone) {
+    return tone.inverted ? 'R' : 'N';
+}
+
+// The 10 Hz units of a cell's frequency text; none when it has hexadecimal digits.
+std::optional<long long> FrequencyUnits(const std::string& text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(c); })) {
+        return std::nullopt;
+    }
+    return std::llround(ReadFrequencyNumber(text) * kUnitsPerMHz);
+}
+
+// MHz with six decimals, as CHIRP writes frequencies and offsets.
+std::string FormatMHz(long long units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%06lld", units / kUnitsPerMHz, (units % kUnitsPerMHz) * 10);
+    return text;
+}
+
+// The CHIRP columns of one programmed row, or why it has none.
+std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::string& whyNot) {
+    const ChannelTable& table = screen.table;
+    std::vector<std::string> fields(kChirpCsvColumns.size());
+    const auto set = [&](std::string_view column, std::string value) {
+        fields[ColumnIndex(column)] = std::move(value);
+    };
+    for (const auto& [column, value] : kColumnDefaults) {
+        set(column, std::string(value));
+    }
+    const std::string& rxText = table.cell(ChannelTable::kRx, row);
+    const std::string& txText = table.cell(ChannelTable::kTx, row);
+    const bool hasTx = !txText.empty();
+    const std::optional<long long> rx = FrequencyUnits(rxText);
+    const std::optional<long long> tx = FrequencyUnits(hasTx ? txText : rxText);
+    if (!rx || !tx) {
+        whyNot = "frequency " + Quoted(rx ? txText : rxText) + " has hexadecimal digits";
+        return {};
+    }
+    for (const int column : {ChannelTable::kRxTone, ChannelTable::kTxTone}) {
+        if (!IsToneChoice(table.cell(column, row))) {
+            whyNot = "tone " + Quoted(table.cell(column, row)) + " is none of the tone choices";
+            return {};
+        }
+    }
+    set("Location", std::to_string(row));
+    set("Frequency", FormatMHz(*rx));
+    const long long difference = *tx - *rx;
+    if (!hasTx) {
+        set("Duplex", "off");
+    } else if (difference == 0) {
+        set("Duplex", "");
+    } else if (std::llabs(difference) <= kDuplexLimit) {
+        set("Duplex", difference > 0 ? "+" : "-");
+        set("Offset", FormatMHz(std::llabs(difference)));
+    } else {
+        set("Duplex", "split");
+        set("Offset", FormatMHz(*tx));
+    }
+
+    const Tone receive = Tone::fromText(table.cell(ChannelTable::kRxTone, row));
+    const Tone transmit = Tone::fromText(table.cell(ChannelTable::kTxTone, row));
+    using Kind = Tone::Kind;
+    const auto crossMode = [](const Tone& tone) {
+        return tone.kind == Kind::Ctcss ? "Tone" : tone.kind == Kind::Dcs ? "DTCS" : "";
+    };
+    std::string mode;
+    if (receive.kind == Kind::Off && transmit.kind == Kind::Off) {
+        mode = "";
+    } else if (receive.kind == Kind::Off && transmit.kind == Kind::Ctcss) {
+        mode = "Tone";
+    } else if (receive.kind == Kind::Ctcss && receive == transmit) {
+        mode = "TSQL";
+    } else if (receive.kind == Kind::Ctcss && transmit.kind == Kind::Off) {
+        mode = "TSQL-R";
+    } else if (receive.kind == Kind::Dcs && transmit.kind == Kind::Dcs && receive.value == transmit.value) {
+        mode = "DTCS";
+    } else {
+        mode = "Cross";
+        set("CrossMode", std::string(crossMode(transmit)) + "->" + crossMode(receive));
+    }
+    set("Tone", mode);
+    if (transmit.kind == Kind::Ctcss && mode != "TSQL") {
+        set("rToneFreq", transmit.value);
+    }
+    if (receive.kind == Kind::Ctcss) {
+        set("cToneFreq", receive.value);
+    }
+    if (transmit.kind == Kind::Dcs) {
+        set("DtcsCode", transmit.value);
+    }
+    if (receive.kind == Kind::Dcs) {
+        set("RxDtcsCode", receive.value);
+    }
+    if (transmit.kind == Kind::Dcs || receive.kind == Kind::Dcs) {
+        set("DtcsPolarity", std::string{Polarity(transmit), Polarity(receive)});
+    }
+
+    set("Mode", std::string(screen.settings.bandwidth == 0 ? kWideMode : kNarrowMode));
+    set("TStep", *rx % kFiveKHz != 0 && *rx % kSixPointTwoFiveKHz == 0 ? "6.25" : "5.00");
+    std::string comment;
+    for (const auto& [column, word] : {std::pair{ChannelTable::kBusy, kBusyWord}, {ChannelTable::kShift, kShiftWord}}) {
+        if (table.cell(column, row) == kYes) {
+            comment += (comment.empty() ? "" : " ") + std::string(word);
+        }
+    }
+    set("Comment", comment);
+    return fields;
+}
+
+// A row that cannot be taken; carries the problem to the row loop.
+struct RowRefused {
+    CsvRowProblem problem;
+};
+
+// The header's columns and the fields of one record by column name.
+class CsvColumns {
+public:
+    explicit CsvColumns(const CsvRecord& header) {
+        for (std::size_t i = 0; i < header.fields.size(); ++i) {
+            index_.emplace(Trimmed(header.fields[i]), i);
+        }
+        for (const std::string_view required : {"Location", "Frequency"}) {
+            if (!index_.contains(std::string(required))) {
+                throw ChirpCsvError("the header has no " + Quoted(required) +
+                                    " column; a CHIRP channel list starts with " +
+                                    std::string(kChirpCsvColumns[0]) + "," + std::string(kChirpCsvColumns[1]) +
+                                    "," + std::string(kChirpCsvColumns[2]) + ",...");
+            }
+        }
+    }
+
+    // The field of `column`, spaces trimmed; CHIRP's default when the file has
+    // no such column or the record is short.
+    std::string value(const CsvRecord& record, std::string_view column) const {
+        const auto found = index_.find(std::string(column));
+        if (found != index_.end() && found->second < record.fields.size()) {
+            return Trimmed(record.fields[found->second]);
+        }
+        const auto fallback = kColumnDefaults.find(column);
+        return fallback == kColumnDefaults.end() ? "" : std::string(fallback->second);
+    }
+
+private:
+    static std::string Trimmed(const std::string& text) {
+        const auto first = text.find_first_not_of(" \t");
+        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    }
+
+    std::map<std::string, std::size_t> index_;
+};
+
+// One record read into what the table's cells will get.
+struct RowPlan {
+    int channel = 0;
+    std::string rx;
+    std::string tx; // empty: no transmit frequency
+    Tone rxTone;
+    Tone txTone;
+    bool busy = false;
+    bool shift = false;
+    std::optional<int> bandwidth;
+};
+
+class RowReader {
+public:
+    RowReader(const CsvColumns& columns, const CsvRecord& record, const ScreenModel& screen,
+              std::string& bandLowEdgeText)
+        : columns_(columns), record_(record), screen_(screen), bandLowEdgeText_(bandLowEdgeText) {}
+
+    RowPlan read() {
+        RowPlan plan;
+        plan.channel = location();
+        plan.rx = frequency("Frequency", value("Frequency"));
+        plan.tx = transmitFrequency(plan.rx);
+        readTones(plan);
+        const std::string mode = value("Mode");
+        if (mode == kWideMode || mode == kNarrowMode) {
+            plan.bandwidth = mode == kWideMode ? 0 : 1;
+        } else if (!mode.empty()) {
+            refuse("Mode", mode, "the radio has FM (wide) and NFM (narrow) only");
+        }
+        std::istringstream words(value("Comment"));
+        for (std::string word; words >> word;) {
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            plan.busy = plan.busy || word == kBusyWord;
+            plan.shift = plan.shift || word == kShiftWord;
+        }
+        return plan;
+    }
+
+private:
+    std::string value(std::string_view column) const { return columns_.value(record_, column); }
+
+    [[noreturn]] void refuse(std::string_view column, const std::string& text, std::string reason) const {
+        throw RowRefused{{record_.line, std::string(column), text, std::move(reason)}};
+    }
+
+    int location() const {
+        const std::string text = value("Location");
+        const bool digits = !text.empty() && text.size() <= 6 &&
+                            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits) {
+            refuse("Location", text, "not a channel number");
+        }
+        const int channel = std::stoi(text);
+        if (channel < 1 || channel > RadioImage::kChannelCount) {
+            refuse("Location", text, "the radio has channels 1 to 16 only; not imported");
+        }
+        return channel;
+    }
+
+    // A frequency as it would be typed into the table; outside the band in force the row is skipped.
+    std::string frequency(std::string_view column, const std::string& text) const {
+        if (text.empty()) {
+            refuse(column, text, "no frequency");
+        }
+        for (const char c : text) {
+            if (!ChannelTableEditor::acceptsKey(ChannelTable::kRx, c) || c == ChannelTableEditor::kBackspace ||
+                c == ChannelTableEditor::kEnter) {
+                refuse(column, text, Quoted(std::string(1, c)) + " cannot be typed in a frequency");
+            }
+        }
+        try {
+            if (!InBandRange(text, screen_.bandText, bandLowEdgeText_)) {
+                refuse(column, text, "outside the band " + screen_.bandText);
+            }
+        } catch (const EncodingError& error) {
+            refuse(column, text, error.what());
+        }
+        return text;
+    }
+
+    std::string transmitFrequency(const std::string& rx) const {
+        const std::string duplex = value("Duplex");
+        if (duplex.empty()) {
+            return rx;
+        }
+        if (duplex == "off") {
+            return "";
+        }
+        const std::string offset = value("Offset");
+        if (duplex == "split") {
+            return frequency("Offset", offset);
+        }
+        if (duplex != "+" && duplex != "-") {
+            refuse("Duplex", duplex, "wants nothing, +, -, split or off");
+        }
+        double shift = 0;
+        try {
+            shift = ReadFrequencyNumber(offset);
+        } catch (const EncodingError& error) {
+            refuse("Offset", offset, error.what());
+        }
+        const long long units = std::llround(ReadFrequencyNumber(rx) * kUnitsPerMHz) +
+                                (duplex == "+" ? 1 : -1) * std::llround(shift * kUnitsPerMHz);
+        if (units <= 0) {
+            refuse("Offset", offset, "the transmit frequency would be below zero");
+        }
+        return frequency("Offset", FormatMHz(units));
+    }
+
+    Tone ctcss(std::string_view column) const {
+        const std::string text = value(column);
+        try {
+            char formatted[32];
+            std::snprintf(formatted, sizeof formatted, "%.1f", ReadFrequencyNumber(text));
+            const Tone tone{Tone::Kind::Ctcss, formatted, false};
+            if (IsToneChoice(tone.text())) {
+                return tone;
+            }
+        } catch (const EncodingError&) {
+        }
+        refuse(column, text, "not one of the radio's CTCSS tones (67.0 .. 250.3)");
+    }
+
+    Tone dcs(std::string_view column, char polarity) const {
+        std::string code = value(column);
+        const bool digits = !code.empty() && code.size() <= 3 &&
+                            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
+        code.insert(0, digits ? 3 - code.size() : 0, '0');
+        const Tone tone{Tone::Kind::Dcs, code, polarity == 'R'};
+        if (!digits || !IsToneChoice(tone.text())) {
+            refuse(column, value(column), "not one of the radio's DCS codes (023 .. 754)");
+        }
+        return tone;
+    }
+
+    std::string polarity() const {
+        std::string text = value("DtcsPolarity");
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (text.size() != 2 || text.find_first_not_of("NR") != std::string::npos) {
+            refuse("DtcsPolarity", value("DtcsPolarity"), "wants NN, NR, RN or RR");
+        }
+        return text;
+    }
+
+    void readTones(RowPlan& plan) const {
+        const std::string mode = value("Tone");
+        if (mode.empty()) {
+            return;
+        }
+        if (mode == "Tone") {
+            plan.txTone = ctcss("rToneFreq");
+        } else if (mode == "TSQL") {
+            plan.txTone = plan.rxTone = ctcss("cToneFreq");
+        } else if (mode == "TSQL-R") {
+            plan.rxTone = ctcss("cToneFreq");
+        } else if (mode == "DTCS") {
+            const std::string polarities = polarity();
+            plan.txTone = dcs("DtcsCode", polarities[0]);
+            plan.rxTone = dcs("DtcsCode", polarities[1]);
+        } else if (mode == "Cross") {
+            readCrossTones(plan);
+        } else {
+            refuse("Tone", mode, "the radio takes no tone, Tone, TSQL, TSQL-R, DTCS or Cross");
+        }
+    }
+
+    void readCrossTones(RowPlan& plan) const {
+        const std::string cross = value("CrossMode");
+        const auto arrow = cross.find("->");
+        const std::string sending = arrow == std::string::npos ? "" : cross.substr(0, arrow);
+        const std::string receiving = arrow == std::string::npos ? "" : cross.substr(arrow + 2);
+        const auto known = [](const std::string& side) { return side.empty() || side == "Tone" || side == "DTCS"; };
+        if (arrow == std::string::npos || !known(sending) || !known(receiving) ||
+            (sending.empty() && receiving.empty())) {
+            refuse("CrossMode", cross,
+                   "wants Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS-> or DTCS->DTCS");
+        }
+        const std::string polarities = sending == "DTCS" || receiving == "DTCS" ? polarity() : "NN";
+        if (sending == "Tone") {
+            plan.txTone = ctcss("rToneFreq");
+        } else if (sending == "DTCS") {
+            plan.txTone = dcs("DtcsCode", polarities[0]);
+        }
+        if (receiving == "Tone") {
+            plan.rxTone = ctcss("cToneFreq");
+        } else if (receiving == "DTCS") {
+            plan.rxTone = dcs("RxDtcsCode", polarities[1]);
+        }
+    }
+
+    const CsvColumns& columns_;
+    const CsvRecord& record_;
+    const ScreenModel& screen_;
+    std::string& bandLowEdgeText_;
+};
+
+// Types the plan into its row as the user would, cell by cell.
+CellLeaveResult TypeRow(const RowPlan& plan, ChannelTableEditor& editor, ChannelTable& table) {
+    const int row = plan.channel;
+    const std::pair<int, std::string> cells[] = {
+        {ChannelTable::kRx, plan.rx},
+        {ChannelTable::kTx, plan.tx},
+        {ChannelTable::kRxTone, plan.rxTone.text()},
+        {ChannelTable::kTxTone, plan.txTone.text()},
+        {ChannelTable::kBusy, std::string(plan.busy ? kYes : kNo)},
+        {ChannelTable::kShift, std::string(plan.shift ? kYes : kNo)},
+    };
+    for (const auto& [column, text] : cells) {
+        editor.enterCell(column, row);
+        table.setCell(column, row, text);
+        const CellLeaveResult result = editor.leaveCell(column, row);
+        if (!result.error.empty() || result.overFrenq) {
+            return result;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string CsvRowProblem::message() const {
+    return "row " + std::to_string(row) + ", " + column + " " + Quoted(value) + ": " + reason;
+}
+
+ChirpCsvExport exportChirpCsv(const ScreenModel& screen) {
+    ChirpCsvExport result;
+    result.text = csvLine(std::vector<std::string>(kChirpCsvColumns.begin(), kChirpCsvColumns.end()));
+    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
+        if (screen.table.cell(ChannelTable::kRx, row).empty()) {
+            continue;
+        }
+        std::string whyNot;
+        const std::vector<std::string> fields = ExportRow(screen, row, whyNot);
+        if (fields.empty()) {
+            result.notExported.push_back("channel " + std::to_string(row) + " not exported: " + whyNot);
+        } else {
+            result.text += csvLine(fields);
+        }
+    }
+    return result;
+}
+
+ChirpCsvExport exportChirpCsv(const RadioImage& image) {
+    ScreenModel screen;
+    showImage(image, screen);
+    return exportChirpCsv(screen);
+}
+
+ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std::string& bandLowEdgeText) {
+    const std::vector<CsvRecord> records = readCsv(csvText);
+    if (records.empty()) {
+        throw ChirpCsvError("the file holds no header and no channels");
+    }
+    const CsvColumns columns(records.front());
+
+    std::vector<RowPlan> plans;
+    std::map<int, int> rowOfChannel;
+    ChirpCsvImport report;
+    for (auto record = records.begin() + 1; record != records.end(); ++record) {
+        try {
+            RowPlan plan = RowReader(columns, *record, screen, bandLowEdgeText).read();
+            if (const auto earlier = rowOfChannel.find(plan.channel); earlier != rowOfChannel.end()) {
+                throw RowRefused{{record->line, "Location", std::to_string(plan.channel),
+                                  "channel " + std::to_string(plan.channel) + " already comes from row " +
+                                      std::to_string(earlier->second)}};
+            }
+            rowOfChannel.emplace(plan.channel, record->line);
+            plans.push_back(std::move(plan));
+        } catch (const RowRefused& refused) {
+            report.skipped.push_back(refused.problem);
+        }
+    }
+
+    ChannelTable& table = screen.table;
+    table.clearChannels();
+    ChannelTableEditor editor(screen, bandLowEdgeText);
+    std::optional<std::pair<int, int>> bandwidthFrom; // the highest channel that named a mode, and its mode
+    bool modesDiffer = false;
+    for (const RowPlan& plan : plans) {
+        const CellLeaveResult typed = TypeRow(plan, editor, table);
+        if (!typed.error.empty()) {
+            editor.clearRow(plan.channel);
+            report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, typed.error});
+            continue;
+        }
+        report.importedChannels.push_back(plan.channel);
+        if (plan.bandwidth) {
+            modesDiffer = modesDiffer || (bandwidthFrom && bandwidthFrom->second != *plan.bandwidth);
+            if (!bandwidthFrom || plan.channel > bandwidthFrom->first) {
+                bandwidthFrom = std::pair{plan.channel, *plan.bandwidth};
+            }
+        }
+    }
+    std::sort(report.skipped.begin(), report.skipped.end(),
+              [](const CsvRowProblem& a, const CsvRowProblem& b) { return a.row < b.row; });
+    if (bandwidthFrom) {
+        screen.settings.bandwidth = bandwidthFrom->second;
+        if (modesDiffer) {
+            report.notes.push_back(
+                "the rows mix FM and NFM, but the radio has one wide/narrow setting for all channels: " +
+                std::string(bandwidthFrom->second == 0 ? kWideMode : kNarrowMode) + " of channel " +
+                std::to_string(bandwidthFrom->first) + " applies to all");
+        }
+    }
+    return report;
+}
+
+ChirpCsvImageImport importChirpCsv(std::string_view csvText, const RadioImage& base, std::optional<int> band) {
+    ScreenModel screen;
+    showImage(base, screen);
+    if (band) {
+        screen.selectBand(*band);
+        screen.savedBandIndex = *band;
+    }
+    std::string bandLowEdgeText(kInitialBandLowEdgeText);
+    ChirpCsvImageImport result{base, importChirpCsv(csvText, screen, bandLowEdgeText)};
+    buildImage(screen, result.image);
+    return result;
+}
+
+} // namespace lowband

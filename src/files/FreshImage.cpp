@@ -1,0 +1,18 @@
+#include "files/FreshImage.h"
+
+#include "radio/ImageTransfer.h"
+#include "radio/ScreenModel.h"
+
+namespace lowband {
+
+RadioImage freshImage(int bandIndex) {
+    RadioImage image;
+    ClearImage(image, bandIndex);
+    ScreenModel screen;
+    screen.selectBand(bandIndex);
+    screen.savedBandIndex = bandIndex;
+    buildImage(screen, image);
+    return image;
+}
+
+} // namespace lowband
