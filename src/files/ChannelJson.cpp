@@ -17,7 +17,7 @@ constexpr std::size_t kTxToneOffset = 10;
 constexpr std::size_t kFlagsOffset = 12;
 constexpr std::size_t kTailOffset = 13;
 constexpr std::array<std::uint8_t, 3> kRecordTail = {0x01, 0x01, 0xFF};
-constexpr std::uint8_t kFlagsHighBits = 0xF8;  // bits 7..3, always 1 as the tool writes them
+constexpr std::uint8_t kFlagsHighBits = 0xF8; // bits 7..3, always 1 as the tool writes them
 constexpr std::uint8_t kNarrowBit = 0x04;
 
 // The settings that are one byte of block 120 each, stored as their item index.
@@ -112,8 +112,9 @@ private:
     }
 
     template <std::size_t N>
-    std::optional<std::array<std::uint8_t, N>> convert(const std::string& what, const std::string& text,
-                                                       std::array<std::uint8_t, N> (*encode)(std::string_view)) {
+    std::optional<std::array<std::uint8_t, N>>
+    convert(const std::string& what, const std::string& text,
+            std::array<std::uint8_t, N> (*encode)(std::string_view)) {
         try {
             return encode(text);
         } catch (const EncodingError& error) {
@@ -138,20 +139,25 @@ private:
     // bandwidth setting, or of `kept` when the document does not give it.
     std::uint8_t flags(std::uint8_t kept, bool busy, bool shift) const {
         const int narrow = bandwidth_ ? *bandwidth_ : ((kept & kNarrowBit) != 0 ? 1 : 0);
-        return static_cast<std::uint8_t>((kept & kFlagsHighBits) |
-                                         (ChannelFlagsByte(narrow, shift ? kYes : kNo, busy ? kYes : kNo) &
-                                          ~kFlagsHighBits));
+        return static_cast<std::uint8_t>(
+            (kept & kFlagsHighBits) |
+            (ChannelFlagsByte(narrow, shift ? kYes : kNo, busy ? kYes : kNo) & ~kFlagsHighBits));
     }
 
     void storeChannel(int channel, const ChannelJsonChannel& given) {
         const std::size_t address = ChannelAddress(channel);
         const bool baseProgrammed = !IsEmptyFrequency(base_, address);
         if (!given.rx) {
+            const std::uint8_t baseFlags = base_[address + kFlagsOffset];
             if (baseProgrammed) {
                 // The empty channel a save writes.
                 std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address), kFlagsOffset, 0xFF);
-                image_[address + kFlagsOffset] = flags(kFlagsHighBits, false, false);
+                image_[address + kFlagsOffset] = flags(kFlagsHighBits | (baseFlags & kNarrowBit), false, false);
                 Put(image_, address + kTailOffset, kRecordTail);
+            } else if (bandwidth_) {
+                // A save writes the wide/narrow setting into empty channels too.
+                image_[address + kFlagsOffset] =
+                    static_cast<std::uint8_t>((baseFlags & ~kNarrowBit) | (*bandwidth_ != 0 ? kNarrowBit : 0));
             }
             return;
         }
@@ -171,8 +177,8 @@ private:
         Put(image_, address + kRxToneOffset, *rxTone);
         Put(image_, address + kTxToneOffset, *txTone);
         image_[address + kFlagsOffset] =
-            flags(baseProgrammed ? base_[address + kFlagsOffset] : kFlagsHighBits, given.busyLock.value_or(false),
-                  given.beatShift.value_or(false));
+            flags(baseProgrammed ? base_[address + kFlagsOffset] : kFlagsHighBits,
+                  given.busyLock.value_or(false), given.beatShift.value_or(false));
         if (!baseProgrammed) {
             Put(image_, address + kTailOffset, kRecordTail);
         }
@@ -182,8 +188,8 @@ private:
         const std::size_t address = TestChannelAddress(slot);
         if (!given.rx) {
             if (!IsEmptyFrequency(base_, address)) {
-                std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address), RadioImage::kBlockSize,
-                            0xFF);
+                std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address),
+                            RadioImage::kBlockSize, 0xFF);
             }
             return;
         }
@@ -232,8 +238,10 @@ ChannelJson channelJsonFromImage(const RadioImage& image) {
     }
 
     for (const SettingByte& byte : kSettingBytes) {
-        const auto index = SettingsByteToIndex(image[SettingsAddress(byte.offset)], byte.isTimeOut);
-        if (index && *index < ListCount(byte.name)) {
+        // Only a byte in the form a save stores names its item: 10 is "0A", not "10".
+        const std::uint8_t stored = image[SettingsAddress(byte.offset)];
+        const auto index = SettingsByteToIndex(stored, byte.isTimeOut);
+        if (index && *index < ListCount(byte.name) && *index == stored) {
             json.settings.emplace(byte.name, *index);
         }
     }
@@ -250,9 +258,9 @@ ChannelJson channelJsonFromImage(const RadioImage& image) {
     TestFrequencyTable testTable;
     testTable.show(image);
     for (int slot = 1; slot <= RadioImage::kTestChannelCount; ++slot) {
-        json.testFrequencies[static_cast<std::size_t>(slot - 1)] = ChannelJsonTestFrequency{
-            CellOrNone(testTable.cell(TestFrequencyTable::kRx, slot)),
-            CellOrNone(testTable.cell(TestFrequencyTable::kTx, slot))};
+        json.testFrequencies[static_cast<std::size_t>(slot - 1)] =
+            ChannelJsonTestFrequency{CellOrNone(testTable.cell(TestFrequencyTable::kRx, slot)),
+                                     CellOrNone(testTable.cell(TestFrequencyTable::kTx, slot))};
     }
     for (std::size_t i = 0; i < json.alignment.size(); ++i) {
         json.alignment[i] = image[RadioImage::kAlignmentAddress + i];

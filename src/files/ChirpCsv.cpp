@@ -30,8 +30,8 @@ constexpr std::string_view kNarrowMode = "NFM";
 
 // What CHIRP writes into the tone columns a channel does not use.
 const std::map<std::string_view, std::string_view> kColumnDefaults = {
-    {"Offset", "0.000000"}, {"rToneFreq", "88.5"},       {"cToneFreq", "88.5"}, {"DtcsCode", "023"},
-    {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"},       {"CrossMode", "Tone->Tone"},
+    {"Offset", "0.000000"}, {"rToneFreq", "88.5"}, {"cToneFreq", "88.5"},       {"DtcsCode", "023"},
+    {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"}, {"CrossMode", "Tone->Tone"},
 };
 
 std::size_t ColumnIndex(std::string_view name) {
@@ -146,7 +146,8 @@ std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::stri
     set("Mode", std::string(screen.settings.bandwidth == 0 ? kWideMode : kNarrowMode));
     set("TStep", *rx % kFiveKHz != 0 && *rx % kSixPointTwoFiveKHz == 0 ? "6.25" : "5.00");
     std::string comment;
-    for (const auto& [column, word] : {std::pair{ChannelTable::kBusy, kBusyWord}, {ChannelTable::kShift, kShiftWord}}) {
+    for (const auto& [column, word] :
+         {std::pair{ChannelTable::kBusy, kBusyWord}, {ChannelTable::kShift, kShiftWord}}) {
         if (table.cell(column, row) == kYes) {
             comment += (comment.empty() ? "" : " ") + std::string(word);
         }
@@ -169,10 +170,10 @@ public:
         }
         for (const std::string_view required : {"Location", "Frequency"}) {
             if (!index_.contains(std::string(required))) {
-                throw ChirpCsvError("the header has no " + Quoted(required) +
-                                    " column; a CHIRP channel list starts with " +
-                                    std::string(kChirpCsvColumns[0]) + "," + std::string(kChirpCsvColumns[1]) +
-                                    "," + std::string(kChirpCsvColumns[2]) + ",...");
+                throw ChirpCsvError(
+                    "the header has no " + Quoted(required) + " column; a CHIRP channel list starts with " +
+                    std::string(kChirpCsvColumns[0]) + "," + std::string(kChirpCsvColumns[1]) + "," +
+                    std::string(kChirpCsvColumns[2]) + ",...");
             }
         }
     }
@@ -227,10 +228,14 @@ public:
         } else if (!mode.empty()) {
             refuse("Mode", mode, "the radio has FM (wide) and NFM (narrow) only");
         }
-        std::istringstream words(value("Comment"));
+        // Words of letters and dashes; whatever else stands between them ("busy-lock, beat-shift") divides
+        // them.
+        std::string comment = value("Comment");
+        std::transform(comment.begin(), comment.end(), comment.begin(), [](unsigned char c) {
+            return std::isalnum(c) || c == '-' ? static_cast<char>(std::tolower(c)) : ' ';
+        });
+        std::istringstream words(comment);
         for (std::string word; words >> word;) {
-            std::transform(word.begin(), word.end(), word.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             plan.busy = plan.busy || word == kBusyWord;
             plan.shift = plan.shift || word == kShiftWord;
         }
@@ -246,8 +251,9 @@ private:
 
     int location() const {
         const std::string text = value("Location");
-        const bool digits = !text.empty() && text.size() <= 6 &&
-                            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+        const bool digits =
+            !text.empty() && text.size() <= 6 &&
+            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
         if (!digits) {
             refuse("Location", text, "not a channel number");
         }
@@ -264,8 +270,8 @@ private:
             refuse(column, text, "no frequency");
         }
         for (const char c : text) {
-            if (!ChannelTableEditor::acceptsKey(ChannelTable::kRx, c) || c == ChannelTableEditor::kBackspace ||
-                c == ChannelTableEditor::kEnter) {
+            if (!ChannelTableEditor::acceptsKey(ChannelTable::kRx, c) ||
+                c == ChannelTableEditor::kBackspace || c == ChannelTableEditor::kEnter) {
                 refuse(column, text, Quoted(std::string(1, c)) + " cannot be typed in a frequency");
             }
         }
@@ -324,8 +330,9 @@ private:
 
     Tone dcs(std::string_view column, char polarity) const {
         std::string code = value(column);
-        const bool digits = !code.empty() && code.size() <= 3 &&
-                            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
+        const bool digits =
+            !code.empty() && code.size() <= 3 &&
+            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
         code.insert(0, digits ? 3 - code.size() : 0, '0');
         const Tone tone{Tone::Kind::Dcs, code, polarity == 'R'};
         if (!digits || !IsToneChoice(tone.text())) {
@@ -371,7 +378,9 @@ private:
         const auto arrow = cross.find("->");
         const std::string sending = arrow == std::string::npos ? "" : cross.substr(0, arrow);
         const std::string receiving = arrow == std::string::npos ? "" : cross.substr(arrow + 2);
-        const auto known = [](const std::string& side) { return side.empty() || side == "Tone" || side == "DTCS"; };
+        const auto known = [](const std::string& side) {
+            return side.empty() || side == "Tone" || side == "DTCS";
+        };
         if (arrow == std::string::npos || !known(sending) || !known(receiving) ||
             (sending.empty() && receiving.empty())) {
             refuse("CrossMode", cross,
@@ -507,7 +516,8 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
     return report;
 }
 
-ChirpCsvImageImport importChirpCsv(std::string_view csvText, const RadioImage& base, std::optional<int> band) {
+ChirpCsvImageImport importChirpCsv(std::string_view csvText, const RadioImage& base,
+                                   std::optional<int> band) {
     ScreenModel screen;
     showImage(base, screen);
     if (band) {

@@ -14,9 +14,9 @@ namespace lowband {
 
 // The columns of CHIRP's CSV files, in the order CHIRP writes them.
 inline constexpr std::array<std::string_view, 21> kChirpCsvColumns = {
-    "Location", "Name",     "Frequency", "Duplex",     "Offset", "Tone",    "rToneFreq",
-    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-    "Skip",      "Power",    "Comment",   "URCALL",     "RPT1CALL", "RPT2CALL", "DVCODE"};
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
 // A CSV text that is no channel list at all (no header, a required column missing).
 class ChirpCsvError : public std::runtime_error {
@@ -45,9 +45,9 @@ struct ChirpCsvExport {
 };
 
 struct ChirpCsvImport {
-    std::vector<int> importedChannels;    // in the order of their rows
-    std::vector<CsvRowProblem> skipped;   // in row order
-    std::vector<std::string> notes;       // what was taken, but differently than written
+    std::vector<int> importedChannels;  // in the order of their rows
+    std::vector<CsvRowProblem> skipped; // in row order
+    std::vector<std::string> notes;     // what was taken, but differently than written
 };
 
 // The programmed rows of the screen in CHIRP's layout: Location 1..16, the
