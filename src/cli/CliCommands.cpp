@@ -1,7 +1,10 @@
 #include "cli/CliCommands.h"
 
 #include "cli/AlignCommand.h"
+#include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
+#include "cli/ImportCsvCommand.h"
+#include "cli/ImportJsonCommand.h"
 #include "cli/ImportRawCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReadCommand.h"
@@ -26,6 +29,14 @@ const std::array kCommands = {
                importRawCommand},
     CliCommand{"export-raw", "FILE -o RAW", "take the raw 1024-byte memory dump out of a channel data file",
                exportRawCommand},
+    CliCommand{"export-csv", "FILE -o OUT.csv", "write the channels of a channel data file as a CHIRP CSV",
+               exportCsvCommand},
+    CliCommand{"import-csv", "IN.csv -o FILE [--base FILE] [--band B]",
+               "make a channel data file from a CHIRP CSV, with the channel table's rules", importCsvCommand,
+               kImportCsvCommandDetails},
+    CliCommand{"import-json", "IN.json -o FILE [--base FILE]",
+               "make a channel data file from the channel document of show --json", importJsonCommand,
+               kImportJsonCommandDetails},
     CliCommand{"print", "FILE --pdf OUT.pdf [--dpi N] [--language NAME]", "print the channel list into a PDF",
                printCommand, kPrintCommandDetails},
     CliCommand{"read", "--port DEVICE -o FILE", "read the radio into a channel data file", readCommand},

@@ -1,14 +1,15 @@
 #include "cli/ShowCommand.h"
 
+#include "cli/ChannelJsonText.h"
 #include "cli/CliCommand.h"
 #include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
+#include "files/ChannelJson.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ValueEncodings.h"
 
-#include <cstdio>
 #include <iomanip>
 #include <optional>
 #include <ostream>
@@ -19,37 +20,16 @@ namespace {
 constexpr const char* kUsage = "usage: lowband-cli show FILE [--json] [--language NAME]\n";
 
 struct ChannelField {
-    const char* json;
     const char* heading;
     int column;
     int width;
 };
 
 constexpr ChannelField kChannelFields[] = {
-    {"rx", "Rx", ChannelTable::kRx, 11},
-    {"tx", "Tx", ChannelTable::kTx, 11},
-    {"rxTone", "RxTone", ChannelTable::kRxTone, 8},
-    {"txTone", "TxTone", ChannelTable::kTxTone, 8},
-    {"busy", "Busy", ChannelTable::kBusy, 6},
-    {"shift", "Shift", ChannelTable::kShift, 0},
+    {"Rx", ChannelTable::kRx, 11},        {"Tx", ChannelTable::kTx, 11},
+    {"RxTone", ChannelTable::kRxTone, 8}, {"TxTone", ChannelTable::kTxTone, 8},
+    {"Busy", ChannelTable::kBusy, 6},     {"Shift", ChannelTable::kShift, 0},
 };
-
-std::string jsonString(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 // The text the list shows for the screen's index, in the language of `texts`;
 // none when no item is selected.
@@ -84,27 +64,6 @@ void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageT
         out << std::left << std::setw(12) << list.name << std::setw(3) << screen.settings.*list.index
             << itemText(list, screen.settings, texts) << "\n";
     }
-}
-
-void printJson(const ScreenModel& screen, std::uint8_t bandCode, const LanguageTexts& texts,
-               std::ostream& out) {
-    out << "{\"band\":{\"index\":" << screen.bandIndex << ",\"text\":" << jsonString(screen.bandText)
-        << ",\"code\":" << jsonString(byteToHex(bandCode)) << "},\"channels\":[";
-    for (int row = 1; row <= RadioImage::kChannelCount; ++row) {
-        out << (row > 1 ? "," : "") << "{\"ch\":" << row;
-        for (const ChannelField& field : kChannelFields) {
-            out << ",\"" << field.json << "\":" << jsonString(screen.table.cell(field.column, row));
-        }
-        out << "}";
-    }
-    out << "],\"settings\":{";
-    bool first = true;
-    for (const FunctionSettingList& list : functionSettingLists()) {
-        out << (first ? "" : ",") << jsonString(list.name) << ":{\"index\":" << screen.settings.*list.index
-            << ",\"text\":" << jsonString(itemText(list, screen.settings, texts)) << "}";
-        first = false;
-    }
-    out << "}}\n";
 }
 
 } // namespace
@@ -142,7 +101,7 @@ int showCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     showImage(image, screen);
     const std::uint8_t bandCode = image.block(RadioImage::kBandBlock)[2];
     if (json) {
-        printJson(screen, bandCode, texts, out);
+        out << channelJsonText(channelJsonFromImage(image), texts);
     } else {
         PrintText(screen, bandCode, texts, out);
     }
@@ -150,7 +109,7 @@ int showCommand(std::span<const std::string> args, std::ostream& out, std::ostre
 }
 
 const char* const kShowCommandDetails =
-    "  --json           one JSON object instead of the text\n"
+    "  --json           the channel document (format lowband-channels/1, docs/channel-json.md)\n"
     "  --language NAME  language file of the settings' item texts, beside the program\n"
     "                   (default: setup.ini's language, else english)\n";
 

@@ -29,28 +29,28 @@ struct SettingByte {
 constexpr SettingByte kSettingBytes[] = {{"squelch", 1, false}, {"monitor", 2, false}, {"timeOut", 3, true}};
 constexpr std::size_t kBeepAndBatterySaveOffset = 0;
 
-std::size_t ChannelAddress(int channel) {
-    return static_cast<std::size_t>(ChannelBlock(channel)) * RadioImage::kBlockSize;
+std::size_t channelAddress(int channel) {
+    return static_cast<std::size_t>(channelBlock(channel)) * RadioImage::kBlockSize;
 }
-std::size_t TestChannelAddress(int testChannel) {
-    return static_cast<std::size_t>(TestChannelBlock(testChannel)) * RadioImage::kBlockSize;
+std::size_t testChannelAddress(int testChannel) {
+    return static_cast<std::size_t>(testChannelBlock(testChannel)) * RadioImage::kBlockSize;
 }
-std::size_t SettingsAddress(std::size_t offset) {
+std::size_t settingsAddress(std::size_t offset) {
     return RadioImage::kSettingsBlock * RadioImage::kBlockSize + offset;
 }
 
-bool IsEmptyFrequency(const RadioImage& image, std::size_t address) {
+bool isEmptyFrequency(const RadioImage& image, std::size_t address) {
     return image[address] == 0xFF && image[address + 1] == 0xFF && image[address + 2] == 0xFF &&
            image[address + 3] == 0xFF;
 }
 
 template <std::size_t N>
-void Put(RadioImage& image, std::size_t address, const std::array<std::uint8_t, N>& bytes) {
+void put(RadioImage& image, std::size_t address, const std::array<std::uint8_t, N>& bytes) {
     std::copy(bytes.begin(), bytes.end(), image.bytes().begin() + static_cast<std::ptrdiff_t>(address));
 }
 
-int ListCount(std::string_view name) {
-    return FindFunctionSettingList(name)->itemCount();
+int listCount(std::string_view name) {
+    return findFunctionSettingList(name)->itemCount();
 }
 
 // Collects the problems of one document while its values are stored.
@@ -87,9 +87,9 @@ private:
         if (found == json_.settings.end()) {
             return std::nullopt;
         }
-        if (found->second < 0 || found->second >= ListCount(name)) {
+        if (found->second < 0 || found->second >= listCount(name)) {
             problems_.push_back("setting " + std::string(name) + " " + std::to_string(found->second) +
-                                ": the list has items 0 to " + std::to_string(ListCount(name) - 1));
+                                ": the list has items 0 to " + std::to_string(listCount(name) - 1));
             return std::nullopt;
         }
         return found->second;
@@ -98,17 +98,20 @@ private:
     void storeSettings() {
         for (const SettingByte& byte : kSettingBytes) {
             if (const auto index = setting(byte.name)) {
-                image_[SettingsAddress(byte.offset)] = static_cast<std::uint8_t>(*index);
+                image_[settingsAddress(byte.offset)] = static_cast<std::uint8_t>(*index);
             }
         }
         const auto beep = setting("beep");
         const auto batterySave = setting("batterySave");
         if (beep && batterySave) {
-            image_[SettingsAddress(kBeepAndBatterySaveOffset)] = BeepAndBatterySaveCode(*beep, *batterySave);
+            image_[settingsAddress(kBeepAndBatterySaveOffset)] = beepAndBatterySaveCode(*beep, *batterySave);
         } else if (beep || batterySave) {
             problems_.push_back("settings beep and batterySave share a byte: give both or neither");
         }
         bandwidth_ = setting("bandwidth");
+        ScreenModel shown;
+        showImage(base_, shown);
+        changesBandwidth_ = bandwidth_ && *bandwidth_ != shown.settings.bandwidth;
     }
 
     template <std::size_t N>
@@ -127,67 +130,74 @@ private:
         if (!text) {
             return kNoFrequency;
         }
-        if (!IsFiveDecimalFrequency(*text)) {
+        if (!isFiveDecimalFrequency(*text)) {
             problems_.push_back(what + " \"" + *text +
                                 "\": not in the table's form (two or three digits, a point, five decimals)");
             return std::nullopt;
         }
-        return convert(what, *text, &FrequencyToBcd);
+        return convert(what, *text, &frequencyToBcd);
     }
 
-    // The flags byte with the given options: the wide/narrow bit of the
-    // bandwidth setting, or of `kept` when the document does not give it.
+    // The flags byte with the given options over `kept`, the base's byte: its
+    // bits 7..3 stay, and so does its wide/narrow bit unless the document
+    // changes the setting the window shows (a save writes it into every channel).
     std::uint8_t flags(std::uint8_t kept, bool busy, bool shift) const {
-        const int narrow = bandwidth_ ? *bandwidth_ : ((kept & kNarrowBit) != 0 ? 1 : 0);
+        const bool keptNarrow = (kept & kNarrowBit) != 0;
+        const int narrow = changesBandwidth_ ? *bandwidth_ : (keptNarrow ? 1 : 0);
         return static_cast<std::uint8_t>(
             (kept & kFlagsHighBits) |
-            (ChannelFlagsByte(narrow, shift ? kYes : kNo, busy ? kYes : kNo) & ~kFlagsHighBits));
+            (channelFlagsByte(narrow, shift ? kYes : kNo, busy ? kYes : kNo) & ~kFlagsHighBits));
     }
 
     void storeChannel(int channel, const ChannelJsonChannel& given) {
-        const std::size_t address = ChannelAddress(channel);
-        const bool baseProgrammed = !IsEmptyFrequency(base_, address);
+        const std::size_t address = channelAddress(channel);
+        const bool baseProgrammed = !isEmptyFrequency(base_, address);
+        const std::uint8_t baseFlags = base_[address + kFlagsOffset];
         if (!given.rx) {
-            const std::uint8_t baseFlags = base_[address + kFlagsOffset];
             if (baseProgrammed) {
                 // The empty channel a save writes.
-                std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address), kFlagsOffset, 0xFF);
-                image_[address + kFlagsOffset] = flags(kFlagsHighBits | (baseFlags & kNarrowBit), false, false);
-                Put(image_, address + kTailOffset, kRecordTail);
-            } else if (bandwidth_) {
-                // A save writes the wide/narrow setting into empty channels too.
-                image_[address + kFlagsOffset] =
-                    static_cast<std::uint8_t>((baseFlags & ~kNarrowBit) | (*bandwidth_ != 0 ? kNarrowBit : 0));
+                std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address), kFlagsOffset,
+                            0xFF);
+                put(image_, address + kTailOffset, kRecordTail);
             }
+            image_[address + kFlagsOffset] =
+                baseProgrammed ? flags(kFlagsHighBits | (baseFlags & kNarrowBit), false, false)
+                               : static_cast<std::uint8_t>((baseFlags & ~kNarrowBit) |
+                                                           (flags(baseFlags, false, false) & kNarrowBit));
             return;
         }
         const std::string what = "channel " + std::to_string(channel);
         const auto rx = frequency(what + " rx", given.rx);
         const auto tx = frequency(what + " tx", given.tx);
         const auto tone = [&](const char* name, const std::optional<ToneCell>& cell) {
-            return convert(what + " " + name, cell ? cell->text() : std::string(kToneOff), &ToneToWord);
+            return convert(what + " " + name, cell ? cell->text() : std::string(kToneOff), &toneToWord);
         };
         const auto rxTone = tone("rxTone", given.rxTone);
         const auto txTone = tone("txTone", given.txTone);
         if (!rx || !tx || !rxTone || !txTone) {
             return;
         }
-        Put(image_, address, *rx);
-        Put(image_, address + 4, *tx);
-        Put(image_, address + kRxToneOffset, *rxTone);
-        Put(image_, address + kTxToneOffset, *txTone);
+        put(image_, address, *rx);
+        put(image_, address + 4, *tx);
+        put(image_, address + kRxToneOffset, *rxTone);
+        put(image_, address + kTxToneOffset, *txTone);
+        // A channel new to the base takes the document's setting, as typing it into the window would.
+        const std::uint8_t kept =
+            baseProgrammed ? baseFlags
+                           : static_cast<std::uint8_t>(
+                                 kFlagsHighBits |
+                                 (bandwidth_.value_or((baseFlags & kNarrowBit) != 0) != 0 ? kNarrowBit : 0));
         image_[address + kFlagsOffset] =
-            flags(baseProgrammed ? base_[address + kFlagsOffset] : kFlagsHighBits,
-                  given.busyLock.value_or(false), given.beatShift.value_or(false));
+            flags(kept, given.busyLock.value_or(false), given.beatShift.value_or(false));
         if (!baseProgrammed) {
-            Put(image_, address + kTailOffset, kRecordTail);
+            put(image_, address + kTailOffset, kRecordTail);
         }
     }
 
     void storeTestChannel(int slot, const ChannelJsonTestFrequency& given) {
-        const std::size_t address = TestChannelAddress(slot);
+        const std::size_t address = testChannelAddress(slot);
         if (!given.rx) {
-            if (!IsEmptyFrequency(base_, address)) {
+            if (!isEmptyFrequency(base_, address)) {
                 std::fill_n(image_.bytes().begin() + static_cast<std::ptrdiff_t>(address),
                             RadioImage::kBlockSize, 0xFF);
             }
@@ -197,8 +207,8 @@ private:
         const auto rx = frequency(what + " rx", given.rx);
         const auto tx = frequency(what + " tx", given.tx);
         if (rx && tx) {
-            Put(image_, address, *rx);
-            Put(image_, address + 4, *tx);
+            put(image_, address, *rx);
+            put(image_, address + 4, *tx);
         }
     }
 
@@ -206,10 +216,11 @@ private:
     const RadioImage& base_;
     RadioImage image_;
     std::optional<int> bandwidth_;
+    bool changesBandwidth_ = false;
     std::vector<std::string> problems_;
 };
 
-std::optional<std::string> CellOrNone(const std::string& text) {
+std::optional<std::string> cellOrNone(const std::string& text) {
     return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
@@ -230,7 +241,7 @@ ChannelJson channelJsonFromImage(const RadioImage& image) {
         }
         anyProgrammed = true;
         channel.rx = table.cell(ChannelTable::kRx, row);
-        channel.tx = CellOrNone(table.cell(ChannelTable::kTx, row));
+        channel.tx = cellOrNone(table.cell(ChannelTable::kTx, row));
         channel.rxTone = ToneCell::fromText(table.cell(ChannelTable::kRxTone, row));
         channel.txTone = ToneCell::fromText(table.cell(ChannelTable::kTxTone, row));
         channel.busyLock = table.cell(ChannelTable::kBusy, row) == kYes;
@@ -239,14 +250,14 @@ ChannelJson channelJsonFromImage(const RadioImage& image) {
 
     for (const SettingByte& byte : kSettingBytes) {
         // Only a byte in the form a save stores names its item: 10 is "0A", not "10".
-        const std::uint8_t stored = image[SettingsAddress(byte.offset)];
-        const auto index = SettingsByteToIndex(stored, byte.isTimeOut);
-        if (index && *index < ListCount(byte.name) && *index == stored) {
+        const std::uint8_t stored = image[settingsAddress(byte.offset)];
+        const auto index = settingsByteToIndex(stored, byte.isTimeOut);
+        if (index && *index < listCount(byte.name) && *index == stored) {
             json.settings.emplace(byte.name, *index);
         }
     }
     FunctionSettings probe{.beep = -1, .batterySave = -1};
-    ApplyBeepAndBatterySaveCode(image[SettingsAddress(kBeepAndBatterySaveOffset)], probe);
+    applyBeepAndBatterySaveCode(image[settingsAddress(kBeepAndBatterySaveOffset)], probe);
     if (probe.beep >= 0) {
         json.settings.emplace("beep", probe.beep);
         json.settings.emplace("batterySave", probe.batterySave);
@@ -259,8 +270,8 @@ ChannelJson channelJsonFromImage(const RadioImage& image) {
     testTable.show(image);
     for (int slot = 1; slot <= RadioImage::kTestChannelCount; ++slot) {
         json.testFrequencies[static_cast<std::size_t>(slot - 1)] =
-            ChannelJsonTestFrequency{CellOrNone(testTable.cell(TestFrequencyTable::kRx, slot)),
-                                     CellOrNone(testTable.cell(TestFrequencyTable::kTx, slot))};
+            ChannelJsonTestFrequency{cellOrNone(testTable.cell(TestFrequencyTable::kRx, slot)),
+                                     cellOrNone(testTable.cell(TestFrequencyTable::kTx, slot))};
     }
     for (std::size_t i = 0; i < json.alignment.size(); ++i) {
         json.alignment[i] = image[RadioImage::kAlignmentAddress + i];

@@ -34,43 +34,43 @@ const std::map<std::string_view, std::string_view> kColumnDefaults = {
     {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"}, {"CrossMode", "Tone->Tone"},
 };
 
-std::size_t ColumnIndex(std::string_view name) {
+std::size_t columnIndex(std::string_view name) {
     return static_cast<std::size_t>(std::find(kChirpCsvColumns.begin(), kChirpCsvColumns.end(), name) -
                                     kChirpCsvColumns.begin());
 }
 
-std::string Quoted(std::string_view text) {
+std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
 using Tone = ToneCell;
 
 // DtcsPolarity's letter of a DCS tone: N normal, R reversed (the table's "I").
-char Polarity(const Tone& tone) {
+char polarity(const Tone& tone) {
     return tone.inverted ? 'R' : 'N';
 }
 
 // The 10 Hz units of a cell's frequency text; none when it has hexadecimal digits.
-std::optional<long long> FrequencyUnits(const std::string& text) {
+std::optional<long long> frequencyUnits(const std::string& text) {
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(c); })) {
         return std::nullopt;
     }
-    return std::llround(ReadFrequencyNumber(text) * kUnitsPerMHz);
+    return std::llround(readFrequencyNumber(text) * kUnitsPerMHz);
 }
 
 // MHz with six decimals, as CHIRP writes frequencies and offsets.
-std::string FormatMHz(long long units) {
+std::string formatMHz(long long units) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld.%06lld", units / kUnitsPerMHz, (units % kUnitsPerMHz) * 10);
     return text;
 }
 
 // The CHIRP columns of one programmed row, or why it has none.
-std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::string& whyNot) {
+std::vector<std::string> exportRow(const ScreenModel& screen, int row, std::string& whyNot) {
     const ChannelTable& table = screen.table;
     std::vector<std::string> fields(kChirpCsvColumns.size());
     const auto set = [&](std::string_view column, std::string value) {
-        fields[ColumnIndex(column)] = std::move(value);
+        fields[columnIndex(column)] = std::move(value);
     };
     for (const auto& [column, value] : kColumnDefaults) {
         set(column, std::string(value));
@@ -78,20 +78,20 @@ std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::stri
     const std::string& rxText = table.cell(ChannelTable::kRx, row);
     const std::string& txText = table.cell(ChannelTable::kTx, row);
     const bool hasTx = !txText.empty();
-    const std::optional<long long> rx = FrequencyUnits(rxText);
-    const std::optional<long long> tx = FrequencyUnits(hasTx ? txText : rxText);
+    const std::optional<long long> rx = frequencyUnits(rxText);
+    const std::optional<long long> tx = frequencyUnits(hasTx ? txText : rxText);
     if (!rx || !tx) {
-        whyNot = "frequency " + Quoted(rx ? txText : rxText) + " has hexadecimal digits";
+        whyNot = "frequency " + quoted(rx ? txText : rxText) + " has hexadecimal digits";
         return {};
     }
     for (const int column : {ChannelTable::kRxTone, ChannelTable::kTxTone}) {
-        if (!IsToneChoice(table.cell(column, row))) {
-            whyNot = "tone " + Quoted(table.cell(column, row)) + " is none of the tone choices";
+        if (!isToneChoice(table.cell(column, row))) {
+            whyNot = "tone " + quoted(table.cell(column, row)) + " is none of the tone choices";
             return {};
         }
     }
     set("Location", std::to_string(row));
-    set("Frequency", FormatMHz(*rx));
+    set("Frequency", formatMHz(*rx));
     const long long difference = *tx - *rx;
     if (!hasTx) {
         set("Duplex", "off");
@@ -99,10 +99,10 @@ std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::stri
         set("Duplex", "");
     } else if (std::llabs(difference) <= kDuplexLimit) {
         set("Duplex", difference > 0 ? "+" : "-");
-        set("Offset", FormatMHz(std::llabs(difference)));
+        set("Offset", formatMHz(std::llabs(difference)));
     } else {
         set("Duplex", "split");
-        set("Offset", FormatMHz(*tx));
+        set("Offset", formatMHz(*tx));
     }
 
     const Tone receive = Tone::fromText(table.cell(ChannelTable::kRxTone, row));
@@ -140,7 +140,7 @@ std::vector<std::string> ExportRow(const ScreenModel& screen, int row, std::stri
         set("RxDtcsCode", receive.value);
     }
     if (transmit.kind == Kind::Dcs || receive.kind == Kind::Dcs) {
-        set("DtcsPolarity", std::string{Polarity(transmit), Polarity(receive)});
+        set("DtcsPolarity", std::string{polarity(transmit), polarity(receive)});
     }
 
     set("Mode", std::string(screen.settings.bandwidth == 0 ? kWideMode : kNarrowMode));
@@ -166,12 +166,12 @@ class CsvColumns {
 public:
     explicit CsvColumns(const CsvRecord& header) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            index_.emplace(Trimmed(header.fields[i]), i);
+            index_.emplace(trimmed(header.fields[i]), i);
         }
         for (const std::string_view required : {"Location", "Frequency"}) {
             if (!index_.contains(std::string(required))) {
                 throw ChirpCsvError(
-                    "the header has no " + Quoted(required) + " column; a CHIRP channel list starts with " +
+                    "the header has no " + quoted(required) + " column; a CHIRP channel list starts with " +
                     std::string(kChirpCsvColumns[0]) + "," + std::string(kChirpCsvColumns[1]) + "," +
                     std::string(kChirpCsvColumns[2]) + ",...");
             }
@@ -183,14 +183,14 @@ public:
     std::string value(const CsvRecord& record, std::string_view column) const {
         const auto found = index_.find(std::string(column));
         if (found != index_.end() && found->second < record.fields.size()) {
-            return Trimmed(record.fields[found->second]);
+            return trimmed(record.fields[found->second]);
         }
         const auto fallback = kColumnDefaults.find(column);
         return fallback == kColumnDefaults.end() ? "" : std::string(fallback->second);
     }
 
 private:
-    static std::string Trimmed(const std::string& text) {
+    static std::string trimmed(const std::string& text) {
         const auto first = text.find_first_not_of(" \t");
         return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     }
@@ -272,11 +272,11 @@ private:
         for (const char c : text) {
             if (!ChannelTableEditor::acceptsKey(ChannelTable::kRx, c) ||
                 c == ChannelTableEditor::kBackspace || c == ChannelTableEditor::kEnter) {
-                refuse(column, text, Quoted(std::string(1, c)) + " cannot be typed in a frequency");
+                refuse(column, text, quoted(std::string(1, c)) + " cannot be typed in a frequency");
             }
         }
         try {
-            if (!InBandRange(text, screen_.bandText, bandLowEdgeText_)) {
+            if (!inBandRange(text, screen_.bandText, bandLowEdgeText_)) {
                 refuse(column, text, "outside the band " + screen_.bandText);
             }
         } catch (const EncodingError& error) {
@@ -302,25 +302,25 @@ private:
         }
         double shift = 0;
         try {
-            shift = ReadFrequencyNumber(offset);
+            shift = readFrequencyNumber(offset);
         } catch (const EncodingError& error) {
             refuse("Offset", offset, error.what());
         }
-        const long long units = std::llround(ReadFrequencyNumber(rx) * kUnitsPerMHz) +
+        const long long units = std::llround(readFrequencyNumber(rx) * kUnitsPerMHz) +
                                 (duplex == "+" ? 1 : -1) * std::llround(shift * kUnitsPerMHz);
         if (units <= 0) {
             refuse("Offset", offset, "the transmit frequency would be below zero");
         }
-        return frequency("Offset", FormatMHz(units));
+        return frequency("Offset", formatMHz(units));
     }
 
     Tone ctcss(std::string_view column) const {
         const std::string text = value(column);
         try {
             char formatted[32];
-            std::snprintf(formatted, sizeof formatted, "%.1f", ReadFrequencyNumber(text));
+            std::snprintf(formatted, sizeof formatted, "%.1f", readFrequencyNumber(text));
             const Tone tone{Tone::Kind::Ctcss, formatted, false};
-            if (IsToneChoice(tone.text())) {
+            if (isToneChoice(tone.text())) {
                 return tone;
             }
         } catch (const EncodingError&) {
@@ -335,7 +335,7 @@ private:
             std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
         code.insert(0, digits ? 3 - code.size() : 0, '0');
         const Tone tone{Tone::Kind::Dcs, code, polarity == 'R'};
-        if (!digits || !IsToneChoice(tone.text())) {
+        if (!digits || !isToneChoice(tone.text())) {
             refuse(column, value(column), "not one of the radio's DCS codes (023 .. 754)");
         }
         return tone;
@@ -406,7 +406,7 @@ private:
 };
 
 // Types the plan into its row as the user would, cell by cell.
-CellLeaveResult TypeRow(const RowPlan& plan, ChannelTableEditor& editor, ChannelTable& table) {
+CellLeaveResult typeRow(const RowPlan& plan, ChannelTableEditor& editor, ChannelTable& table) {
     const int row = plan.channel;
     const std::pair<int, std::string> cells[] = {
         {ChannelTable::kRx, plan.rx},
@@ -420,7 +420,7 @@ CellLeaveResult TypeRow(const RowPlan& plan, ChannelTableEditor& editor, Channel
         editor.enterCell(column, row);
         table.setCell(column, row, text);
         const CellLeaveResult result = editor.leaveCell(column, row);
-        if (!result.error.empty() || result.overFrenq) {
+        if (!result.error.empty() || result.outOfBand) {
             return result;
         }
     }
@@ -430,7 +430,7 @@ CellLeaveResult TypeRow(const RowPlan& plan, ChannelTableEditor& editor, Channel
 } // namespace
 
 std::string CsvRowProblem::message() const {
-    return "row " + std::to_string(row) + ", " + column + " " + Quoted(value) + ": " + reason;
+    return "row " + std::to_string(row) + ", " + column + " " + quoted(value) + ": " + reason;
 }
 
 ChirpCsvExport exportChirpCsv(const ScreenModel& screen) {
@@ -441,7 +441,7 @@ ChirpCsvExport exportChirpCsv(const ScreenModel& screen) {
             continue;
         }
         std::string whyNot;
-        const std::vector<std::string> fields = ExportRow(screen, row, whyNot);
+        const std::vector<std::string> fields = exportRow(screen, row, whyNot);
         if (fields.empty()) {
             result.notExported.push_back("channel " + std::to_string(row) + " not exported: " + whyNot);
         } else {
@@ -488,7 +488,7 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
     std::optional<std::pair<int, int>> bandwidthFrom; // the highest channel that named a mode, and its mode
     bool modesDiffer = false;
     for (const RowPlan& plan : plans) {
-        const CellLeaveResult typed = TypeRow(plan, editor, table);
+        const CellLeaveResult typed = typeRow(plan, editor, table);
         if (!typed.error.empty()) {
             editor.clearRow(plan.channel);
             report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, typed.error});

@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(const CsvRecord& record) {
+bool isBlank(const CsvRecord& record) {
     return record.fields.size() == 1 && record.fields.front().empty();
 }
 
@@ -20,7 +20,7 @@ std::vector<CsvRecord> readCsv(std::string_view text) {
     int line = 1;
     bool quoted = false;
     const auto endRecord = [&] {
-        if (!IsBlank(record)) {
+        if (!isBlank(record)) {
             records.push_back(std::move(record));
         }
         record = CsvRecord{line, {""}};

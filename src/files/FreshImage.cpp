@@ -7,7 +7,7 @@ namespace lowband {
 
 RadioImage freshImage(int bandIndex) {
     RadioImage image;
-    ClearImage(image, bandIndex);
+    clearImage(image, bandIndex);
     ScreenModel screen;
     screen.selectBand(bandIndex);
     screen.savedBandIndex = bandIndex;

@@ -9,7 +9,7 @@ ToneCell ToneCell::fromText(std::string_view text) {
         return {};
     }
     // WordToToneText writes a DCS word as "D", three digits and "N" or "I".
-    if (text.size() == 5 && text.front() == 'D') {
+    if (text.size() == 5 && text.front() == 'D' && (text.back() == 'N' || text.back() == 'I')) {
         return {Kind::Dcs, std::string(text.substr(1, 3)), text.back() == 'I'};
     }
     return {Kind::Ctcss, std::string(text), false};

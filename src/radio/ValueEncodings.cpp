@@ -158,7 +158,8 @@ ToneWordBytes toneToWord(std::string_view toneText) {
         return {0xFF, 0xFF};
     }
     const auto refuse = [&] { return EncodingError(inQuotes(toneText) + " is not a tone"); };
-    if (!toneText.empty() && toneText.front() == 'D') {
+    // A "D" text with a point is a word of hexadecimal digits shown as a tone ("DAC.5").
+    if (!toneText.empty() && toneText.front() == 'D' && toneText.find('.') == std::string_view::npos) {
         // D x y z N|I: word 8xyz (normal) or Cxyz (inverted).
         if (toneText.size() != 5 || (toneText[4] != 'N' && toneText[4] != 'I') || !isHexDigit(toneText[1]) ||
             !isHexDigit(toneText[2]) || !isHexDigit(toneText[3])) {

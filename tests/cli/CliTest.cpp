@@ -6,6 +6,10 @@
 #include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -70,14 +74,36 @@ std::string craftedSettingsText(const LanguageTexts& texts) {
            texts.text("MDisable") + "\nbandwidth   1  " + texts.text("MNarrow") + "\n";
 }
 
-std::string craftedSettingsJson(const LanguageTexts& texts) {
-    return "\"settings\":{\"timeOut\":{\"index\":10,\"text\":\"300s\"},"
-           "\"beep\":{\"index\":0,\"text\":\"" +
-           texts.text("MEnable") +
-           "\"},"
-           "\"squelch\":{\"index\":9,\"text\":\"9\"},\"monitor\":{\"index\":0,\"text\":\"" +
-           texts.text("MJT1") + "\"},\"batterySave\":{\"index\":1,\"text\":\"" + texts.text("MDisable") +
-           "\"},\"bandwidth\":{\"index\":1,\"text\":\"" + texts.text("MNarrow") + "\"}}}\n";
+// The document show --json printed; fails the test when it is none.
+QJsonObject shownJson(const testing::CliRun& shown) {
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(shown.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << shown.out;
+    EXPECT_EQ(document.object().value("format").toString(), "lowband-channels/1");
+    return document.object();
+}
+
+QJsonObject channelOf(const QJsonObject& document, int ch) {
+    return document.value("channels").toArray().at(ch - 1).toObject();
+}
+
+QJsonObject setting(int index, const std::string& text) {
+    return {{"index", index}, {"text", QString::fromStdString(text)}};
+}
+
+QJsonValue tone(const char* type, const QJsonValue& value, bool inverted = false) {
+    return QJsonObject{{"type", type}, {"value", value}, {"inverted", inverted}};
+}
+
+QJsonObject craftedSettingsJson(const LanguageTexts& texts) {
+    return {{"timeOut", setting(10, "300s")},
+            {"beep", setting(0, texts.text("MEnable"))},
+            {"squelch", setting(9, "9")},
+            {"monitor", setting(0, texts.text("MJT1"))},
+            {"batterySave", setting(1, texts.text("MDisable"))},
+            {"bandwidth", setting(1, texts.text("MNarrow"))}};
 }
 
 TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
@@ -97,17 +123,41 @@ TEST_F(CliTest, ImportRawThenShowPrintsWhatTheBytesMean) {
     EXPECT_THAT(text.out, HasSubstr(craftedSettingsText(english)));
     EXPECT_EQ(text.err, "");
 
-    const auto json = run({"show", "radio.dat", "--json"});
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_THAT(json.out,
-                HasSubstr("{\"band\":{\"index\":2,\"text\":\"M3:43-46.9875 MHz\",\"code\":\"F6\"},"));
-    EXPECT_THAT(json.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50000\",\"tx\":\"36.50500\",\"rxTone\":\"67.0\","
-                                    "\"txTone\":\"D754I\",\"busy\":\"YES\",\"shift\":\"NO\"},"));
-    EXPECT_THAT(json.out, HasSubstr("{\"ch\":2,\"rx\":\"\",\"tx\":\"\",\"rxTone\":\"\",\"txTone\":\"\","
-                                    "\"busy\":\"\",\"shift\":\"\"}"));
-    EXPECT_THAT(json.out, HasSubstr("{\"ch\":16,\"rx\":\"150.00000\",\"tx\":\"\",\"rxTone\":\"OFF\","
-                                    "\"txTone\":\"D023N\",\"busy\":\"NO\",\"shift\":\"YES\"}]"));
-    EXPECT_THAT(json.out, HasSubstr(craftedSettingsJson(english)));
+    const QJsonObject json = shownJson(run({"show", "radio.dat", "--json"}));
+    EXPECT_EQ(json.value("band").toObject(),
+              (QJsonObject{{"code", "F6"}, {"index", 2}, {"name", "M3"}, {"text", "M3:43-46.9875 MHz"}}));
+    EXPECT_EQ(channelOf(json, 1), (QJsonObject{{"ch", 1},
+                                               {"rx", "36.50000"},
+                                               {"tx", "36.50500"},
+                                               {"rxTone", tone("ctcss", 67.0)},
+                                               {"txTone", tone("dcs", "754", true)},
+                                               {"busyLock", true},
+                                               {"beatShift", false}}));
+    EXPECT_EQ(channelOf(json, 2), (QJsonObject{{"ch", 2},
+                                               {"rx", QJsonValue::Null},
+                                               {"tx", QJsonValue::Null},
+                                               {"rxTone", QJsonValue::Null},
+                                               {"txTone", QJsonValue::Null},
+                                               {"busyLock", QJsonValue::Null},
+                                               {"beatShift", QJsonValue::Null}}));
+    EXPECT_EQ(channelOf(json, 16), (QJsonObject{{"ch", 16},
+                                                {"rx", "150.00000"},
+                                                {"tx", QJsonValue::Null},
+                                                {"rxTone", tone("off", QJsonValue::Null)},
+                                                {"txTone", tone("dcs", "023")},
+                                                {"busyLock", false},
+                                                {"beatShift", true}}));
+    EXPECT_EQ(json.value("settings").toObject(), craftedSettingsJson(english));
+    // The dump's bytes FF everywhere else: every test channel free, alignment bytes FF but 3F3.
+    EXPECT_EQ(json.value("testFrequencies").toArray().at(0).toObject(),
+              (QJsonObject{{"ch", 1}, {"rx", QJsonValue::Null}, {"tx", QJsonValue::Null}}));
+    EXPECT_EQ(json.value("alignment").toArray().at(3).toObject(), (QJsonObject{{"address", "3F3"},
+                                                                               {"value", 0x42},
+                                                                               {"adjustment", "RF"},
+                                                                               {"name", "RF power"},
+                                                                               {"shown", 0x42}}));
+    EXPECT_EQ(json.value("alignment").toArray().at(0).toObject().value("shown"), 0)
+        << "shown as 255 - the byte";
 }
 
 struct LanguageCase {
@@ -146,9 +196,7 @@ TEST_P(ShowLanguageTest, ShowsTheItemsInTheChosenLanguage) {
     EXPECT_EQ(text.err, "");
 
     args.push_back("--json");
-    const auto json = run(args);
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_THAT(json.out, HasSubstr(craftedSettingsJson(shown)));
+    EXPECT_EQ(shownJson(run(args)).value("settings").toObject(), craftedSettingsJson(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,8 +220,7 @@ TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
                                     fs::path(LOWBAND_BIN_DIR).lexically_normal().string()));
 
     const auto json = run({"show", "radio.dat", "--json", "--language", "klingon"});
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_THAT(json.out, HasSubstr("\"monitor\":{\"index\":0,\"text\":\"MJT1\"}"));
+    EXPECT_EQ(shownJson(json).value("settings").toObject().value("monitor").toObject(), setting(0, "MJT1"));
     EXPECT_THAT(json.err, HasSubstr("no language file \"klingon.ini\""));
 }
 
@@ -195,35 +242,39 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
     ASSERT_EQ(created.exitCode, 0) << created.err;
     EXPECT_EQ(created.err, "");
 
-    const auto shown = run({"show", "radio.dat", "--json"});
+    const QJsonObject shown = shownJson(run({"show", "radio.dat", "--json"}));
     const LanguageTexts english = shippedTexts("english");
-    EXPECT_THAT(shown.out, HasSubstr("\"band\":{\"index\":3,\"text\":\"M4:35-47 MHz\",\"code\":\"F7\"}"));
-    EXPECT_THAT(shown.out, HasSubstr("{\"ch\":1,\"rx\":\"36.50500\",\"tx\":\"36.50500\",\"rxTone\":\"D023N\","
-                                     "\"txTone\":\"250.3\",\"busy\":\"YES\",\"shift\":\"NO\"}"));
-    EXPECT_THAT(shown.out, HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"OFF\","
-                                     "\"txTone\":\"OFF\",\"busy\":\"NO\",\"shift\":\"YES\"}"));
-    EXPECT_THAT(shown.out, HasSubstr("\"settings\":{\"timeOut\":{\"index\":0,\"text\":\"Off\"},"
-                                     "\"beep\":{\"index\":1,\"text\":\"" +
-                                     english.text("MDisable") +
-                                     "\"},"
-                                     "\"squelch\":{\"index\":7,\"text\":\"7\"},"
-                                     "\"monitor\":{\"index\":2,\"text\":\"" +
-                                     english.text("MJT3") +
-                                     "\"},"
-                                     "\"batterySave\":{\"index\":1,\"text\":\"" +
-                                     english.text("MDisable") +
-                                     "\"},"
-                                     "\"bandwidth\":{\"index\":1,\"text\":\"" +
-                                     english.text("MNarrow") + "\"}}"));
+    EXPECT_EQ(shown.value("band").toObject().value("code"), "F7");
+    EXPECT_EQ(channelOf(shown, 1), (QJsonObject{{"ch", 1},
+                                                {"rx", "36.50500"},
+                                                {"tx", "36.50500"},
+                                                {"rxTone", tone("dcs", "023")},
+                                                {"txTone", tone("ctcss", 250.3)},
+                                                {"busyLock", true},
+                                                {"beatShift", false}}));
+    EXPECT_EQ(channelOf(shown, 9), (QJsonObject{{"ch", 9},
+                                                {"rx", "46.98750"},
+                                                {"tx", "35.10000"},
+                                                {"rxTone", tone("off", QJsonValue::Null)},
+                                                {"txTone", tone("off", QJsonValue::Null)},
+                                                {"busyLock", false},
+                                                {"beatShift", true}}));
+    EXPECT_EQ(shown.value("settings").toObject(),
+              (QJsonObject{{"timeOut", setting(0, "Off")},
+                           {"beep", setting(1, english.text("MDisable"))},
+                           {"squelch", setting(7, "7")},
+                           {"monitor", setting(2, english.text("MJT3"))},
+                           {"batterySave", setting(1, english.text("MDisable"))},
+                           {"bandwidth", setting(1, english.text("MNarrow"))}}));
 
     // A second edit keeps what it does not touch.
     const auto edited = run({"set", "radio.dat", "--clear", "1", "--channel", "9", "--rx-tone", "67.0"});
     ASSERT_EQ(edited.exitCode, 0) << edited.err;
-    const auto again = run({"show", "radio.dat", "--json"});
-    EXPECT_THAT(again.out, HasSubstr("{\"ch\":1,\"rx\":\"\",\"tx\":\"\",\"rxTone\":\"\""));
-    EXPECT_THAT(again.out,
-                HasSubstr("{\"ch\":9,\"rx\":\"46.98750\",\"tx\":\"35.10000\",\"rxTone\":\"67.0\","));
-    EXPECT_THAT(again.out, HasSubstr("\"squelch\":{\"index\":7,"));
+    const QJsonObject again = shownJson(run({"show", "radio.dat", "--json"}));
+    EXPECT_EQ(channelOf(again, 1).value("rx"), QJsonValue::Null);
+    EXPECT_EQ(channelOf(again, 9).value("rx"), "46.98750");
+    EXPECT_EQ(channelOf(again, 9).value("rxTone"), tone("ctcss", 67.0));
+    EXPECT_EQ(again.value("settings").toObject().value("squelch").toObject().value("index"), 7);
 }
 
 TEST_F(CliTest, SetKeepsTheBytesNoScreenShows) {

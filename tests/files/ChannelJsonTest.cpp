@@ -19,8 +19,8 @@ constexpr std::size_t kSettings = RadioImage::kSettingsBlock * RadioImage::kBloc
 // An image as a radio might hold it: bytes no save writes, a frequency with
 // hexadecimal digits, a tone that is no tone choice, a settings byte that names
 // no item, a band code that names no band, alignment values.
-RadioImage RadioLikeImage() {
-    RadioImage image = testing::CraftedImage(1);
+RadioImage radioLikeImage() {
+    RadioImage image = testing::craftedImage(1);
     for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
         const bool channelRecord = a >= 0x010 && a < 0x110;
         if (!channelRecord) {
@@ -41,7 +41,7 @@ RadioImage RadioLikeImage() {
     image[kSettings + 3] = 0x10; // shown as item 10, but a save would store 0A
     image[RadioImage::kBandCodeAddress] = 0x00;
     for (int slot = 1; slot <= RadioImage::kTestChannelCount; ++slot) {
-        const auto block = image.block(TestChannelBlock(slot));
+        const auto block = image.block(testChannelBlock(slot));
         if (slot % 3 == 0) {
             std::fill(block.begin(), block.begin() + 4, 0xFF);
         } else {
@@ -53,7 +53,7 @@ RadioImage RadioLikeImage() {
 }
 
 TEST(ChannelJsonTest, DescribesWhatTheWindowShows) {
-    const ChannelJson json = channelJsonFromImage(RadioLikeImage());
+    const ChannelJson json = channelJsonFromImage(radioLikeImage());
     EXPECT_EQ(json.bandCode, 0x00);
     ASSERT_TRUE(json.channels[1]);
     EXPECT_EQ(json.channels[1]->rx, "3A.50000");
@@ -74,7 +74,7 @@ TEST(ChannelJsonTest, DescribesWhatTheWindowShows) {
 }
 
 TEST(ChannelJsonTest, StoresBackIntoTheSameBytesOverItsOwnImage) {
-    const RadioImage image = RadioLikeImage();
+    const RadioImage image = radioLikeImage();
     const ChannelJsonImport stored = imageFromChannelJson(channelJsonFromImage(image), image);
     EXPECT_THAT(stored.problems, ::testing::IsEmpty());
     EXPECT_EQ(stored.image.bytes(), image.bytes());
@@ -83,11 +83,11 @@ TEST(ChannelJsonTest, StoresBackIntoTheSameBytesOverItsOwnImage) {
 class ChannelJsonRoundTripTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ChannelJsonRoundTripTest, GivesBackTheChannelBlocksOverANewImage) {
-    const RadioImage crafted = testing::CraftedImage(GetParam());
+    const RadioImage crafted = testing::craftedImage(GetParam());
     const ChannelJsonImport stored =
         imageFromChannelJson(channelJsonFromImage(crafted), freshImage(testing::kCraftedBand));
     EXPECT_THAT(stored.problems, ::testing::IsEmpty());
-    EXPECT_EQ(testing::ChannelBlocks(stored.image), testing::ChannelBlocks(crafted));
+    EXPECT_EQ(testing::channelBlocks(stored.image), testing::channelBlocks(crafted));
     EXPECT_EQ(stored.image.bytes(), crafted.bytes())
         << "a saved image holds nothing else the document leaves out";
 }
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Bandwidths, ChannelJsonRoundTripTest, ::testing::Values
                          });
 
 TEST(ChannelJsonTest, AnEmptyChannelOverAProgrammedOneGetsTheEmptyFormASaveWrites) {
-    const RadioImage base = testing::CraftedImage(1);
+    const RadioImage base = testing::craftedImage(1);
     ChannelJson json;
     json.channels[0] = ChannelJsonChannel{};
     json.testFrequencies[0] = ChannelJsonTestFrequency{};
@@ -107,7 +107,7 @@ TEST(ChannelJsonTest, AnEmptyChannelOverAProgrammedOneGetsTheEmptyFormASaveWrite
                                            stored.image.bytes().begin() + 0x020);
     EXPECT_THAT(record, ElementsAre(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                     0xFF, 0x01, 0x01, 0xFF));
-    const auto slot = stored.image.block(TestChannelBlock(1));
+    const auto slot = stored.image.block(testChannelBlock(1));
     EXPECT_TRUE(std::all_of(slot.begin(), slot.end(), [](std::uint8_t b) { return b == 0xFF; }));
     // What the document does not name keeps the base's bytes.
     EXPECT_TRUE(std::equal(base.bytes().begin() + 0x020, base.bytes().begin() + 0x110,

@@ -24,7 +24,7 @@ constexpr const char* kChirpHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
     "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
 
-ChannelRow RowOf(const ScreenModel& screen, int row) {
+ChannelRow rowOf(const ScreenModel& screen, int row) {
     ChannelRow cells;
     for (int column = ChannelTable::kRx; column <= ChannelTable::kShift; ++column) {
         cells[static_cast<std::size_t>(column - 1)] = screen.table.cell(column, row);
@@ -32,7 +32,7 @@ ChannelRow RowOf(const ScreenModel& screen, int row) {
     return cells;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> csvLines(const std::string& text) {
     std::vector<std::string> lines;
     for (const CsvRecord& record : readCsv(text)) {
         lines.push_back(csvLine(record.fields));
@@ -68,17 +68,17 @@ TEST(CsvTextTest, QuotesOnlyWhatNeedsIt) {
 class ChirpCsvRoundTripTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ChirpCsvRoundTripTest, ExportThenImportGivesBackTheChannelBlocks) {
-    const RadioImage crafted = testing::CraftedImage(GetParam());
+    const RadioImage crafted = testing::craftedImage(GetParam());
     const ChirpCsvExport exported = exportChirpCsv(crafted);
     EXPECT_TRUE(exported.notExported.empty());
-    EXPECT_EQ(Lines(exported.text).size(), 1u + testing::CraftedRows().size());
+    EXPECT_EQ(csvLines(exported.text).size(), 1u + testing::craftedRows().size());
 
     const ChirpCsvImageImport imported =
         importChirpCsv(exported.text, freshImage(testing::kCraftedBand), std::nullopt);
     EXPECT_TRUE(imported.report.skipped.empty());
     EXPECT_TRUE(imported.report.notes.empty());
-    EXPECT_EQ(imported.report.importedChannels.size(), testing::CraftedRows().size());
-    EXPECT_EQ(testing::ChannelBlocks(imported.image), testing::ChannelBlocks(crafted));
+    EXPECT_EQ(imported.report.importedChannels.size(), testing::craftedRows().size());
+    EXPECT_EQ(testing::channelBlocks(imported.image), testing::channelBlocks(crafted));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bandwidths, ChirpCsvRoundTripTest, ::testing::Values(0, 1),
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Bandwidths, ChirpCsvRoundTripTest, ::testing::Values(0,
                          });
 
 TEST(ChirpCsvExportTest, WritesChirpsColumnsAndToneModes) {
-    const std::vector<std::string> lines = Lines(exportChirpCsv(testing::CraftedImage(1)).text);
+    const std::vector<std::string> lines = csvLines(exportChirpCsv(testing::craftedImage(1)).text);
     const std::string tail = ",NFM,5.00,,,,,,,\r\n";
     EXPECT_EQ(lines[0], kChirpHeader);
     const std::vector<std::string> expected = {
@@ -113,14 +113,14 @@ TEST(ChirpCsvExportTest, WritesChirpsColumnsAndToneModes) {
 
 TEST(ChirpCsvExportTest, ListsTheChannelsThatHaveNoCsvForm) {
     ScreenModel screen;
-    testing::SetChannelRow(screen.table, 2, {"3A.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
-    testing::SetChannelRow(screen.table, 3, {"36.50000", "36.50000", "0.0", "OFF", "NO", "NO"});
-    testing::SetChannelRow(screen.table, 4, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    testing::setChannelRow(screen.table, 2, {"3A.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    testing::setChannelRow(screen.table, 3, {"36.50000", "36.50000", "0.0", "OFF", "NO", "NO"});
+    testing::setChannelRow(screen.table, 4, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     const ChirpCsvExport exported = exportChirpCsv(screen);
     EXPECT_THAT(exported.notExported,
                 ElementsAre("channel 2 not exported: frequency \"3A.50000\" has hexadecimal digits",
                             "channel 3 not exported: tone \"0.0\" is none of the tone choices"));
-    EXPECT_EQ(Lines(exported.text).size(), 2u);
+    EXPECT_EQ(csvLines(exported.text).size(), 2u);
 }
 
 class ChirpCsvImportTest : public ::testing::Test {
@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
-    testing::SetChannelRow(screen.table, 9, {"38.00000", "38.00000", "OFF", "OFF", "NO", "NO"});
+    testing::setChannelRow(screen.table, 9, {"38.00000", "38.00000", "OFF", "OFF", "NO", "NO"});
     const ChirpCsvImport report =
         import(std::string("\xEF\xBB\xBF") + kChirpHeader +
                "1,REPEATER,36.500000,+,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,NFM,5.00,,5.0W,,,,,\r\n"
@@ -148,12 +148,12 @@ TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
               "row 3, Frequency \"146.520000\": outside the band M1:35-38.9875 MHz");
     EXPECT_EQ(report.skipped[1].message(),
               "row 5, Location \"25\": the radio has channels 1 to 16 only; not imported");
-    EXPECT_EQ(RowOf(screen, 1), (ChannelRow{"36.50000", "37.10000", "OFF", "67.0", "NO", "NO"}));
-    EXPECT_EQ(RowOf(screen, 2), ChannelRow{});
+    EXPECT_EQ(rowOf(screen, 1), (ChannelRow{"36.50000", "37.10000", "OFF", "67.0", "NO", "NO"}));
+    EXPECT_EQ(rowOf(screen, 2), ChannelRow{});
     // Snapped to the raster as typing snaps it.
-    EXPECT_EQ(RowOf(screen, 3), (ChannelRow{"36.50500", "36.00500", "94.8", "94.8", "YES", "YES"}));
-    EXPECT_EQ(RowOf(screen, 9), ChannelRow{}) << "channels no row names are empty";
-    EXPECT_EQ(RowOf(screen, 16), (ChannelRow{"38.98750", "35.00000", "D754I", "D023N", "NO", "NO"}));
+    EXPECT_EQ(rowOf(screen, 3), (ChannelRow{"36.50500", "36.00500", "94.8", "94.8", "YES", "YES"}));
+    EXPECT_EQ(rowOf(screen, 9), ChannelRow{}) << "channels no row names are empty";
+    EXPECT_EQ(rowOf(screen, 16), (ChannelRow{"38.98750", "35.00000", "D754I", "D023N", "NO", "NO"}));
     EXPECT_EQ(screen.settings.bandwidth, 1);
     EXPECT_TRUE(report.notes.empty());
 }
@@ -161,7 +161,7 @@ TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
 TEST_F(ChirpCsvImportTest, FindsItsColumnsByTheHeaderInAnyOrder) {
     const ChirpCsvImport report = import("Frequency,Whatever,Tone,DtcsCode,Location\n36.5,x,DTCS,23,4\n");
     EXPECT_THAT(report.importedChannels, ElementsAre(4));
-    EXPECT_EQ(RowOf(screen, 4), (ChannelRow{"36.50000", "36.50000", "D023N", "D023N", "NO", "NO"}));
+    EXPECT_EQ(rowOf(screen, 4), (ChannelRow{"36.50000", "36.50000", "D023N", "D023N", "NO", "NO"}));
 }
 
 TEST_F(ChirpCsvImportTest, OneWideNarrowSettingForAllChannelsFollowsTheHighestChannel) {
@@ -171,7 +171,7 @@ TEST_F(ChirpCsvImportTest, OneWideNarrowSettingForAllChannelsFollowsTheHighestCh
 }
 
 TEST_F(ChirpCsvImportTest, ATextWithoutItsColumnsLeavesTheScreenAlone) {
-    testing::SetChannelRow(screen.table, 1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
+    testing::setChannelRow(screen.table, 1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     const ScreenModel before = screen;
     EXPECT_THROW(import("Loc,Freq\r\n1,36.5\r\n"), ChirpCsvError);
     EXPECT_THROW(import(""), ChirpCsvError);
@@ -200,7 +200,7 @@ TEST_P(ChirpCsvRefusedRowTest, SkipsTheRowNamingColumnAndReason) {
     EXPECT_EQ(report.skipped[0].row, 3);
     EXPECT_EQ(report.skipped[0].column, GetParam().column);
     EXPECT_THAT(report.skipped[0].reason, HasSubstr(GetParam().reason));
-    EXPECT_EQ(RowOf(screen, 2), ChannelRow{});
+    EXPECT_EQ(rowOf(screen, 2), ChannelRow{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST(ChirpCsvImageTest, TheBandOptionDecidesWhatFitsAndTheRestComesFromTheBase) {
-    RadioImage base = testing::CraftedImage(0);
+    RadioImage base = testing::craftedImage(0);
     base[RadioImage::kAlignmentAddress + 3] = 0x42;
     const std::string csv = "Location,Frequency\n1,41.5\n2,36.5\n";
 
@@ -242,7 +242,7 @@ TEST(ChirpCsvImageTest, TheBandOptionDecidesWhatFitsAndTheRestComesFromTheBase) 
     EXPECT_EQ(onM2.image[RadioImage::kAlignmentAddress + 3], 0x42);
     EXPECT_EQ(onM2.image[RadioImage::kSettingsBlock * RadioImage::kBlockSize + 1], 7)
         << "squelch of the base";
-    EXPECT_EQ(onM2.image.block(TestChannelBlock(1))[3], base.block(TestChannelBlock(1))[3])
+    EXPECT_EQ(onM2.image.block(testChannelBlock(1))[3], base.block(testChannelBlock(1))[3])
         << "test channels of the base";
 }
 

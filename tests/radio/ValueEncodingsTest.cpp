@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ToneWordTest,
                                            ToneCase{"D023N", {0x23, 0x80}}, ToneCase{"D754I", {0x54, 0xC7}},
                                            // Words no choice shows still build back to their bytes.
                                            ToneCase{"0.0", {0x00, 0x00}}, ToneCase{"0A0.0", {0x00, 0x0A}},
-                                           ToneCase{"D9A1N", {0xA1, 0x89}}));
+                                           ToneCase{"D9A1N", {0xA1, 0x89}}, ToneCase{"DAC.5", {0xC5, 0xDA}}));
 
 TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
     std::set<ToneWordBytes> words;

@@ -20,7 +20,7 @@ namespace lowband::testing {
 inline constexpr int kCraftedBand = 3;
 
 // Channels covering every tone kind and duplex case, channel 15 empty.
-inline const std::array<std::pair<int, ChannelRow>, 15>& CraftedRows() {
+inline const std::array<std::pair<int, ChannelRow>, 15>& craftedRows() {
     static const std::array<std::pair<int, ChannelRow>, 15> rows = {{
         {1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}},       // simplex, no tones
         {2, {"35.00000", "35.60000", "OFF", "67.0", "NO", "NO"}},      // up; Tone
@@ -42,14 +42,14 @@ inline const std::array<std::pair<int, ChannelRow>, 15>& CraftedRows() {
 }
 
 // The crafted channels as a save stores them on band M4, wide or narrow.
-inline RadioImage CraftedImage(int bandwidth) {
+inline RadioImage craftedImage(int bandwidth) {
     ScreenModel screen;
     screen.selectBand(kCraftedBand);
     screen.savedBandIndex = kCraftedBand;
     screen.settings.bandwidth = bandwidth;
     screen.settings.squelch = 7;
-    for (const auto& [row, channel] : CraftedRows()) {
-        SetChannelRow(screen.table, row, channel);
+    for (const auto& [row, channel] : craftedRows()) {
+        setChannelRow(screen.table, row, channel);
     }
     RadioImage image = freshImage(kCraftedBand);
     buildImage(screen, image);
@@ -57,7 +57,7 @@ inline RadioImage CraftedImage(int bandwidth) {
 }
 
 // Blocks 2..33: the 16 channel records.
-inline std::vector<std::uint8_t> ChannelBlocks(const RadioImage& image) {
+inline std::vector<std::uint8_t> channelBlocks(const RadioImage& image) {
     const auto first = image.bytes().begin() + RadioImage::kChannelFirstBlock * RadioImage::kBlockSize;
     return {first, first + RadioImage::kChannelCount * 2 * RadioImage::kBlockSize};
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lowband {
+
+// The arguments of a channel-list import: IN -o FILE [--base FILE] and, where
+// the command takes it, [--band M1..M6]. A wrong command line is reported on
+// err with the command's usage.
+struct ImportArguments {
+    std::string input;
+    std::string output;
+    std::optional<std::string> base;
+    std::optional<int> band;
+};
+std::optional<ImportArguments> parseImportArguments(std::span<const std::string> args,
+                                                    std::string_view command, std::string_view synopsis,
+                                                    bool takesBand, std::ostream& err);
+
+// The whole text of an import's input file. Throws DataFileError naming the
+// file when it cannot be read or is larger than any channel list.
+std::string readImportText(const std::string& path);
+
+} // namespace lowband

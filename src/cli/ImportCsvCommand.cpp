@@ -1,0 +1,56 @@
+#include "cli/ImportCsvCommand.h"
+
+#include "cli/CliCommand.h"
+#include "cli/ImportArguments.h"
+#include "files/ChannelDataFile.h"
+#include "files/ChirpCsv.h"
+#include "files/FreshImage.h"
+
+#include <ostream>
+
+namespace lowband {
+
+const char* const kImportCsvCommandDetails =
+    "\nEvery value is taken as typing it into the channel table takes it (snapped to the raster, one of\n"
+    "the tone choices). A row whose frequency lies outside the band, or that the table cannot take,\n"
+    "is skipped and listed; so is a Location outside 1..16. Channels no row names are empty.\n"
+    "  --base FILE  settings, test frequencies and alignment values from FILE (default: a new image)\n"
+    "  --band B     the band M1..M6 the channels must fit (default: the base's, else M1)\n";
+
+int importCsvCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto parsed =
+        parseImportArguments(args, "import-csv", "IN.csv -o FILE [--base FILE] [--band B]", true, err);
+    if (!parsed) {
+        return kExitUsage;
+    }
+    try {
+        const std::string text = readImportText(parsed->input);
+        const RadioImage base =
+            parsed->base ? ChannelDataFile::load(*parsed->base) : freshImage(parsed->band.value_or(0));
+        const ChirpCsvImageImport imported = importChirpCsv(text, base, parsed->band);
+        for (const CsvRowProblem& problem : imported.report.skipped) {
+            err << "lowband-cli import-csv: \"" << parsed->input << "\" " << problem.message()
+                << "; skipped\n";
+        }
+        for (const std::string& note : imported.report.notes) {
+            err << "lowband-cli import-csv: note: " << note << "\n";
+        }
+        if (imported.report.importedChannels.empty()) {
+            err << "lowband-cli import-csv: no row of \"" << parsed->input << "\" could be imported; \""
+                << parsed->output << "\" not written\n";
+            return kExitFailure;
+        }
+        ChannelDataFile::save(parsed->output, imported.image);
+        out << "imported " << imported.report.importedChannels.size() << " channel(s) into \""
+            << parsed->output << "\", skipped " << imported.report.skipped.size() << " row(s)\n";
+    } catch (const DataFileError& error) {
+        err << "lowband-cli import-csv: " << error.what() << "\n";
+        return kExitFailure;
+    } catch (const ChirpCsvError& error) {
+        err << "lowband-cli import-csv: \"" << parsed->input << "\": " << error.what() << "\n";
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+} // namespace lowband
