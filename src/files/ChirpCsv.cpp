@@ -43,10 +43,8 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-using Tone = ToneCell;
-
 // DtcsPolarity's letter of a DCS tone: N normal, R reversed (the table's "I").
-char polarity(const Tone& tone) {
+char polarity(const ToneCell& tone) {
     return tone.inverted ? 'R' : 'N';
 }
 
@@ -105,10 +103,10 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, std::stri
         set("Offset", formatMHz(*tx));
     }
 
-    const Tone receive = Tone::fromText(table.cell(ChannelTable::kRxTone, row));
-    const Tone transmit = Tone::fromText(table.cell(ChannelTable::kTxTone, row));
-    using Kind = Tone::Kind;
-    const auto crossMode = [](const Tone& tone) {
+    const ToneCell receive = ToneCell::fromText(table.cell(ChannelTable::kRxTone, row));
+    const ToneCell transmit = ToneCell::fromText(table.cell(ChannelTable::kTxTone, row));
+    using Kind = ToneCell::Kind;
+    const auto crossMode = [](const ToneCell& tone) {
         return tone.kind == Kind::Ctcss ? "Tone" : tone.kind == Kind::Dcs ? "DTCS" : "";
     };
     std::string mode;
@@ -203,8 +201,8 @@ struct RowPlan {
     int channel = 0;
     std::string rx;
     std::string tx; // empty: no transmit frequency
-    Tone rxTone;
-    Tone txTone;
+    ToneCell rxTone;
+    ToneCell txTone;
     bool busy = false;
     bool shift = false;
     std::optional<int> bandwidth;
@@ -314,12 +312,12 @@ private:
         return frequency("Offset", formatMHz(units));
     }
 
-    Tone ctcss(std::string_view column) const {
+    ToneCell ctcss(std::string_view column) const {
         const std::string text = value(column);
         try {
             char formatted[32];
             std::snprintf(formatted, sizeof formatted, "%.1f", readFrequencyNumber(text));
-            const Tone tone{Tone::Kind::Ctcss, formatted, false};
+            const ToneCell tone{ToneCell::Kind::Ctcss, formatted, false};
             if (isToneChoice(tone.text())) {
                 return tone;
             }
@@ -328,13 +326,13 @@ private:
         refuse(column, text, "not one of the radio's CTCSS tones (67.0 .. 250.3)");
     }
 
-    Tone dcs(std::string_view column, char polarity) const {
+    ToneCell dcs(std::string_view column, char polarity) const {
         std::string code = value(column);
         const bool digits =
             !code.empty() && code.size() <= 3 &&
             std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
         code.insert(0, digits ? 3 - code.size() : 0, '0');
-        const Tone tone{Tone::Kind::Dcs, code, polarity == 'R'};
+        const ToneCell tone{ToneCell::Kind::Dcs, code, polarity == 'R'};
         if (!digits || !isToneChoice(tone.text())) {
             refuse(column, value(column), "not one of the radio's DCS codes (023 .. 754)");
         }
