@@ -1,19 +1,10 @@
 #include "cli/ImportArguments.h"
 
-#include "files/DataFileError.h"
-#include "files/FileBytes.h"
 #include "radio/Bands.h"
 
 #include <ostream>
 
 namespace lowband {
-namespace {
-
-// Far more than 16 channels in any layout; a bigger file is not a channel list.
-constexpr std::size_t kImportTextLimit = 1 << 20;
-
-} // namespace
-
 std::optional<ImportArguments> parseImportArguments(std::span<const std::string> args,
                                                     std::string_view command, std::string_view synopsis,
                                                     bool takesBand, std::ostream& err) {
@@ -45,15 +36,6 @@ std::optional<ImportArguments> parseImportArguments(std::span<const std::string>
         return std::nullopt;
     }
     return parsed;
-}
-
-std::string readImportText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readFileBytes(path, kImportTextLimit + 1);
-    if (bytes.size() > kImportTextLimit) {
-        throw DataFileError(DataFileFailure::WrongLength, path,
-                            "\"" + path + "\": more than 1 MiB, which is no channel list");
-    }
-    return {bytes.begin(), bytes.end()};
 }
 
 } // namespace lowband

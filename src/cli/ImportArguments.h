@@ -21,8 +21,4 @@ std::optional<ImportArguments> parseImportArguments(std::span<const std::string>
                                                     std::string_view command, std::string_view synopsis,
                                                     bool takesBand, std::ostream& err);
 
-// The whole text of an import's input file. Throws DataFileError naming the
-// file when it cannot be read or is larger than any channel list.
-std::string readImportText(const std::string& path);
-
 } // namespace lowband

@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
+#include "files/ChannelListText.h"
 #include "files/ChirpCsv.h"
 #include "files/FreshImage.h"
 
@@ -24,7 +25,7 @@ int importCsvCommand(std::span<const std::string> args, std::ostream& out, std::
         return kExitUsage;
     }
     try {
-        const std::string text = readImportText(parsed->input);
+        const std::string text = readChannelListText(parsed->input);
         const RadioImage base =
             parsed->base ? ChannelDataFile::load(*parsed->base) : freshImage(parsed->band.value_or(0));
         const ChirpCsvImageImport imported = importChirpCsv(text, base, parsed->band);

@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
+#include "files/ChannelListText.h"
 #include "files/FreshImage.h"
 #include "radio/Bands.h"
 
@@ -23,7 +24,7 @@ int importJsonCommand(std::span<const std::string> args, std::ostream&, std::ost
         return kExitUsage;
     }
     try {
-        const ChannelJsonRead read = readChannelJsonText(readImportText(parsed->input));
+        const ChannelJsonRead read = readChannelJsonText(readChannelListText(parsed->input));
         std::vector<std::string> problems = read.problems;
         if (problems.empty()) {
             const int band = read.json.bandCode ? bandIndexFromCode(*read.json.bandCode).value_or(0) : 0;

@@ -8,10 +8,10 @@ namespace lowband {
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kMenuKeys = {
-    "LFile", "new",     "open",      "save",     "print", "Lexit", "Lprogram", "read",
-    "write", "test",    "testFrenq", "com",      "com1",  "com2",  "com3",     "com4",
-    "view",  "toolbar", "statebar",  "language", "help",  "about"};
+constexpr std::array<std::string_view, 24> kMenuKeys = {
+    "LFile",    "new",  "open",  "save",    "exportCsv", "importCsv", "print", "Lexit",
+    "Lprogram", "read", "write", "test",    "testFrenq", "com",       "com1",  "com2",
+    "com3",     "com4", "view",  "toolbar", "statebar",  "language",  "help",  "about"};
 
 constexpr std::array<std::string_view, 28> kMainKeys = {
     "Caption",    "Rx",          "Tx",         "RCtcss",    "TCtcss",      "busy",    "shift",
@@ -24,13 +24,14 @@ constexpr std::array<std::string_view, 21> kTestKeys = {
     "Frenq",         "RF",        "Power",   "NoiseClose", "NoiseOpen", "QTW",         "DQTW",
     "QTN",           "DQTN",      "Bfinish", "Linfor",     "Bcannel",   "Btype_Error", "LReaded"};
 
-constexpr std::array<std::string_view, 18> kMessageKeys = {
-    "NewSure",      "PrintSure",           "ChangeTypeFrenqSure",
-    "OverFrenq",    "connError",           "WriteProcess",
-    "ReadProcess",  "NoTestFrenq",         "Turning",
-    "MsgRead",      "MsgComError",         "MsgWrite",
-    "MsgOpen",      "MsgOnline",           "MsgOpenReadError",
-    "MsgNoPrinter", "MsgoperatingSuccess", "MsgIsempty"};
+constexpr std::array<std::string_view, 21> kMessageKeys = {
+    "NewSure",           "PrintSure",           "ChangeTypeFrenqSure",
+    "OverFrenq",         "connError",           "WriteProcess",
+    "ReadProcess",       "NoTestFrenq",         "Turning",
+    "MsgRead",           "MsgComError",         "MsgWrite",
+    "MsgOpen",           "MsgOnline",           "MsgOpenReadError",
+    "MsgNoPrinter",      "MsgoperatingSuccess", "MsgIsempty",
+    "MsgCsvNotExported", "MsgCsvSkipped",       "MsgCsvNoChannel"};
 
 constexpr std::array<LanguageSection, 4> kSections = {{
     {"cnMenu", kMenuKeys},

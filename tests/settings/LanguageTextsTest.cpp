@@ -16,9 +16,9 @@ TEST(LanguageTexts, FourSectionsInReadingOrder) {
         keys += section.keys.size();
     }
     EXPECT_EQ(names, (std::vector<std::string_view>{"cnMenu", "cnmain", "cntest", "Msg"}));
-    EXPECT_EQ(keys, 22u + 28u + 21u + 18u);
+    EXPECT_EQ(keys, 24u + 28u + 21u + 21u);
     EXPECT_EQ(languageSections()[0].keys.front(), "LFile");
-    EXPECT_EQ(languageSections()[3].keys.back(), "MsgIsempty");
+    EXPECT_EQ(languageSections()[3].keys.back(), "MsgCsvNoChannel");
 }
 
 TEST(LanguageTexts, MissingKeysShowTheirNamesExceptTwo) {

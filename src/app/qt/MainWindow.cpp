@@ -120,6 +120,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
+    connect(exportCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::exportCsv);
+    connect(importCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::importCsv);
     connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
     connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
@@ -173,6 +175,9 @@ void MainWindow::buildMenus() {
     openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     saveAction_ = named(fileMenu_->addAction(QString()), "saveAction");
     saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    csvSeparator_ = named(fileMenu_->addSeparator(), "csvSeparator");
+    exportCsvAction_ = named(fileMenu_->addAction(QString()), "exportCsvAction");
+    importCsvAction_ = named(fileMenu_->addAction(QString()), "importCsvAction");
     printSeparator_ = named(fileMenu_->addSeparator(), "printSeparator");
     printAction_ = named(fileMenu_->addAction(QString()), "printAction");
     printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -470,6 +475,8 @@ void MainWindow::applyTexts() {
     newAction_->setText(text("new"));
     openAction_->setText(text("open"));
     saveAction_->setText(text("save"));
+    exportCsvAction_->setText(text("exportCsv"));
+    importCsvAction_->setText(text("importCsv"));
     printAction_->setText(text("print"));
     quitAction_->setText(text("Lexit"));
     programMenu_->setTitle(text("Lprogram"));

@@ -180,6 +180,7 @@ private:
     QMenu *fileMenu_, *programMenu_, *portMenu_, *viewMenu_, *helpMenu_;
     QAction *newAction_, *openAction_, *saveAction_, *printSeparator_, *printAction_, *quitSeparator_,
         *quitAction_;
+    QAction *csvSeparator_, *exportCsvAction_, *importCsvAction_;
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
     std::array<QAction*, 4> portActions_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;

@@ -1,5 +1,6 @@
 #include "files/qt/FileMenuController.h"
 
+#include "files/ChannelListCommands.h"
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
 
@@ -39,6 +40,14 @@ void FileMenuController::saveFile() {
 
 void FileMenuController::printChannels() {
     commands().print();
+}
+
+void FileMenuController::exportCsv() {
+    ChannelListCommands(screen_, texts_, prompts_, *dialogs_).exportCsv();
+}
+
+void FileMenuController::importCsv() {
+    ChannelListCommands(screen_, texts_, prompts_, *dialogs_).importCsv();
 }
 
 } // namespace lowband

@@ -15,7 +15,7 @@ class QWidget;
 
 namespace lowband {
 
-// The main window's Open, Save and Print, with the system's file dialogs over
+// The main window's Open, Save, Print, Export CSV and Import CSV, with the system's file dialogs over
 // the window and its default printer.
 class FileMenuController : public QObject {
     Q_OBJECT
@@ -32,6 +32,8 @@ public slots:
     void openFile();
     void saveFile();
     void printChannels();
+    void exportCsv();
+    void importCsv();
 
 private:
     FileCommands commands();
