@@ -1,0 +1,162 @@
+#include "document/BackupStore.h"
+
+#include "files/ChannelDataFile.h"
+#include "radio/Bands.h"
+#include "radio/ImageTransfer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <regex>
+#include <system_error>
+#include <unistd.h>
+
+namespace lowband {
+namespace {
+
+// <prefix><date>_<time>_<band>[-<n>].dat
+const std::regex& BackupNamePattern() {
+    static const std::regex pattern(
+        R"(^(.*?)(\d{4}-\d{2}-\d{2})_(\d{2})(\d{2})(\d{2})_([A-Za-z0-9]+)(?:-(\d+))?\.dat$)");
+    return pattern;
+}
+
+std::string BandName(const RadioImage& image) {
+    const std::optional<int> band = BandIndexFromCode(image[RadioImage::kBandCodeAddress]);
+    return band ? std::string(BandAt(*band).name) : std::string();
+}
+
+int ProgrammedChannels(const RadioImage& image) {
+    ScreenModel screen;
+    showImage(image, screen);
+    int count = 0;
+    for (int row = 1; row < ChannelTable::kRows; ++row) {
+        count += screen.table.cell(ChannelTable::kRx, row).empty() ? 0 : 1;
+    }
+    return count;
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& path, const std::string& cause) {
+    throw DataFileError(DataFileFailure::CannotCreate, path,
+                        "\"" + path.string() + "\": the backup cannot be stored: " + cause);
+}
+
+// Creates `path` empty unless it exists: the name is then this backup's.
+bool Reserve(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        Fail(path, std::strerror(errno));
+    }
+    ::close(fd);
+    return true;
+}
+
+struct ListedBackup {
+    BackupEntry entry;
+    std::string order; // taken, then the sequence number, both sortable as text
+};
+
+} // namespace
+
+std::filesystem::path BackupStore::defaultFolder(const std::filesystem::path& programDir,
+                                                 const std::filesystem::path& settingsFile,
+                                                 const std::filesystem::path& dataHome) {
+    if (settingsFile.parent_path() == programDir || dataHome.empty()) {
+        return programDir / "backups";
+    }
+    return dataHome / "lowband" / "backups";
+}
+
+std::filesystem::path BackupStore::dataHome(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
+        return xdgDataHome;
+    }
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share";
+    }
+    return {};
+}
+
+std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &localTime);
+    const std::string band = BandName(image);
+    return std::string(kind.prefix) + stamp + "_" + (band.empty() ? "unknown" : band) + ".dat";
+}
+
+std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind,
+                                        const std::tm& localTime) const {
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) {
+        Fail(folder_, error.message());
+    }
+    const std::string name = fileName(image, kind, localTime);
+    const std::string stem = name.substr(0, name.size() - 4);
+    std::filesystem::path file = folder_ / name;
+    for (int sequence = 2; !Reserve(file); ++sequence) {
+        file = folder_ / (stem + "-" + std::to_string(sequence) + ".dat");
+    }
+    try {
+        ChannelDataFile::save(file, image);
+    } catch (...) {
+        std::filesystem::remove(file, error);
+        throw;
+    }
+    return file;
+}
+
+std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return save(image, kind, local);
+}
+
+std::vector<BackupEntry> BackupStore::list() const {
+    std::vector<ListedBackup> found;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = item.path().filename().string();
+        std::smatch parts;
+        if (!item.is_regular_file(error) || !std::regex_match(name, parts, BackupNamePattern())) {
+            continue;
+        }
+        ListedBackup listed;
+        listed.entry.file = item.path();
+        listed.entry.kindPrefix = parts[1];
+        listed.entry.taken =
+            parts[2].str() + " " + parts[3].str() + ":" + parts[4].str() + ":" + parts[5].str();
+        try {
+            const RadioImage image = ChannelDataFile::load(item.path());
+            listed.entry.band = BandName(image);
+            listed.entry.programmedChannels = ProgrammedChannels(image);
+        } catch (const DataFileError&) {
+            // Listed all the same, as no channel data file: the user sees that it is there.
+        }
+        const std::string sequence = parts[7].matched ? parts[7].str() : "1";
+        listed.order =
+            listed.entry.taken + std::string(10 - std::min<std::size_t>(sequence.size(), 10), '0') + sequence;
+        found.push_back(std::move(listed));
+    }
+    std::sort(found.begin(), found.end(), [](const ListedBackup& a, const ListedBackup& b) {
+        return a.order != b.order ? a.order > b.order : a.entry.file > b.entry.file;
+    });
+    std::vector<BackupEntry> entries;
+    for (ListedBackup& listed : found) {
+        entries.push_back(std::move(listed.entry));
+    }
+    return entries;
+}
+
+std::vector<BackupEntry> BackupStore::list(BackupKind kind) const {
+    std::vector<BackupEntry> entries = list();
+    std::erase_if(entries, [kind](const BackupEntry& entry) { return entry.kindPrefix != kind.prefix; });
+    return entries;
+}
+
+} // namespace lowband

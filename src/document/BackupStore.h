@@ -1,0 +1,73 @@
+#pragma once
+
+#include "radio/RadioImage.h"
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lowband {
+
+// What a backup was taken for. Its prefix starts the file name, so that
+// backups of several kinds can share one folder and still be told apart; a
+// read backup has none ("2026-12-23_171203_M3.dat").
+struct BackupKind {
+    std::string_view prefix;
+
+    bool operator==(const BackupKind&) const = default;
+};
+
+inline constexpr BackupKind kReadBackup{""};
+
+// One backup file, as the Backups list shows it.
+struct BackupEntry {
+    std::filesystem::path file;
+    std::string kindPrefix; // the BackupKind's prefix
+    std::string taken;      // "2026-12-23 17:12:03", local time, from the file name
+    std::string band;       // "M3" from the image; empty when the image names no band
+    // Channels with a receive frequency; none when the file is no channel data file.
+    std::optional<int> programmedChannels;
+};
+
+// Channel data files kept in one folder, named after the local date and time
+// they were taken and the image's band, never overwritten.
+class BackupStore {
+public:
+    explicit BackupStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    // The backups folder: "backups" beside the program for a portable copy
+    // (its setup.ini lies beside the program), otherwise
+    // <dataHome>/lowband/backups.
+    static std::filesystem::path defaultFolder(const std::filesystem::path& programDir,
+                                               const std::filesystem::path& settingsFile,
+                                               const std::filesystem::path& dataHome);
+    // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share;
+    // empty when neither is known. Arguments may be null (variable not set).
+    static std::filesystem::path dataHome(const char* xdgDataHome, const char* home);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Stores the image as a channel data file named
+    // <prefix><YYYY-MM-DD>_<HHMMSS>_<band>.dat, with "-2", "-3" ... before
+    // ".dat" when that name is taken; creates the folder. Returns the file.
+    // Throws DataFileError naming the file or the folder and the cause.
+    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime) const;
+    std::filesystem::path save(const RadioImage& image, BackupKind kind) const;
+
+    // The backups in the folder, newest first (of one kind, or of all);
+    // files of other names are not backups and are left out. A missing folder
+    // has none.
+    std::vector<BackupEntry> list() const;
+    std::vector<BackupEntry> list(BackupKind kind) const;
+
+    // The file name a backup taken at `localTime` gets before any "-2".
+    static std::string fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime);
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace lowband

@@ -1,0 +1,101 @@
+#include "document/CellWrites.h"
+
+#include "radio/ChannelTableEditor.h"
+#include "radio/ToneChoices.h"
+#include "radio/ValueEncodings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace lowband {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool IsToneColumn(int column) {
+    return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
+}
+
+bool IsOptionColumn(int column) {
+    return column == ChannelTable::kBusy || column == ChannelTable::kShift;
+}
+
+// Why a text cannot go into its cell before the typing rules run, or empty.
+std::string RefusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
+    if (row < 1 || row >= ChannelTable::kRows || column < 1 || column >= ChannelTable::kColumns) {
+        return "not a channel cell";
+    }
+    if (text.empty()) {
+        return {};
+    }
+    if (column != ChannelTable::kRx && table.cell(ChannelTable::kRx, row).empty()) {
+        return "the channel has no receive frequency";
+    }
+    if (IsToneColumn(column)) {
+        return IsToneChoice(text) ? std::string() : "not one of the tone choices";
+    }
+    if (IsOptionColumn(column)) {
+        return text == kYes || text == kNo ? std::string() : "neither YES nor NO";
+    }
+    const bool typeable = std::all_of(text.begin(), text.end(),
+                                      [column](char c) { return ChannelTableEditor::acceptsKey(column, c); });
+    return typeable ? std::string() : "not a frequency";
+}
+
+} // namespace
+
+CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeText,
+                                std::span<const CellWrite> writes) {
+    ChannelTableEditor editor(screen, bandLowEdgeText);
+    ChannelTable& table = screen.table;
+    CellWriteReport report;
+    for (const CellWrite& write : writes) {
+        std::string text = Trimmed(write.text);
+        if (IsToneColumn(write.column) || IsOptionColumn(write.column)) {
+            text = UpperCase(std::move(text));
+        }
+        if (text.empty() && IsToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
+            text = kToneOff; // a programmed channel always has a tone; none is OFF
+        }
+        std::string refusal = RefusalBeforeRules(table, write.column, write.row, text);
+        if (!refusal.empty()) {
+            report.refused.push_back({write.column, write.row, write.text, std::move(refusal)});
+            continue;
+        }
+        std::array<std::string, ChannelTable::kColumns> row;
+        for (int column = 0; column < ChannelTable::kColumns; ++column) {
+            row[static_cast<std::size_t>(column)] = table.cell(column, write.row);
+        }
+        editor.enterCell(write.column, write.row);
+        table.setCell(write.column, write.row, text);
+        const CellLeaveResult result = editor.leaveCell(write.column, write.row);
+        if (!result.error.empty()) {
+            for (int column = 0; column < ChannelTable::kColumns; ++column) {
+                table.setCell(column, write.row, row[static_cast<std::size_t>(column)]);
+            }
+            report.refused.push_back({write.column, write.row, write.text, "not a frequency"});
+            continue;
+        }
+        report.overFrenq = report.overFrenq || result.overFrenq;
+        ++report.written;
+    }
+    return report;
+}
+
+} // namespace lowband

@@ -1,0 +1,155 @@
+#include "document/BackupStore.h"
+
+#include "files/ChannelDataFile.h"
+#include "files/DataFileError.h"
+#include "radio/Bands.h"
+#include "radio/ImageTransfer.h"
+#include "support/ChannelRow.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace lowband {
+namespace {
+
+using testing::TestFolder;
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    return time;
+}
+
+// An image of band `bandIndex` with `channels` programmed channels.
+RadioImage ImageWith(int bandIndex, int channels) {
+    RadioImage image;
+    ClearImage(image, bandIndex);
+    ScreenModel screen;
+    screen.selectBand(bandIndex);
+    const std::string frequency = bandIndex == 2 ? "44.00000" : "36.00000";
+    for (int row = 1; row <= channels; ++row) {
+        testing::SetChannelRow(screen.table, row, {frequency, frequency, "OFF", "OFF", "NO", "NO"});
+    }
+    buildImage(screen, image);
+    image[RadioImage::kAlignmentAddress] = 0x5A; // a byte no screen shows
+    return image;
+}
+
+class BackupStoreTest : public ::testing::Test {
+protected:
+    TestFolder folder{"lowband-backups"};
+    BackupStore store{folder.path() / "lowband" / "backups"};
+};
+
+TEST_F(BackupStoreTest, AReadIsStoredByDateTimeAndBandAsTheWholeChannelDataFile) {
+    const RadioImage image = ImageWith(2, 3);
+    const std::filesystem::path file = store.save(image, kReadBackup, At(2026, 12, 23, 17, 12, 3));
+    EXPECT_EQ(file, store.folder() / "2026-12-23_171203_M3.dat");
+    EXPECT_EQ(ChannelDataFile::load(file), image);
+    EXPECT_EQ(std::filesystem::file_size(file), kDataFileSize);
+}
+
+TEST_F(BackupStoreTest, NeverOverwritesABackupTakenInTheSameSecond) {
+    const std::tm when = At(2026, 12, 23, 17, 12, 3);
+    const std::filesystem::path first = store.save(ImageWith(2, 1), kReadBackup, when);
+    const std::filesystem::path second = store.save(ImageWith(2, 2), kReadBackup, when);
+    const std::filesystem::path third = store.save(ImageWith(2, 3), kReadBackup, when);
+    EXPECT_EQ(second.filename(), "2026-12-23_171203_M3-2.dat");
+    EXPECT_EQ(third.filename(), "2026-12-23_171203_M3-3.dat");
+    EXPECT_EQ(ChannelDataFile::load(first), ImageWith(2, 1));
+
+    const std::vector<BackupEntry> listed = store.list();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].file, third) << "the last one taken is the newest";
+    EXPECT_EQ(listed[2].file, first);
+}
+
+TEST_F(BackupStoreTest, ListsNewestFirstWithDateBandAndProgrammedChannels) {
+    store.save(ImageWith(0, 2), kReadBackup, At(2026, 1, 5, 9, 0, 0));
+    store.save(ImageWith(2, 5), kReadBackup, At(2026, 12, 23, 17, 12, 3));
+    store.save(ImageWith(0, 0), kReadBackup, At(2025, 12, 31, 23, 59, 59));
+    std::ofstream(store.folder() / "notes.txt") << "not a backup";
+
+    const std::vector<BackupEntry> listed = store.list();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].taken, "2026-12-23 17:12:03");
+    EXPECT_EQ(listed[0].band, "M3");
+    EXPECT_EQ(listed[0].programmedChannels, 5);
+    EXPECT_EQ(listed[1].taken, "2026-01-05 09:00:00");
+    EXPECT_EQ(listed[1].band, "M1");
+    EXPECT_EQ(listed[1].programmedChannels, 2);
+    EXPECT_EQ(listed[2].taken, "2025-12-31 23:59:59");
+    EXPECT_EQ(listed[2].programmedChannels, 0);
+}
+
+TEST_F(BackupStoreTest, ABrokenBackupIsListedAsNoChannelDataFile) {
+    std::filesystem::create_directories(store.folder());
+    std::ofstream(store.folder() / "2026-02-01_120000_M2.dat") << "short";
+    const std::vector<BackupEntry> listed = store.list();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_FALSE(listed[0].programmedChannels.has_value());
+    EXPECT_EQ(listed[0].band, "");
+}
+
+TEST_F(BackupStoreTest, KindsShareTheFolderAndAreToldApartByTheirPrefix) {
+    constexpr BackupKind kOther{"before-write_"};
+    store.save(ImageWith(0, 1), kReadBackup, At(2026, 3, 1, 10, 0, 0));
+    const std::filesystem::path other = store.save(ImageWith(0, 1), kOther, At(2026, 3, 1, 11, 0, 0));
+    EXPECT_EQ(other.filename(), "before-write_2026-03-01_110000_M1.dat");
+    EXPECT_EQ(store.list().size(), 2u);
+    ASSERT_EQ(store.list(kOther).size(), 1u);
+    EXPECT_EQ(store.list(kOther)[0].kindPrefix, "before-write_");
+    ASSERT_EQ(store.list(kReadBackup).size(), 1u);
+    EXPECT_EQ(store.list(kReadBackup)[0].taken, "2026-03-01 10:00:00");
+}
+
+TEST_F(BackupStoreTest, AnImageWithNoBandIsNamedUnknown) {
+    RadioImage image = ImageWith(0, 1);
+    image[RadioImage::kBandCodeAddress] = kNoBandCode;
+    EXPECT_EQ(store.save(image, kReadBackup, At(2026, 3, 1, 10, 0, 0)).filename(),
+              "2026-03-01_100000_unknown.dat");
+    EXPECT_EQ(store.list()[0].band, "");
+}
+
+TEST_F(BackupStoreTest, AFolderThatCannotBeMadeIsReportedByName) {
+    std::ofstream(folder.path() / "lowband") << "a file where the folder should be";
+    try {
+        store.save(ImageWith(0, 1), kReadBackup, At(2026, 3, 1, 10, 0, 0));
+        FAIL() << "no error";
+    } catch (const DataFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(store.folder().string()), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(BackupStoreTest, AMissingFolderHasNoBackups) {
+    EXPECT_TRUE(store.list().empty());
+}
+
+TEST(BackupStoreFolder, PortableCopiesKeepThemBesideTheProgram) {
+    EXPECT_EQ(BackupStore::defaultFolder("/opt/lb", "/opt/lb/setup.ini", "/home/u/.local/share"),
+              "/opt/lb/backups");
+    EXPECT_EQ(
+        BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", "/home/u/.local/share"),
+        "/home/u/.local/share/lowband/backups");
+    EXPECT_EQ(BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", ""),
+              "/usr/bin/backups");
+}
+
+TEST(BackupStoreFolder, DataHomeFromTheEnvironment) {
+    EXPECT_EQ(BackupStore::dataHome("/x/data", "/home/u"), "/x/data");
+    EXPECT_EQ(BackupStore::dataHome("relative", "/home/u"), "/home/u/.local/share");
+    EXPECT_EQ(BackupStore::dataHome(nullptr, "/home/u"), "/home/u/.local/share");
+    EXPECT_EQ(BackupStore::dataHome(nullptr, ""), "");
+    EXPECT_EQ(BackupStore::dataHome(nullptr, nullptr), "");
+}
+
+} // namespace
+} // namespace lowband

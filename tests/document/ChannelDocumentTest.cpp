@@ -1,0 +1,186 @@
+#include "DocumentFixture.h"
+
+#include "radio/Bands.h"
+
+namespace lowband {
+namespace {
+
+using testing::ChannelRow;
+using testing::DocumentFixture;
+
+const ChannelRow kEmptyRow = {"", "", "", "", "", ""};
+const ChannelRow kTyped = {"36.50500", "36.50500", "OFF", "OFF", "NO", "NO"};
+
+class ChannelDocumentTest : public DocumentFixture {};
+
+TEST_F(ChannelDocumentTest, StartsUntitledUnmodifiedOnBandM1) {
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(document.displayName("Untitled"), "Untitled");
+    EXPECT_EQ(document.screen().bandIndex, 0);
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_FALSE(document.canRedo());
+}
+
+TEST_F(ChannelDocumentTest, AnEditMarksItAndUndoingBackToTheSavedStateClearsIt) {
+    type(1, 1, "36.503");
+    EXPECT_EQ(row(1), kTyped);
+    EXPECT_TRUE(document.modified());
+
+    ASSERT_TRUE(document.undo());
+    EXPECT_EQ(row(1), kEmptyRow);
+    EXPECT_FALSE(document.modified());
+
+    ASSERT_TRUE(document.redo());
+    EXPECT_EQ(row(1), kTyped);
+    EXPECT_TRUE(document.modified());
+    EXPECT_FALSE(document.redo());
+}
+
+TEST_F(ChannelDocumentTest, SavingMovesTheCleanPointAndNamesTheFile) {
+    type(1, 1, "36.503");
+    document.markSaved("/data/radio-a.dat");
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(document.displayName("Untitled"), "radio-a.dat");
+
+    type(1, 2, "37.1");
+    EXPECT_TRUE(document.modified());
+    document.undo();
+    EXPECT_FALSE(document.modified());
+    document.undo();
+    EXPECT_TRUE(document.modified()) << "before the save differs from the file";
+}
+
+TEST_F(ChannelDocumentTest, AnEditAfterUndoingPastTheSavedStateLeavesItModifiedForGood) {
+    type(1, 1, "36.503");
+    type(1, 2, "37.1");
+    document.markSaved("/data/radio-a.dat");
+    document.undo();
+    type(1, 3, "38");
+    EXPECT_TRUE(document.modified());
+    EXPECT_FALSE(document.canRedo());
+    document.undo();
+    EXPECT_TRUE(document.modified()) << "the saved state cannot be reached again";
+}
+
+TEST_F(ChannelDocumentTest, ReplacingStartsANewHistoryFromTheNewSource) {
+    type(1, 1, "36.503");
+    document.replace(DocumentSource::fromRadio("COM2"));
+    EXPECT_FALSE(document.modified());
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_EQ(document.displayName("Untitled"), "COM2");
+
+    document.replace(DocumentSource::fromFile("/data/b.dat"));
+    EXPECT_EQ(document.displayName("Untitled"), "b.dat");
+    EXPECT_TRUE(document.source().hasFile());
+}
+
+TEST_F(ChannelDocumentTest, LeavingACellUnchangedRecordsNothing) {
+    type(1, 1, "36.503");
+    const DocumentState before = document.snapshot();
+    editor.select(3, 1);
+    editor.select(4, 1);
+    EXPECT_FALSE(document.recordEdit(EditKind::Cell, before));
+    EXPECT_EQ(document.history().size(), 1u);
+}
+
+TEST_F(ChannelDocumentTest, ALanguageSwitchBetweenEditsIsNoEditAndUndoKeepsTheNewHeaders) {
+    const DocumentState before = document.snapshot();
+    table().setCell(ChannelTable::kRx, 0, "接收");
+    EXPECT_FALSE(document.recordEdit(EditKind::Cell, before));
+
+    type(1, 1, "36.503");
+    table().setCell(ChannelTable::kRx, 0, "RX (MHz)");
+    document.undo();
+    EXPECT_EQ(table().cell(ChannelTable::kRx, 0), "RX (MHz)");
+}
+
+TEST_F(ChannelDocumentTest, UndoAndRedoAcrossABandChangeBringBackTableImageAndBand) {
+    type(1, 1, "36.503");
+    const DocumentState onM1 = document.snapshot();
+    const DocumentState before = document.snapshot();
+    editor.changeBand(2, true, document.image());
+    document.recordEdit(EditKind::BandChange, before);
+    const DocumentState onM3 = document.snapshot();
+    EXPECT_EQ(row(1), kEmptyRow);
+
+    document.undo();
+    EXPECT_EQ(document.snapshot(), onM1);
+    EXPECT_EQ(document.screen().savedBandIndex, 0);
+    document.redo();
+    EXPECT_EQ(document.snapshot(), onM3);
+    EXPECT_EQ(document.screen().bandText, BandAt(2).itemText);
+    document.undo();
+    document.undo();
+    EXPECT_EQ(row(1), kEmptyRow);
+    EXPECT_FALSE(document.modified());
+}
+
+TEST_F(ChannelDocumentTest, UndoOfAnImageEditPutsTheImageBack) {
+    const RadioImage original = document.image();
+    const DocumentState before = document.snapshot();
+    document.image()[TestChannelBlock(1) * RadioImage::kBlockSize] = 0x42;
+    ASSERT_TRUE(document.recordEdit(EditKind::TestFrequencies, before));
+    document.undo();
+    EXPECT_EQ(document.image(), original);
+    document.redo();
+    EXPECT_EQ(document.image()[TestChannelBlock(1) * RadioImage::kBlockSize], 0x42);
+}
+
+TEST_F(ChannelDocumentTest, ARedoRunsTheTypingChecksAndNeverBringsBackACellTheyRefuse) {
+    // Typing a text that is no number leaves it in the cell (the window says why).
+    type(1, 1, "36.503");
+    type(2, 1, "1.2.3");
+    ASSERT_EQ(table().cell(2, 1), "1.2.3");
+    document.undo();
+    EXPECT_EQ(table().cell(2, 1), "36.50500");
+    document.redo();
+    EXPECT_EQ(row(1), kTyped);
+}
+
+TEST_F(ChannelDocumentTest, ARedoCompletesTheRowAsTypingDid) {
+    type(1, 1, "50");
+    EXPECT_EQ(row(1), (ChannelRow{"50.00000", "35.00000", "OFF", "OFF", "NO", "NO"}));
+    const DocumentState typed = document.snapshot();
+    document.undo();
+    document.redo();
+    EXPECT_EQ(document.snapshot(), typed);
+}
+
+TEST_F(ChannelDocumentTest, EmptyingTheReceiveCellClearsTheRowAndUndoBringsItBack) {
+    type(1, 1, "36.503");
+    type(1, 1, "");
+    EXPECT_EQ(row(1), kEmptyRow);
+    document.undo();
+    EXPECT_EQ(row(1), kTyped);
+}
+
+TEST_F(ChannelDocumentTest, DeleteClearsTheCellsAsOneStep) {
+    type(1, 1, "36.503");
+    type(3, 1, "67.0");
+    type(1, 2, "37.1");
+    const CellWriteReport report = document.writeCells(
+        EditKind::CellsCleared, std::vector<CellWrite>{{3, 1, ""}, {5, 1, ""}, {1, 2, ""}});
+    EXPECT_TRUE(report.refused.empty());
+    EXPECT_EQ(row(1), (ChannelRow{"36.50500", "36.50500", "OFF", "OFF", "", "NO"}))
+        << "a programmed channel keeps a tone: an emptied one is OFF";
+    EXPECT_EQ(row(2), kEmptyRow);
+    document.undo();
+    EXPECT_EQ(row(1), (ChannelRow{"36.50500", "36.50500", "67.0", "OFF", "NO", "NO"}));
+    EXPECT_EQ(row(2)[0], "37.10000");
+}
+
+TEST_F(ChannelDocumentTest, TheOldestEditsGoBeyondTheLimit) {
+    for (std::size_t i = 0; i < EditHistory::kLimit + 5; ++i) {
+        type(1, 1, i % 2 == 0 ? "36.5" : "37.5");
+    }
+    EXPECT_EQ(document.history().size(), EditHistory::kLimit);
+    int undone = 0;
+    while (document.undo()) {
+        ++undone;
+    }
+    EXPECT_EQ(undone, static_cast<int>(EditHistory::kLimit));
+    EXPECT_TRUE(document.modified()) << "the start lies beyond the history kept";
+}
+
+} // namespace
+} // namespace lowband
