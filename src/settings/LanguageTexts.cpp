@@ -1,5 +1,6 @@
 #include "settings/LanguageTexts.h"
 
+#include "settings/BuiltInTexts.h"
 #include "settings/IniFile.h"
 
 #include <array>
@@ -53,6 +54,9 @@ std::string LanguageTexts::defaultText(std::string_view key) {
     if (key == "OverFrenq") {
         return "Over Frenq";
     }
+    if (const BuiltInText* builtIn = FindBuiltInText(key)) {
+        return std::string(builtIn->english);
+    }
     return std::string(key);
 }
 
@@ -72,6 +76,10 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
         for (std::string_view key : section.keys) {
             texts.set(std::string(key), file.readString(section.name, key, defaultText(key)));
         }
+    }
+    for (const BuiltInText& builtIn : BuiltInTexts()) {
+        texts.set(std::string(builtIn.key),
+                  file.readString(builtIn.section, builtIn.key, builtIn.in(texts.languageName())));
     }
     return texts;
 }

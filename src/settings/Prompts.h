@@ -8,14 +8,15 @@ namespace lowband {
 // Message boxes by text key. The caller resolves the text and the title; the Qt
 // implementation shows a QMessageBox, the tests answer from a script.
 enum class PromptKind {
-    QuestionYesNo,    // question icon, Yes and No
-    QuestionOkCancel, // question icon, OK and Cancel
-    Error,            // error icon, OK
-    Information,      // information icon, OK
-    Plain,            // no icon, OK
+    QuestionYesNo,             // question icon, Yes and No
+    QuestionOkCancel,          // question icon, OK and Cancel
+    QuestionSaveDiscardCancel, // question icon, Save, Discard and Cancel
+    Error,                     // error icon, OK
+    Information,               // information icon, OK
+    Plain,                     // no icon, OK
 };
 
-enum class PromptAnswer { Yes, No, Ok, Cancel };
+enum class PromptAnswer { Yes, No, Ok, Cancel, Save, Discard };
 
 struct Prompt {
     PromptKind kind = PromptKind::Plain;

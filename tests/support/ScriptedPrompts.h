@@ -17,7 +17,8 @@ namespace lowband::testing {
 // box takes the next answer of `answers`; with `okBoxesTakeAnswers` false, boxes
 // with only OK answer Ok by themselves instead. A box the script leaves without
 // an answer fails the test and is answered No, or, with `unscriptedFails` false,
-// is answered Yes (a Yes/No question) or Ok (any other box).
+// is answered Yes (a Yes/No question), Discard (a Save/Discard/Cancel question)
+// or Ok (any other box).
 class ScriptedPrompts : public Prompts {
 public:
     std::deque<PromptAnswer> answers;
@@ -45,8 +46,9 @@ public:
         if (auto it = answersByKey.find(prompt.key); it != answersByKey.end()) {
             return it->second;
         }
-        const bool question =
-            prompt.kind == PromptKind::QuestionYesNo || prompt.kind == PromptKind::QuestionOkCancel;
+        const bool question = prompt.kind == PromptKind::QuestionYesNo ||
+                              prompt.kind == PromptKind::QuestionOkCancel ||
+                              prompt.kind == PromptKind::QuestionSaveDiscardCancel;
         if (!question && !okBoxesTakeAnswers) {
             return PromptAnswer::Ok;
         }
@@ -59,7 +61,14 @@ public:
             ADD_FAILURE() << "unexpected message box " << prompt.key << ": " << prompt.text;
             return PromptAnswer::No;
         }
-        return prompt.kind == PromptKind::QuestionYesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+        switch (prompt.kind) {
+        case PromptKind::QuestionYesNo:
+            return PromptAnswer::Yes;
+        case PromptKind::QuestionSaveDiscardCancel:
+            return PromptAnswer::Discard;
+        default:
+            return PromptAnswer::Ok;
+        }
     }
 
     std::vector<std::string> keys() const {

@@ -1,5 +1,6 @@
 #include "app/qt/QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace lowband {
@@ -21,6 +22,16 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case PromptKind::QuestionSaveDiscardCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        if (texts_ != nullptr) {
+            box.button(QMessageBox::Save)->setText(QString::fromStdString(texts_->text("BSave")));
+            box.button(QMessageBox::Discard)->setText(QString::fromStdString(texts_->text("BDiscard")));
+            box.button(QMessageBox::Cancel)->setText(QString::fromStdString(texts_->text("BCancel")));
+        }
         break;
     case PromptKind::Error:
         box.setIcon(QMessageBox::Critical);
@@ -44,11 +55,21 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         return PromptAnswer::Cancel;
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
+    case QMessageBox::Save:
+        return PromptAnswer::Save;
+    case QMessageBox::Discard:
+        return PromptAnswer::Discard;
     default:
         // Closed with Escape or the close box: the question's negative answer.
-        return prompt.kind == PromptKind::QuestionYesNo      ? PromptAnswer::No
-               : prompt.kind == PromptKind::QuestionOkCancel ? PromptAnswer::Cancel
-                                                             : PromptAnswer::Ok;
+        switch (prompt.kind) {
+        case PromptKind::QuestionYesNo:
+            return PromptAnswer::No;
+        case PromptKind::QuestionOkCancel:
+        case PromptKind::QuestionSaveDiscardCancel:
+            return PromptAnswer::Cancel;
+        default:
+            return PromptAnswer::Ok;
+        }
     }
 }
 

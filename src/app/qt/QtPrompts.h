@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
 class QWidget;
@@ -11,11 +12,15 @@ class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    // The texts that name the Save, Discard and Cancel buttons in the user's
+    // language (keys BSave, BDiscard, BCancel); without them Qt's own.
+    void useButtonTexts(const LanguageTexts* texts) { texts_ = texts; }
 
     PromptAnswer ask(const Prompt& prompt) override;
 
 private:
     QWidget* parent_;
+    const LanguageTexts* texts_ = nullptr;
 };
 
 } // namespace lowband
