@@ -8,6 +8,8 @@ namespace lowband {
 
 PrinterCanvas::PrinterCanvas(PrinterSource source) : source_(std::move(source)) {}
 
+PrinterCanvas::PrinterCanvas(QPrinter& printer) : borrowed_(&printer) {}
+
 PrinterCanvas::~PrinterCanvas() {
     if (painter_.isActive()) {
         abort();
@@ -54,7 +56,8 @@ bool PrinterCanvas::fail(const QString& what) {
 
 std::optional<PageGeometry> PrinterCanvas::begin() {
     error_.clear();
-    printer_ = source_(error_);
+    printer_ =
+        borrowed_ != nullptr ? std::shared_ptr<QPrinter>(borrowed_, [](QPrinter*) {}) : source_(error_);
     if (!printer_) {
         return std::nullopt;
     }

@@ -20,6 +20,8 @@ public:
     using PrinterSource = std::function<std::unique_ptr<QPrinter>(QString& error)>;
 
     explicit PrinterCanvas(PrinterSource source);
+    // Draws on a printer someone else owns, such as a print preview's.
+    explicit PrinterCanvas(QPrinter& printer);
     ~PrinterCanvas() override;
 
     // The system's default printer at its own resolution.
@@ -40,7 +42,8 @@ private:
     QString printerName() const;
 
     PrinterSource source_;
-    std::unique_ptr<QPrinter> printer_;
+    QPrinter* borrowed_ = nullptr;
+    std::shared_ptr<QPrinter> printer_; // while a job runs; a borrowed printer is not deleted
     QPainter painter_;
     QString error_;
 };

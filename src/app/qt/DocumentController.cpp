@@ -1,0 +1,318 @@
+#include "app/qt/DocumentController.h"
+
+#include "app/qt/BackupsDialog.h"
+#include "files/qt/FileMenuController.h"
+#include "settings/IniFile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWidget>
+
+namespace lowband {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QAction* NamedAction(QObject* parent, const char* name, QKeySequence shortcut = {}) {
+    auto* action = new QAction(parent);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+DocumentController::DocumentController(ChannelDocument& document, DocumentView& view,
+                                       FileMenuController& files, Prompts& prompts,
+                                       const LanguageTexts& texts, std::filesystem::path settingsFile,
+                                       BackupStore backups, QWidget* window)
+    : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
+      settingsFile_(std::move(settingsFile)), backups_(std::move(backups)), window_(window) {
+    actions_.saveAs = NamedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    actions_.backups = NamedAction(this, "backups");
+    actions_.printPreview = NamedAction(this, "printPreview");
+    actions_.exportPdf = NamedAction(this, "exportPdf");
+    actions_.recent = new QMenu(window);
+    actions_.recent->setObjectName("recentFiles");
+    actions_.undo = NamedAction(this, "undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actions_.redo = NamedAction(this, "redo");
+    actions_.redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    actions_.cut = NamedAction(this, "cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    actions_.copy = NamedAction(this, "copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    actions_.paste = NamedAction(this, "paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    actions_.deleteCells = NamedAction(this, "deleteCells", QKeySequence(Qt::Key_Delete));
+
+    connect(actions_.saveAs, &QAction::triggered, this, &DocumentController::saveAs);
+    connect(actions_.backups, &QAction::triggered, this, &DocumentController::showBackups);
+    connect(actions_.printPreview, &QAction::triggered, &files_, &FileMenuController::printPreview);
+    connect(actions_.exportPdf, &QAction::triggered, &files_, &FileMenuController::exportPdf);
+    connect(actions_.undo, &QAction::triggered, this, &DocumentController::undo);
+    connect(actions_.redo, &QAction::triggered, this, &DocumentController::redo);
+    connect(actions_.cut, &QAction::triggered, this, &DocumentController::cut);
+    connect(actions_.copy, &QAction::triggered, this, &DocumentController::copy);
+    connect(actions_.paste, &QAction::triggered, this, &DocumentController::paste);
+    connect(actions_.deleteCells, &QAction::triggered, this, &DocumentController::deleteCells);
+
+    chooseBackup_ = [this](const std::vector<BackupEntry>& entries) {
+        BackupsDialog dialog(entries, texts_, window_);
+        dialog.exec();
+        return dialog.chosen();
+    };
+    loadRecentFiles();
+    showChanged();
+}
+
+void DocumentController::applyTexts() {
+    auto text = [this](const char* key) { return Q(texts_.text(key)); };
+    actions_.saveAs->setText(text("saveAs"));
+    actions_.backups->setText(text("backups"));
+    actions_.printPreview->setText(text("printPreview"));
+    actions_.exportPdf->setText(text("exportPdf"));
+    actions_.recent->setTitle(text("recent"));
+    actions_.undo->setText(text("undo"));
+    actions_.redo->setText(text("redo"));
+    actions_.cut->setText(text("cut"));
+    actions_.copy->setText(text("copy"));
+    actions_.paste->setText(text("paste"));
+    actions_.deleteCells->setText(text("delete"));
+    showTitle();
+}
+
+void DocumentController::showTitle() {
+    const std::string name = document_.displayName(texts_.text("Untitled"));
+    window_->setWindowTitle(Q(name + "[*] - " + texts_.text("Caption")));
+    window_->setWindowModified(document_.modified());
+}
+
+// Title, modified mark and what can be undone, after any change of the document.
+void DocumentController::showChanged() {
+    actions_.undo->setEnabled(document_.canUndo());
+    actions_.redo->setEnabled(document_.canRedo());
+    showTitle();
+}
+
+PromptAnswer DocumentController::ask(PromptKind kind, const std::string& key, std::string detail) {
+    return prompts_.ask(Prompt{kind, key, texts_.text("Caption"), texts_.text(key), std::move(detail)});
+}
+
+bool DocumentController::maySetAside() {
+    // A cell still being typed into is part of what would be lost.
+    view_.commitPendingCellEdit();
+    if (!document_.modified()) {
+        return true;
+    }
+    std::string question = texts_.text("MsgSaveChanges");
+    const std::string name = document_.displayName(texts_.text("Untitled"));
+    if (const std::size_t at = question.find("%1"); at != std::string::npos) {
+        question.replace(at, 2, name);
+    }
+    const PromptAnswer answer = prompts_.ask(Prompt{PromptKind::QuestionSaveDiscardCancel, "MsgSaveChanges",
+                                                    texts_.text("Caption"), question, ""});
+    switch (answer) {
+    case PromptAnswer::Save:
+        return save();
+    case PromptAnswer::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentController::recordEdit(EditKind kind, const DocumentState& before) {
+    if (document_.recordEdit(kind, before)) {
+        showChanged();
+    }
+}
+
+void DocumentController::startedNew() {
+    document_.replace(DocumentSource::none());
+    showChanged();
+}
+
+void DocumentController::opened(const std::string& path) {
+    document_.replace(DocumentSource::fromFile(std::filesystem::absolute(path)));
+    remember(std::filesystem::absolute(path).string());
+    showChanged();
+}
+
+void DocumentController::openFile(const std::filesystem::path& path) {
+    if (!maySetAside()) {
+        return;
+    }
+    if (files_.openPath(path.string())) {
+        opened(path.string());
+    }
+}
+
+void DocumentController::radioImageTaken(const std::string& port) {
+    // Kept before it is shown: it holds the radio's own alignment and areas no
+    // screen shows, which a later write replaces.
+    try {
+        backups_.save(document_.image(), kReadBackup);
+    } catch (const std::exception& error) {
+        ask(PromptKind::Error, "MsgBackupFailed", error.what());
+    }
+    document_.replace(DocumentSource::fromRadio(port));
+    showChanged();
+}
+
+bool DocumentController::save() {
+    const DocumentSource& source = document_.source();
+    return store(
+        files_.saveFile(source.hasFile() ? std::optional<std::string>(source.file.string()) : std::nullopt));
+}
+
+bool DocumentController::saveAs() {
+    return store(files_.saveFile(std::nullopt));
+}
+
+bool DocumentController::store(const std::optional<std::string>& saved) {
+    if (!saved) {
+        return false;
+    }
+    document_.markSaved(std::filesystem::absolute(*saved));
+    remember(std::filesystem::absolute(*saved).string());
+    showChanged();
+    return true;
+}
+
+void DocumentController::showBackups() {
+    const std::vector<BackupEntry> entries = backups_.list();
+    if (entries.empty()) {
+        ask(PromptKind::Information, "MsgNoBackups", backups_.folder().string());
+        return;
+    }
+    const std::optional<std::filesystem::path> chosen = chooseBackup_(entries);
+    if (!chosen || !maySetAside()) {
+        return;
+    }
+    // A new document from the backup: saving it asks for a name, so the backup stays as it was read.
+    if (files_.openPath(chosen->string())) {
+        document_.replace(DocumentSource::none());
+        showChanged();
+    }
+}
+
+void DocumentController::undo() {
+    view_.commitPendingCellEdit();
+    if (document_.undo()) {
+        view_.showDocument();
+    }
+    showChanged();
+}
+
+void DocumentController::redo() {
+    view_.commitPendingCellEdit();
+    if (document_.redo()) {
+        view_.showDocument();
+    }
+    showChanged();
+}
+
+void DocumentController::copy() {
+    view_.commitPendingCellEdit();
+    QGuiApplication::clipboard()->setText(
+        Q(TableClipboard::copy(document_.screen().table, view_.selectedCells())));
+}
+
+void DocumentController::cut() {
+    copy();
+    document_.writeCells(EditKind::CellsCleared, TableClipboard::clearing(view_.selectedCells()));
+    view_.showDocument();
+    showChanged();
+}
+
+void DocumentController::deleteCells() {
+    view_.commitPendingCellEdit();
+    document_.writeCells(EditKind::CellsCleared, TableClipboard::clearing(view_.selectedCells()));
+    view_.showDocument();
+    showChanged();
+}
+
+void DocumentController::paste() {
+    view_.commitPendingCellEdit();
+    const CellRange target = view_.selectedCells();
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const CellWriteReport report = document_.writeCells(
+        EditKind::Paste, TableClipboard::paste(text, CellPosition{target.firstColumn, target.firstRow}));
+    view_.showDocument();
+    showChanged();
+    reportPaste(report);
+}
+
+// One box for the whole paste: every refused cell, and whether frequencies
+// outside the band were replaced.
+void DocumentController::reportPaste(const CellWriteReport& report) {
+    if (report.refused.empty()) {
+        if (report.overFrenq) {
+            ask(PromptKind::Information, "MsgPasteOverFrenq");
+        }
+        return;
+    }
+    const ChannelTable& table = document_.screen().table;
+    std::string detail;
+    for (const RefusedCell& cell : report.refused) {
+        const bool inTable = cell.column >= 0 && cell.column < ChannelTable::kColumns;
+        detail += "Channel " + std::to_string(cell.row) + ", " +
+                  (inTable ? table.cell(cell.column, 0) : "column " + std::to_string(cell.column)) + ": \"" +
+                  cell.text + "\" (" + cell.reason + ")\n";
+    }
+    if (report.overFrenq) {
+        detail += texts_.text("MsgPasteOverFrenq");
+    }
+    ask(PromptKind::Error, "MsgPasteRefused", detail);
+}
+
+void DocumentController::loadRecentFiles() {
+    try {
+        recent_ = RecentFiles::load(IniFile::load(settingsFile_));
+    } catch (const IniFileError&) {
+        // setup.ini that cannot be read was reported at start-up; no recent files then.
+    }
+    showRecentFiles();
+}
+
+void DocumentController::storeRecentFiles() {
+    try {
+        IniFile settings = IniFile::load(settingsFile_);
+        recent_.store(settings);
+        settings.save(settingsFile_);
+    } catch (const IniFileError& error) {
+        prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, error.what(), ""});
+    }
+    showRecentFiles();
+}
+
+void DocumentController::remember(const std::string& path) {
+    recent_.add(path);
+    storeRecentFiles();
+}
+
+void DocumentController::showRecentFiles() {
+    actions_.recent->clear();
+    int number = 1;
+    for (const std::string& file : recent_.files()) {
+        QAction* item = actions_.recent->addAction(QString("&%1 %2").arg(number++).arg(Q(file)));
+        connect(item, &QAction::triggered, this, [this, file] { openRecent(file); });
+    }
+    actions_.recent->setEnabled(!recent_.files().empty());
+}
+
+void DocumentController::openRecent(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ask(PromptKind::Error, "MsgRecentMissing", path);
+        recent_.remove(path);
+        storeRecentFiles();
+        return;
+    }
+    openFile(path);
+}
+
+} // namespace lowband

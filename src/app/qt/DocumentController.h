@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/qt/DocumentView.h"
+#include "document/BackupStore.h"
+#include "document/ChannelDocument.h"
+#include "document/RecentFiles.h"
+#include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace lowband {
+
+class FileMenuController;
+
+// The main window's commands on the document as a whole: its title and
+// modified mark, the question before a modified document is replaced or
+// closed, Save and Save As, the recent files, the read backups, undo and
+// redo, and the clipboard. It makes the actions; the window places them.
+class DocumentController : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        QAction* saveAs;
+        QAction* backups;
+        QAction* printPreview;
+        QAction* exportPdf;
+        QMenu* recent;
+        QAction* undo;
+        QAction* redo;
+        QAction* cut;
+        QAction* copy;
+        QAction* paste;
+        QAction* deleteCells;
+    };
+
+    DocumentController(ChannelDocument& document, DocumentView& view, FileMenuController& files,
+                       Prompts& prompts, const LanguageTexts& texts, std::filesystem::path settingsFile,
+                       BackupStore backups, QWidget* window);
+
+    const Actions& actions() const { return actions_; }
+    const BackupStore& backups() const { return backups_; }
+    // Tests pick a backup without the dialog.
+    using BackupChooser =
+        std::function<std::optional<std::filesystem::path>(const std::vector<BackupEntry>&)>;
+    void useBackupChooser(BackupChooser chooser) { chooseBackup_ = std::move(chooser); }
+
+    // Menu texts, the title and the recent files in the language of the texts.
+    void applyTexts();
+    // "NAME[*] - caption", with the desktop's modified mark.
+    void showTitle();
+
+    // Before a modified document is replaced or closed: "Save the changes to
+    // NAME?" True when it may go (saved, or the changes discarded); false on
+    // Cancel, and when the save failed or was cancelled.
+    bool maySetAside();
+
+    // An edit the window made since `before`.
+    void recordEdit(EditKind kind, const DocumentState& before);
+    // New cleared the document.
+    void startedNew();
+    // The file Open chose is now the document.
+    void opened(const std::string& path);
+    // Opens a file chosen outside the Open dialog (recent, dropped, named at
+    // start-up), asking first when the document is modified.
+    void openFile(const std::filesystem::path& path);
+    // The image a read took from the radio on `port`: kept as a backup, then a
+    // new document from that port (the window shows it afterwards).
+    void radioImageTaken(const std::string& port);
+
+public slots:
+    bool save();
+    bool saveAs();
+    void showBackups();
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteCells();
+
+private:
+    PromptAnswer ask(PromptKind kind, const std::string& key, std::string detail = {});
+    bool store(const std::optional<std::string>& saved);
+    void remember(const std::string& path);
+    void loadRecentFiles();
+    void storeRecentFiles();
+    void showRecentFiles();
+    void openRecent(const std::string& path);
+    void showChanged();
+    void reportPaste(const CellWriteReport& report);
+
+    ChannelDocument& document_;
+    DocumentView& view_;
+    FileMenuController& files_;
+    Prompts& prompts_;
+    const LanguageTexts& texts_;
+    std::filesystem::path settingsFile_;
+    BackupStore backups_;
+    QWidget* window_;
+    Actions actions_;
+    RecentFiles recent_;
+    BackupChooser chooseBackup_;
+};
+
+} // namespace lowband
