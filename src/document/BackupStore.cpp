@@ -16,18 +16,18 @@ namespace lowband {
 namespace {
 
 // <prefix><date>_<time>_<band>[-<n>].dat
-const std::regex& BackupNamePattern() {
+const std::regex& backupNamePattern() {
     static const std::regex pattern(
         R"(^(.*?)(\d{4}-\d{2}-\d{2})_(\d{2})(\d{2})(\d{2})_([A-Za-z0-9]+)(?:-(\d+))?\.dat$)");
     return pattern;
 }
 
-std::string BandName(const RadioImage& image) {
-    const std::optional<int> band = BandIndexFromCode(image[RadioImage::kBandCodeAddress]);
-    return band ? std::string(BandAt(*band).name) : std::string();
+std::string bandName(const RadioImage& image) {
+    const std::optional<int> band = bandIndexFromCode(image[RadioImage::kBandCodeAddress]);
+    return band ? std::string(bandAt(*band).name) : std::string();
 }
 
-int ProgrammedChannels(const RadioImage& image) {
+int programmedChannels(const RadioImage& image) {
     ScreenModel screen;
     showImage(image, screen);
     int count = 0;
@@ -37,19 +37,19 @@ int ProgrammedChannels(const RadioImage& image) {
     return count;
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& path, const std::string& cause) {
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& cause) {
     throw DataFileError(DataFileFailure::CannotCreate, path,
                         "\"" + path.string() + "\": the backup cannot be stored: " + cause);
 }
 
 // Creates `path` empty unless it exists: the name is then this backup's.
-bool Reserve(const std::filesystem::path& path) {
+bool reserve(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST) {
             return false;
         }
-        Fail(path, std::strerror(errno));
+        fail(path, std::strerror(errno));
     }
     ::close(fd);
     return true;
@@ -84,7 +84,7 @@ std::filesystem::path BackupStore::dataHome(const char* xdgDataHome, const char*
 std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &localTime);
-    const std::string band = BandName(image);
+    const std::string band = bandName(image);
     return std::string(kind.prefix) + stamp + "_" + (band.empty() ? "unknown" : band) + ".dat";
 }
 
@@ -93,12 +93,12 @@ std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
-        Fail(folder_, error.message());
+        fail(folder_, error.message());
     }
     const std::string name = fileName(image, kind, localTime);
     const std::string stem = name.substr(0, name.size() - 4);
     std::filesystem::path file = folder_ / name;
-    for (int sequence = 2; !Reserve(file); ++sequence) {
+    for (int sequence = 2; !reserve(file); ++sequence) {
         file = folder_ / (stem + "-" + std::to_string(sequence) + ".dat");
     }
     try {
@@ -123,7 +123,7 @@ std::vector<BackupEntry> BackupStore::list() const {
     for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = item.path().filename().string();
         std::smatch parts;
-        if (!item.is_regular_file(error) || !std::regex_match(name, parts, BackupNamePattern())) {
+        if (!item.is_regular_file(error) || !std::regex_match(name, parts, backupNamePattern())) {
             continue;
         }
         ListedBackup listed;
@@ -133,8 +133,8 @@ std::vector<BackupEntry> BackupStore::list() const {
             parts[2].str() + " " + parts[3].str() + ":" + parts[4].str() + ":" + parts[5].str();
         try {
             const RadioImage image = ChannelDataFile::load(item.path());
-            listed.entry.band = BandName(image);
-            listed.entry.programmedChannels = ProgrammedChannels(image);
+            listed.entry.band = bandName(image);
+            listed.entry.programmedChannels = programmedChannels(image);
         } catch (const DataFileError&) {
             // Listed all the same, as no channel data file: the user sees that it is there.
         }

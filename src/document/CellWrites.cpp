@@ -11,7 +11,7 @@
 namespace lowband {
 namespace {
 
-std::string Trimmed(std::string_view text) {
+std::string trimmed(std::string_view text) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) {
         text.remove_prefix(1);
@@ -22,22 +22,22 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
-std::string UpperCase(std::string text) {
+std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
-bool IsToneColumn(int column) {
+bool isToneColumn(int column) {
     return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
 }
 
-bool IsOptionColumn(int column) {
+bool isOptionColumn(int column) {
     return column == ChannelTable::kBusy || column == ChannelTable::kShift;
 }
 
 // Why a text cannot go into its cell before the typing rules run, or empty.
-std::string RefusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
+std::string refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
     if (row < 1 || row >= ChannelTable::kRows || column < 1 || column >= ChannelTable::kColumns) {
         return "not a channel cell";
     }
@@ -47,10 +47,10 @@ std::string RefusalBeforeRules(const ChannelTable& table, int column, int row, c
     if (column != ChannelTable::kRx && table.cell(ChannelTable::kRx, row).empty()) {
         return "the channel has no receive frequency";
     }
-    if (IsToneColumn(column)) {
-        return IsToneChoice(text) ? std::string() : "not one of the tone choices";
+    if (isToneColumn(column)) {
+        return isToneChoice(text) ? std::string() : "not one of the tone choices";
     }
-    if (IsOptionColumn(column)) {
+    if (isOptionColumn(column)) {
         return text == kYes || text == kNo ? std::string() : "neither YES nor NO";
     }
     const bool typeable = std::all_of(text.begin(), text.end(),
@@ -66,14 +66,14 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     ChannelTable& table = screen.table;
     CellWriteReport report;
     for (const CellWrite& write : writes) {
-        std::string text = Trimmed(write.text);
-        if (IsToneColumn(write.column) || IsOptionColumn(write.column)) {
-            text = UpperCase(std::move(text));
+        std::string text = trimmed(write.text);
+        if (isToneColumn(write.column) || isOptionColumn(write.column)) {
+            text = upperCase(std::move(text));
         }
-        if (text.empty() && IsToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
+        if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
             text = kToneOff; // a programmed channel always has a tone; none is OFF
         }
-        std::string refusal = RefusalBeforeRules(table, write.column, write.row, text);
+        std::string refusal = refusalBeforeRules(table, write.column, write.row, text);
         if (!refusal.empty()) {
             report.refused.push_back({write.column, write.row, write.text, std::move(refusal)});
             continue;
@@ -92,7 +92,7 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
             report.refused.push_back({write.column, write.row, write.text, "not a frequency"});
             continue;
         }
-        report.overFrenq = report.overFrenq || result.overFrenq;
+        report.outOfBand = report.outOfBand || result.outOfBand;
         ++report.written;
     }
     return report;

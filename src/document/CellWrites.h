@@ -30,7 +30,7 @@ struct RefusedCell {
 
 struct CellWriteReport {
     int written = 0;
-    bool overFrenq = false; // at least one frequency lay outside the band and was replaced
+    bool outOfBand = false; // at least one frequency lay outside the band and was replaced
     std::vector<RefusedCell> refused;
 };
 

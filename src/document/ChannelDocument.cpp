@@ -5,7 +5,7 @@
 namespace lowband {
 
 ChannelDocument::ChannelDocument() : bandLowEdgeText_(kInitialBandLowEdgeText) {
-    ClearImage(state_.image, 0);
+    clearImage(state_.image, 0);
     state_.screen.selectBand(0);
     state_.screen.savedBandIndex = 0;
 }
@@ -22,7 +22,7 @@ void ChannelDocument::markSaved(std::filesystem::path path) {
 
 bool ChannelDocument::recordEdit(EditKind kind, const DocumentState& before) {
     Edit edit{kind, before, state_, {}};
-    if (IsTableEdit(kind)) {
+    if (isTableEdit(kind)) {
         edit.cells = changedCells(before.screen.table, state_.screen.table);
     }
     // The header row is the language's: a switch since `before` is no edit.
@@ -57,7 +57,7 @@ bool ChannelDocument::redo() {
         return false;
     }
     const Edit& edit = history_.redoEdit();
-    if (IsTableEdit(edit.kind)) {
+    if (isTableEdit(edit.kind)) {
         restoreState(edit.before, state_.image, state_.screen);
         applyCellWrites(state_.screen, bandLowEdgeText_, edit.cells);
     } else {

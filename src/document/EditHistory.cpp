@@ -4,7 +4,7 @@
 
 namespace lowband {
 
-bool IsTableEdit(EditKind kind) {
+bool isTableEdit(EditKind kind) {
     return kind == EditKind::Cell || kind == EditKind::RowCleared || kind == EditKind::Paste ||
            kind == EditKind::CellsCleared;
 }

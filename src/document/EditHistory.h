@@ -21,7 +21,7 @@ enum class EditKind {
 
 // True for the kinds that change channel cells alone; their redo writes the
 // cells again through the typing rules.
-bool IsTableEdit(EditKind kind);
+bool isTableEdit(EditKind kind);
 
 struct Edit {
     EditKind kind = EditKind::Cell;

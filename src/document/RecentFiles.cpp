@@ -8,7 +8,7 @@
 namespace lowband {
 namespace {
 
-std::string KeyOf(std::size_t slot) {
+std::string keyOf(std::size_t slot) {
     return "File" + std::to_string(slot + 1);
 }
 
@@ -17,7 +17,7 @@ std::string KeyOf(std::size_t slot) {
 RecentFiles RecentFiles::load(const IniFile& settings) {
     RecentFiles recent;
     for (std::size_t slot = 0; slot < kLimit; ++slot) {
-        const std::string file = settings.readString(kSection, KeyOf(slot), "");
+        const std::string file = settings.readString(kSection, keyOf(slot), "");
         if (!file.empty() &&
             std::find(recent.files_.begin(), recent.files_.end(), file) == recent.files_.end()) {
             recent.files_.push_back(file);
@@ -28,7 +28,7 @@ RecentFiles RecentFiles::load(const IniFile& settings) {
 
 void RecentFiles::store(IniFile& settings) const {
     for (std::size_t slot = 0; slot < kLimit; ++slot) {
-        settings.writeString(kSection, KeyOf(slot), slot < files_.size() ? files_[slot] : std::string());
+        settings.writeString(kSection, keyOf(slot), slot < files_.size() ? files_[slot] : std::string());
     }
 }
 

@@ -6,12 +6,12 @@
 namespace lowband {
 namespace {
 
-bool IsChannelNumber(std::string_view text) {
+bool isChannelNumber(std::string_view text) {
     return !text.empty() && text.size() <= 2 &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string Unquoted(std::string_view cell) {
+std::string unquoted(std::string_view cell) {
     if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
         cell = cell.substr(1, cell.size() - 2);
     }
@@ -57,7 +57,7 @@ std::vector<std::vector<std::string>> TableClipboard::parse(std::string_view tex
         std::vector<std::string> cells;
         for (;;) {
             const std::size_t tab = line.find('\t');
-            cells.push_back(Unquoted(line.substr(0, tab)));
+            cells.push_back(unquoted(line.substr(0, tab)));
             if (tab == std::string_view::npos) {
                 break;
             }
@@ -76,11 +76,11 @@ std::vector<CellWrite> TableClipboard::paste(std::string_view text, CellPosition
     int firstColumn = anchor.column;
     std::size_t skippedCells = 0;
     if (wholeRows) {
-        if (!IsChannelNumber(lines.front().front())) {
+        if (!isChannelNumber(lines.front().front())) {
             lines.erase(lines.begin()); // the header line
         }
         if (!lines.empty() && std::all_of(lines.begin(), lines.end(),
-                                          [](const auto& cells) { return IsChannelNumber(cells.front()); })) {
+                                          [](const auto& cells) { return isChannelNumber(cells.front()); })) {
             firstColumn = ChannelTable::kRx;
             skippedCells = 1;
         } else {

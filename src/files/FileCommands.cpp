@@ -34,51 +34,59 @@ void FileCommands::systemError(const std::string& message) {
     prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
 }
 
-void FileCommands::save() {
+std::optional<std::string> FileCommands::save(const std::optional<std::string>& file) {
     // A cell still being edited counts: commit it before the table is looked at.
     if (!screen_.commitPendingCellEdit()) {
-        return;
+        return std::nullopt;
     }
     if (screen_.channelTableEmpty()) {
         ask(PromptKind::Error, "MsgIsempty");
-        return;
+        return std::nullopt;
     }
-    const std::optional<std::string> chosen = dialogs_.saveFileName(dialogRequest());
+    const std::optional<std::string> chosen = file ? file : dialogs_.saveFileName(dialogRequest());
     if (!chosen) {
-        return;
+        return std::nullopt;
     }
     if (!screen_.buildImage()) {
-        return;
+        return std::nullopt;
     }
+    const std::string path = withDefaultSuffix(*chosen);
     try {
         // Atomic: on failure the file that was there stays as it was.
-        ChannelDataFile::save(withDefaultSuffix(*chosen), screen_.image());
+        ChannelDataFile::save(path, screen_.image());
     } catch (const std::exception& e) {
         systemError(e.what());
+        return std::nullopt;
     }
+    return path;
 }
 
-void FileCommands::open() {
+std::optional<std::string> FileCommands::open() {
     if (ask(PromptKind::QuestionYesNo, "MsgOpen") != PromptAnswer::Yes) {
-        return;
+        return std::nullopt;
     }
     const std::optional<std::string> path = dialogs_.openFileName(dialogRequest());
-    if (!path) {
-        return;
+    if (!path || !openPath(*path)) {
+        return std::nullopt;
     }
+    return path;
+}
+
+bool FileCommands::openPath(const std::string& path) {
     RadioImage loaded;
     try {
-        loaded = ChannelDataFile::load(*path);
+        loaded = ChannelDataFile::load(path);
     } catch (const DataFileError& e) {
         if (e.failure() == DataFileFailure::CannotOpen) {
             systemError(e.what());
         } else {
             ask(PromptKind::Error, "MsgOpenReadError", e.what());
         }
-        return;
+        return false;
     }
     screen_.image() = loaded;
     screen_.showImage();
+    return true;
 }
 
 void FileCommands::print() {

@@ -7,6 +7,7 @@
 #include "settings/Prompts.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace lowband {
@@ -21,10 +22,17 @@ public:
     FileCommands(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts, FileDialogs& dialogs,
                  PrintCanvas& printer, std::function<std::string()> printTime);
 
-    // Stores the image built from the screen in a channel data file.
-    void save();
-    // Fills the image from a channel data file and shows it.
-    void open();
+    // Stores the image built from the screen in a channel data file: `file`,
+    // or the one the save dialog chooses when none is given. Returns the file
+    // written; nothing when the table was empty, the dialog cancelled or the
+    // save failed (after the box that says why).
+    std::optional<std::string> save(const std::optional<std::string>& file = std::nullopt);
+    // Asks, lets the user choose a channel data file, fills the image from it
+    // and shows it. Returns the file opened.
+    std::optional<std::string> open();
+    // Fills the image from `path` and shows it, without asking; false after the
+    // box that says why the file could not be taken.
+    bool openPath(const std::string& path);
     // Prints the channel list on the printer, in the texts the window shows.
     void print();
 

@@ -68,7 +68,7 @@ void RadioLinkCommands::exchangeProgress(const std::string& textKey, int number,
 }
 
 void RadioLinkCommands::imageTaken() {
-    screen_.showImage();
+    screen_.showReadImage();
 }
 
 void RadioLinkCommands::exchangeReleased() {

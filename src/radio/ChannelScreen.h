@@ -23,6 +23,9 @@ public:
 
     // Image to screen: the table, the settings and the band choice.
     virtual void showImage() = 0;
+    // The image a read took from the radio, shown as showImage does; the
+    // window keeps it as a backup first.
+    virtual void showReadImage() { showImage(); }
     // Commits a cell being edited, as if the selection had left it, and hides
     // the in-cell editors. False, after a box that says why, when its text
     // cannot stand.

@@ -11,6 +11,8 @@ namespace lowband {
 struct AppLocations {
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
+    // Where the read backups go; empty: "backups" beside setup.ini.
+    std::filesystem::path backupsFolder;
 
     // setup.ini beside the program when one is there (an unpacked, portable
     // copy), otherwise <configHome>/lowband/setup.ini. Language files beside

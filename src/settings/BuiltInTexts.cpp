@@ -6,7 +6,7 @@
 namespace lowband {
 namespace {
 
-constexpr std::array<BuiltInText, 30> kTexts = {{
+constexpr std::array<BuiltInText, 28> kTexts = {{
     // The document's commands.
     {"cnMenu", "edit", "&Edit", "编辑(&E)"},
     {"cnMenu", "undo", "&Undo", "撤销(&U)"},
@@ -39,18 +39,16 @@ constexpr std::array<BuiltInText, 30> kTexts = {{
      "该文件已不存在，已从最近的文件中移除。"},
     {"Msg", "MsgNoBackups",
      "No read has been kept yet. Backups are kept in:", "还没有保存任何读取备份。备份保存在："},
-    {"Msg", "MsgBackupBroken", "This backup is not a channel data file.", "该备份不是信道数据文件。"},
     {"Msg", "MsgPdfError", "The PDF could not be written.", "无法写入 PDF。"},
-    {"Msg", "MsgOpenStartFile", "The file named at start-up cannot be opened.", "无法打开启动时指定的文件。"},
 }};
 
 } // namespace
 
-std::span<const BuiltInText> BuiltInTexts() {
+std::span<const BuiltInText> builtInTexts() {
     return kTexts;
 }
 
-const BuiltInText* FindBuiltInText(std::string_view key) {
+const BuiltInText* findBuiltInText(std::string_view key) {
     const auto it =
         std::find_if(kTexts.begin(), kTexts.end(), [key](const BuiltInText& t) { return t.key == key; });
     return it != kTexts.end() ? &*it : nullptr;

@@ -20,9 +20,9 @@ struct BuiltInText {
     }
 };
 
-std::span<const BuiltInText> BuiltInTexts();
+std::span<const BuiltInText> builtInTexts();
 
 // The built-in text of a key, or nullptr.
-const BuiltInText* FindBuiltInText(std::string_view key);
+const BuiltInText* findBuiltInText(std::string_view key);
 
 } // namespace lowband

@@ -54,7 +54,7 @@ std::string LanguageTexts::defaultText(std::string_view key) {
     if (key == "OverFrenq") {
         return "Over Frenq";
     }
-    if (const BuiltInText* builtIn = FindBuiltInText(key)) {
+    if (const BuiltInText* builtIn = findBuiltInText(key)) {
         return std::string(builtIn->english);
     }
     return std::string(key);
@@ -77,7 +77,7 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
             texts.set(std::string(key), file.readString(section.name, key, defaultText(key)));
         }
     }
-    for (const BuiltInText& builtIn : BuiltInTexts()) {
+    for (const BuiltInText& builtIn : builtInTexts()) {
         texts.set(std::string(builtIn.key),
                   file.readString(builtIn.section, builtIn.key, builtIn.in(texts.languageName())));
     }

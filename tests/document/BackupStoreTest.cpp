@@ -17,7 +17,7 @@ namespace {
 
 using testing::TestFolder;
 
-std::tm At(int year, int month, int day, int hour, int minute, int second) {
+std::tm at(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
     time.tm_year = year - 1900;
     time.tm_mon = month - 1;
@@ -29,14 +29,14 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
 }
 
 // An image of band `bandIndex` with `channels` programmed channels.
-RadioImage ImageWith(int bandIndex, int channels) {
+RadioImage imageWith(int bandIndex, int channels) {
     RadioImage image;
-    ClearImage(image, bandIndex);
+    clearImage(image, bandIndex);
     ScreenModel screen;
     screen.selectBand(bandIndex);
     const std::string frequency = bandIndex == 2 ? "44.00000" : "36.00000";
     for (int row = 1; row <= channels; ++row) {
-        testing::SetChannelRow(screen.table, row, {frequency, frequency, "OFF", "OFF", "NO", "NO"});
+        testing::setChannelRow(screen.table, row, {frequency, frequency, "OFF", "OFF", "NO", "NO"});
     }
     buildImage(screen, image);
     image[RadioImage::kAlignmentAddress] = 0x5A; // a byte no screen shows
@@ -50,21 +50,21 @@ protected:
 };
 
 TEST_F(BackupStoreTest, AReadIsStoredByDateTimeAndBandAsTheWholeChannelDataFile) {
-    const RadioImage image = ImageWith(2, 3);
-    const std::filesystem::path file = store.save(image, kReadBackup, At(2026, 12, 23, 17, 12, 3));
+    const RadioImage image = imageWith(2, 3);
+    const std::filesystem::path file = store.save(image, kReadBackup, at(2026, 12, 23, 17, 12, 3));
     EXPECT_EQ(file, store.folder() / "2026-12-23_171203_M3.dat");
     EXPECT_EQ(ChannelDataFile::load(file), image);
     EXPECT_EQ(std::filesystem::file_size(file), kDataFileSize);
 }
 
 TEST_F(BackupStoreTest, NeverOverwritesABackupTakenInTheSameSecond) {
-    const std::tm when = At(2026, 12, 23, 17, 12, 3);
-    const std::filesystem::path first = store.save(ImageWith(2, 1), kReadBackup, when);
-    const std::filesystem::path second = store.save(ImageWith(2, 2), kReadBackup, when);
-    const std::filesystem::path third = store.save(ImageWith(2, 3), kReadBackup, when);
+    const std::tm when = at(2026, 12, 23, 17, 12, 3);
+    const std::filesystem::path first = store.save(imageWith(2, 1), kReadBackup, when);
+    const std::filesystem::path second = store.save(imageWith(2, 2), kReadBackup, when);
+    const std::filesystem::path third = store.save(imageWith(2, 3), kReadBackup, when);
     EXPECT_EQ(second.filename(), "2026-12-23_171203_M3-2.dat");
     EXPECT_EQ(third.filename(), "2026-12-23_171203_M3-3.dat");
-    EXPECT_EQ(ChannelDataFile::load(first), ImageWith(2, 1));
+    EXPECT_EQ(ChannelDataFile::load(first), imageWith(2, 1));
 
     const std::vector<BackupEntry> listed = store.list();
     ASSERT_EQ(listed.size(), 3u);
@@ -73,9 +73,9 @@ TEST_F(BackupStoreTest, NeverOverwritesABackupTakenInTheSameSecond) {
 }
 
 TEST_F(BackupStoreTest, ListsNewestFirstWithDateBandAndProgrammedChannels) {
-    store.save(ImageWith(0, 2), kReadBackup, At(2026, 1, 5, 9, 0, 0));
-    store.save(ImageWith(2, 5), kReadBackup, At(2026, 12, 23, 17, 12, 3));
-    store.save(ImageWith(0, 0), kReadBackup, At(2025, 12, 31, 23, 59, 59));
+    store.save(imageWith(0, 2), kReadBackup, at(2026, 1, 5, 9, 0, 0));
+    store.save(imageWith(2, 5), kReadBackup, at(2026, 12, 23, 17, 12, 3));
+    store.save(imageWith(0, 0), kReadBackup, at(2025, 12, 31, 23, 59, 59));
     std::ofstream(store.folder() / "notes.txt") << "not a backup";
 
     const std::vector<BackupEntry> listed = store.list();
@@ -101,8 +101,8 @@ TEST_F(BackupStoreTest, ABrokenBackupIsListedAsNoChannelDataFile) {
 
 TEST_F(BackupStoreTest, KindsShareTheFolderAndAreToldApartByTheirPrefix) {
     constexpr BackupKind kOther{"before-write_"};
-    store.save(ImageWith(0, 1), kReadBackup, At(2026, 3, 1, 10, 0, 0));
-    const std::filesystem::path other = store.save(ImageWith(0, 1), kOther, At(2026, 3, 1, 11, 0, 0));
+    store.save(imageWith(0, 1), kReadBackup, at(2026, 3, 1, 10, 0, 0));
+    const std::filesystem::path other = store.save(imageWith(0, 1), kOther, at(2026, 3, 1, 11, 0, 0));
     EXPECT_EQ(other.filename(), "before-write_2026-03-01_110000_M1.dat");
     EXPECT_EQ(store.list().size(), 2u);
     ASSERT_EQ(store.list(kOther).size(), 1u);
@@ -112,9 +112,9 @@ TEST_F(BackupStoreTest, KindsShareTheFolderAndAreToldApartByTheirPrefix) {
 }
 
 TEST_F(BackupStoreTest, AnImageWithNoBandIsNamedUnknown) {
-    RadioImage image = ImageWith(0, 1);
+    RadioImage image = imageWith(0, 1);
     image[RadioImage::kBandCodeAddress] = kNoBandCode;
-    EXPECT_EQ(store.save(image, kReadBackup, At(2026, 3, 1, 10, 0, 0)).filename(),
+    EXPECT_EQ(store.save(image, kReadBackup, at(2026, 3, 1, 10, 0, 0)).filename(),
               "2026-03-01_100000_unknown.dat");
     EXPECT_EQ(store.list()[0].band, "");
 }
@@ -122,7 +122,7 @@ TEST_F(BackupStoreTest, AnImageWithNoBandIsNamedUnknown) {
 TEST_F(BackupStoreTest, AFolderThatCannotBeMadeIsReportedByName) {
     std::ofstream(folder.path() / "lowband") << "a file where the folder should be";
     try {
-        store.save(ImageWith(0, 1), kReadBackup, At(2026, 3, 1, 10, 0, 0));
+        store.save(imageWith(0, 1), kReadBackup, at(2026, 3, 1, 10, 0, 0));
         FAIL() << "no error";
     } catch (const DataFileError& error) {
         EXPECT_NE(std::string(error.what()).find(store.folder().string()), std::string::npos) << error.what();

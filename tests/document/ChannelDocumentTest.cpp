@@ -108,7 +108,7 @@ TEST_F(ChannelDocumentTest, UndoAndRedoAcrossABandChangeBringBackTableImageAndBa
     EXPECT_EQ(document.screen().savedBandIndex, 0);
     document.redo();
     EXPECT_EQ(document.snapshot(), onM3);
-    EXPECT_EQ(document.screen().bandText, BandAt(2).itemText);
+    EXPECT_EQ(document.screen().bandText, bandAt(2).itemText);
     document.undo();
     document.undo();
     EXPECT_EQ(row(1), kEmptyRow);
@@ -118,12 +118,12 @@ TEST_F(ChannelDocumentTest, UndoAndRedoAcrossABandChangeBringBackTableImageAndBa
 TEST_F(ChannelDocumentTest, UndoOfAnImageEditPutsTheImageBack) {
     const RadioImage original = document.image();
     const DocumentState before = document.snapshot();
-    document.image()[TestChannelBlock(1) * RadioImage::kBlockSize] = 0x42;
+    document.image()[testChannelBlock(1) * RadioImage::kBlockSize] = 0x42;
     ASSERT_TRUE(document.recordEdit(EditKind::TestFrequencies, before));
     document.undo();
     EXPECT_EQ(document.image(), original);
     document.redo();
-    EXPECT_EQ(document.image()[TestChannelBlock(1) * RadioImage::kBlockSize], 0x42);
+    EXPECT_EQ(document.image()[testChannelBlock(1) * RadioImage::kBlockSize], 0x42);
 }
 
 TEST_F(ChannelDocumentTest, ARedoRunsTheTypingChecksAndNeverBringsBackACellTheyRefuse) {

@@ -7,7 +7,7 @@ namespace {
 
 using testing::ChannelRow;
 using testing::DocumentFixture;
-using testing::SetChannelRow;
+using testing::setChannelRow;
 
 const ChannelRow kEmptyRow = {"", "", "", "", "", ""};
 
@@ -19,8 +19,8 @@ protected:
                             std::array{"CH", "RX (MHz)", "TX (MHz)", "RX tone", "TX tone", "Busy lock",
                                        "Beat shift"}[static_cast<std::size_t>(column)]);
         }
-        SetChannelRow(table(), 2, {"36.50000", "36.60000", "67.0", "D023N", "YES", "NO"});
-        SetChannelRow(table(), 3, {"37.00000", "37.00000", "OFF", "OFF", "NO", "YES"});
+        setChannelRow(table(), 2, {"36.50000", "36.60000", "67.0", "D023N", "YES", "NO"});
+        setChannelRow(table(), 3, {"37.00000", "37.00000", "OFF", "OFF", "NO", "YES"});
     }
 
     CellWriteReport paste(const std::string& text, CellPosition anchor) {
@@ -63,7 +63,7 @@ TEST_F(TableClipboardTest, SpreadsheetTextWithOneInvalidCellFillsTheRestAndRepor
         << "snapped like typing; the refused tone keeps the completed OFF";
     EXPECT_EQ(row(7), (ChannelRow{"38.00000", "", "OFF", "D023I", "NO", "YES"}))
         << "an empty cell pasted empties it, as emptying it by hand does";
-    EXPECT_FALSE(report.overFrenq);
+    EXPECT_FALSE(report.outOfBand);
 }
 
 struct RefusalCase {
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableClipboardTest, AFrequencyOutsideTheBandIsReplacedAsTypingDoesAndSaidOnce) {
     const CellWriteReport report = paste("150\n5\n", {1, 8});
     EXPECT_TRUE(report.refused.empty());
-    EXPECT_TRUE(report.overFrenq);
+    EXPECT_TRUE(report.outOfBand);
     EXPECT_EQ(row(8)[0], "35.00000");
     EXPECT_EQ(row(9)[0], "35.00000");
 }

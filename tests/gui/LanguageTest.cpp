@@ -27,7 +27,7 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
 
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "chinese");
     EXPECT_EQ(w.texts().languageName(), "chinese");
-    EXPECT_EQ(w.windowTitle().toStdString(), *chinese.value("cnmain", "Caption"));
+    EXPECT_EQ(w.windowTitle().toStdString(), "未命名[*] - " + *chinese.value("cnmain", "Caption"));
     EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title().toStdString(), *chinese.value("cnMenu", "LFile"));
     EXPECT_EQ(shownCell(1, 0).toStdString(), *chinese.value("cnmain", "Rx"));
     EXPECT_EQ(Child<QComboBox>(w, "bandwidthList")->currentText().toStdString(),
@@ -54,7 +54,7 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
 TEST_F(Language, MissingLanguageFileShowsKeyNames) {
     writeSettings("[setup]\nFirst=1\nlanguage=klingon\n");
     MainWindow& w = open();
-    EXPECT_EQ(w.windowTitle(), "Caption");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
     EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title(), "LFile");
     EXPECT_EQ(Child<QAction>(w, "statusBarAction")->text(), "statebar");
     EXPECT_EQ(Child<QGroupBox>(w, "radioGroup")->title(), "radiosetup");
@@ -67,7 +67,7 @@ TEST_F(Language, MissingLanguageFileShowsKeyNames) {
     // Switching from an unknown name writes "english".
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
-    EXPECT_NE(w.windowTitle(), "Caption");
+    EXPECT_NE(w.windowTitle(), "Untitled[*] - Caption");
 }
 
 TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
@@ -83,7 +83,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     EXPECT_NE(prompts.asked[0].text.find(where.settingsFile.string()), std::string::npos)
         << prompts.asked[0].text;
     // Nothing from a language file; the window is still usable with key names.
-    EXPECT_EQ(w.windowTitle(), "Caption");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
     EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentText(), "180s");
     EXPECT_TRUE(w.channelTableEmpty());
 
@@ -91,7 +91,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     prompts.answers = {PromptAnswer::Ok};
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(w.windowTitle(), "Caption");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
 }
 
 } // namespace

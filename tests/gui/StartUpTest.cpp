@@ -52,7 +52,7 @@ TEST_F(StartUp, EmptyTableDefaultSettingsBandM1AndCom1) {
 
 TEST_F(StartUp, TextsOfTheLanguageFileAreOnTheWindow) {
     MainWindow& w = open();
-    EXPECT_EQ(w.windowTitle().toStdString(), w.texts().text("Caption"));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Untitled[*] - " + w.texts().text("Caption"));
     EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title().toStdString(), w.texts().text("LFile"));
     EXPECT_EQ(Child<QAction>(w, "readAction")->text().toStdString(), w.texts().text("read"));
     EXPECT_EQ(Child<QGroupBox>(w, "functionsGroup")->title().toStdString(), w.texts().text("Funcsetup"));
@@ -149,7 +149,7 @@ TEST_F(StartUp, HiddenAndUnavailableControls) {
     EXPECT_FALSE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
     EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
     EXPECT_EQ(Child<QAction>(w, "newAction")->shortcut(), QKeySequence("Ctrl+N"));
-    EXPECT_EQ(Child<QAction>(w, "quitAction")->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(Child<QAction>(w, "quitAction")->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(Child<QAction>(w, "printAction")->shortcut(), QKeySequence("Ctrl+P"));
 }
 

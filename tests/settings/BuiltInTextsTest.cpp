@@ -26,7 +26,7 @@ TEST(BuiltInTexts, TheShippedLanguageFilesSayTheSame) {
     for (const char* language : {"english", "chinese"}) {
         const IniFile file =
             IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(language) + ".ini"));
-        for (const BuiltInText& text : BuiltInTexts()) {
+        for (const BuiltInText& text : builtInTexts()) {
             EXPECT_EQ(file.value(text.section, text.key), std::string(text.in(language)))
                 << language << " " << text.section << "/" << text.key;
         }
@@ -34,13 +34,13 @@ TEST(BuiltInTexts, TheShippedLanguageFilesSayTheSame) {
 }
 
 TEST(BuiltInTexts, KeysAreNotThoseOfTheOlderSections) {
-    for (const BuiltInText& text : BuiltInTexts()) {
-        for (const LanguageSection& section : LanguageSections()) {
+    for (const BuiltInText& text : builtInTexts()) {
+        for (const LanguageSection& section : languageSections()) {
             for (std::string_view key : section.keys) {
                 EXPECT_NE(key, text.key);
             }
         }
-        EXPECT_EQ(FindBuiltInText(text.key), &text) << "one entry per key";
+        EXPECT_EQ(findBuiltInText(text.key), &text) << "one entry per key";
     }
 }
 

@@ -11,9 +11,9 @@ namespace lowband {
 BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTexts& texts, QWidget* parent)
     : QDialog(parent), backups_(std::move(backups)) {
     setObjectName("backupsDialog");
-    setWindowTitle(QString::fromStdString(WindowTitleText(texts.text("backups"))));
+    setWindowTitle(QString::fromStdString(windowTitleText(texts.text("backups"))));
     auto text = [&texts](const char* key) {
-        return QString::fromStdString(WindowTitleText(texts.text(key)));
+        return QString::fromStdString(windowTitleText(texts.text(key)));
     };
 
     list_ = new QTableWidget(static_cast<int>(backups_.size()), 4, this);

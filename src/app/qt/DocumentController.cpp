@@ -14,11 +14,11 @@
 namespace lowband {
 namespace {
 
-QString Q(const std::string& text) {
+QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QAction* NamedAction(QObject* parent, const char* name, QKeySequence shortcut = {}) {
+QAction* namedAction(QObject* parent, const char* name, QKeySequence shortcut = {}) {
     auto* action = new QAction(parent);
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -33,20 +33,20 @@ DocumentController::DocumentController(ChannelDocument& document, DocumentView& 
                                        BackupStore backups, QWidget* window)
     : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
       settingsFile_(std::move(settingsFile)), backups_(std::move(backups)), window_(window) {
-    actions_.saveAs = NamedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    actions_.backups = NamedAction(this, "backups");
-    actions_.printPreview = NamedAction(this, "printPreview");
-    actions_.exportPdf = NamedAction(this, "exportPdf");
+    actions_.saveAs = namedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    actions_.backups = namedAction(this, "backups");
+    actions_.printPreview = namedAction(this, "printPreview");
+    actions_.exportPdf = namedAction(this, "exportPdf");
     actions_.recent = new QMenu(window);
     actions_.recent->setObjectName("recentFiles");
-    actions_.undo = NamedAction(this, "undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actions_.redo = NamedAction(this, "redo");
+    actions_.undo = namedAction(this, "undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actions_.redo = namedAction(this, "redo");
     actions_.redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    actions_.cut = NamedAction(this, "cut", QKeySequence(Qt::CTRL | Qt::Key_X));
-    actions_.copy = NamedAction(this, "copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    actions_.paste = NamedAction(this, "paste", QKeySequence(Qt::CTRL | Qt::Key_V));
-    actions_.deleteCells = NamedAction(this, "deleteCells", QKeySequence(Qt::Key_Delete));
+    actions_.cut = namedAction(this, "cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    actions_.copy = namedAction(this, "copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    actions_.paste = namedAction(this, "paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    actions_.deleteCells = namedAction(this, "deleteCells", QKeySequence(Qt::Key_Delete));
 
     connect(actions_.saveAs, &QAction::triggered, this, &DocumentController::saveAs);
     connect(actions_.backups, &QAction::triggered, this, &DocumentController::showBackups);
@@ -69,7 +69,7 @@ DocumentController::DocumentController(ChannelDocument& document, DocumentView& 
 }
 
 void DocumentController::applyTexts() {
-    auto text = [this](const char* key) { return Q(texts_.text(key)); };
+    auto text = [this](const char* key) { return toQString(texts_.text(key)); };
     actions_.saveAs->setText(text("saveAs"));
     actions_.backups->setText(text("backups"));
     actions_.printPreview->setText(text("printPreview"));
@@ -86,7 +86,7 @@ void DocumentController::applyTexts() {
 
 void DocumentController::showTitle() {
     const std::string name = document_.displayName(texts_.text("Untitled"));
-    window_->setWindowTitle(Q(name + "[*] - " + texts_.text("Caption")));
+    window_->setWindowTitle(toQString(name + "[*] - " + texts_.text("Caption")));
     window_->setWindowModified(document_.modified());
 }
 
@@ -218,7 +218,7 @@ void DocumentController::redo() {
 void DocumentController::copy() {
     view_.commitPendingCellEdit();
     QGuiApplication::clipboard()->setText(
-        Q(TableClipboard::copy(document_.screen().table, view_.selectedCells())));
+        toQString(TableClipboard::copy(document_.screen().table, view_.selectedCells())));
 }
 
 void DocumentController::cut() {
@@ -250,7 +250,7 @@ void DocumentController::paste() {
 // outside the band were replaced.
 void DocumentController::reportPaste(const CellWriteReport& report) {
     if (report.refused.empty()) {
-        if (report.overFrenq) {
+        if (report.outOfBand) {
             ask(PromptKind::Information, "MsgPasteOverFrenq");
         }
         return;
@@ -263,7 +263,7 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
                   (inTable ? table.cell(cell.column, 0) : "column " + std::to_string(cell.column)) + ": \"" +
                   cell.text + "\" (" + cell.reason + ")\n";
     }
-    if (report.overFrenq) {
+    if (report.outOfBand) {
         detail += texts_.text("MsgPasteOverFrenq");
     }
     ask(PromptKind::Error, "MsgPasteRefused", detail);
@@ -298,7 +298,7 @@ void DocumentController::showRecentFiles() {
     actions_.recent->clear();
     int number = 1;
     for (const std::string& file : recent_.files()) {
-        QAction* item = actions_.recent->addAction(QString("&%1 %2").arg(number++).arg(Q(file)));
+        QAction* item = actions_.recent->addAction(QString("&%1 %2").arg(number++).arg(toQString(file)));
         connect(item, &QAction::triggered, this, [this, file] { openRecent(file); });
     }
     actions_.recent->setEnabled(!recent_.files().empty());

@@ -4,6 +4,7 @@
 #include "app/qt/ChannelCellDelegate.h"
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/ChannelGridModel.h"
+#include "app/qt/DocumentController.h"
 #include "app/qt/ToolGlyphs.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
@@ -85,7 +86,7 @@ QString withoutAccelerator(QString text) {
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      bandLowEdgeText_(kInitialBandLowEdgeText), editor_(screen_, bandLowEdgeText_) {
+      screen_(document_.screen()), editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -127,16 +128,22 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
+    buildDocumentCommands();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::openFile() {
-    files_->openFile();
+    if (!documents_->maySetAside()) {
+        return;
+    }
+    if (const std::optional<std::string> opened = files_->openFile()) {
+        documents_->opened(*opened);
+    }
 }
 
 void MainWindow::saveFile() {
-    files_->saveFile();
+    documents_->save();
 }
 
 void MainWindow::printChannels() {
@@ -144,7 +151,9 @@ void MainWindow::printChannels() {
 }
 
 void MainWindow::readRadio() {
-    link_->readRadio();
+    if (!link_->running() && documents_->maySetAside()) {
+        link_->readRadio();
+    }
 }
 
 void MainWindow::writeRadio() {
@@ -156,6 +165,8 @@ void MainWindow::enterTestMode() {
 }
 
 void MainWindow::editTestFrequencies() {
+    commitPendingCellEdit();
+    testFrequenciesBefore_ = document_.snapshot();
     testMode_->editTestFrequencies();
 }
 
@@ -183,7 +194,7 @@ void MainWindow::buildMenus() {
     printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     quitSeparator_ = named(fileMenu_->addSeparator(), "quitSeparator");
     quitAction_ = named(fileMenu_->addAction(QString()), "quitAction");
-    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     programMenu_ = named(menuBar_->addMenu(QString()), "programMenu");
     readAction_ = named(programMenu_->addAction(QString()), "readAction");
@@ -396,7 +407,7 @@ void MainWindow::buildSettings() {
             }
         }
         const auto index = list.index;
-        connect(shown, &QComboBox::activated, this, [this, index](int i) { screen_.settings.*index = i; });
+        connect(shown, &QComboBox::activated, this, [this, index](int i) { settingChosen(index, i); });
         y += 26;
         ++row;
     }
@@ -446,9 +457,9 @@ void MainWindow::showStartState() {
     progressPanel_->hide();
     putDefaultSettings();
     choosePort(1);
-    bandLowEdgeText_ = std::string(kInitialBandLowEdgeText);
+    bandLowEdgeText() = std::string(kInitialBandLowEdgeText);
     statusText_->setText(toQString(texts_.text("Statebar")));
-    clearImage(image_, 0);
+    clearImage(image(), 0);
     screen_.selectBand(0);
     screen_.savedBandIndex = 0;
     showScreen();
@@ -470,6 +481,7 @@ bool MainWindow::loadLanguage() {
 void MainWindow::applyTexts() {
     auto text = [this](const char* key) { return toQString(texts_.text(key)); };
     setWindowTitle(text("Caption"));
+    applyDocumentTexts();
 
     fileMenu_->setTitle(text("LFile"));
     newAction_->setText(text("new"));
@@ -560,6 +572,7 @@ void MainWindow::showScreen() {
     }
     bandList_->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
+    cellBefore_ = document_.snapshot();
 }
 
 void MainWindow::choosePort(int portNumber) {
@@ -572,19 +585,21 @@ void MainWindow::choosePort(int portNumber) {
 }
 
 void MainWindow::newChannels() {
-    if (ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
+    if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
         return;
     }
     closeCellEditors();
     screen_.table.clearChannels();
     putDefaultSettings();
-    clearImage(image_, 0);
+    clearImage(image(), 0);
     editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
+    documents_->startedNew();
 }
 
+// Closing asks about unsaved changes; the program ends with its last window.
 void MainWindow::quit() {
-    QCoreApplication::quit();
+    close();
 }
 
 void MainWindow::showAbout() {
@@ -724,6 +739,7 @@ void MainWindow::cellSelected(int column, int row) {
     }
     const CellLeaveResult result = editor_.select(column, row);
     gridModel_->refresh();
+    recordCellEdit();
     report(result);
 }
 
@@ -828,6 +844,7 @@ void MainWindow::enterPressedInGrid() {
     closeCellEditors();
     const CellLeaveResult result = editor_.pressEnter();
     gridModel_->refresh();
+    recordCellEdit();
     moveGridTo(editor_.current());
     report(result);
     placeCellEditor();
@@ -847,6 +864,7 @@ bool MainWindow::commitPendingCellEdit() {
     closeCellEditors();
     const CellLeaveResult result = editor_.commitCurrentCell();
     gridModel_->refresh();
+    recordCellEdit();
     report(result);
     return result.error.empty();
 }
@@ -857,16 +875,18 @@ bool MainWindow::buildImage() {
     }
     const CellLeaveResult completed = editor_.completeRows();
     gridModel_->refresh();
+    recordCellEdit();
     if (!completed.error.empty()) {
         report(completed);
         return false;
     }
     try {
-        lowband::buildImage(screen_, image_);
+        lowband::buildImage(screen_, image());
     } catch (const EncodingError& error) {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), error.what(), ""});
         return false;
     }
+    cellBefore_ = document_.snapshot(); // the image follows the screen: no edit of the user's
     return true;
 }
 
@@ -874,9 +894,14 @@ bool MainWindow::channelTableEmpty() const {
     return lowband::checkTableEmpty(screen_);
 }
 
+void MainWindow::showReadImage() {
+    documents_->radioImageTaken(portDevice());
+    showImage();
+}
+
 void MainWindow::showImage() {
     closeCellEditors();
-    lowband::showImage(image_, screen_);
+    lowband::showImage(image(), screen_);
     editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
     bandList_->setFocus();
@@ -887,8 +912,11 @@ void MainWindow::bandChosen(int index) {
         return; // the same band picked again: no change
     }
     closeCellEditors();
+    recordCellEdit();
+    const DocumentState before = document_.snapshot();
     const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
-    editor_.changeBand(index, confirmed, image_);
+    editor_.changeBand(index, confirmed, image());
+    documents_->recordEdit(EditKind::BandChange, before);
     showScreen();
 }
 

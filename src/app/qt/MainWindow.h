@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/qt/DocumentView.h"
+#include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/PortChoice.h"
 #include "link/PortMap.h"
@@ -23,6 +25,9 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -41,6 +46,7 @@ class AboutDialog;
 class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
+class DocumentController;
 class FileMenuController;
 class RadioLinkController;
 class TestModeController;
@@ -54,7 +60,7 @@ class TestModeController;
 // through the interfaces it implements (the channel screen, the transfer
 // progress, the busy lock, the chosen port, the poll limit), never its widgets.
 class MainWindow : public QWidget,
-                   public ChannelScreen,
+                   public DocumentView,
                    public TransferProgress,
                    public BusyLock,
                    public PortChoice,
@@ -64,8 +70,9 @@ public:
     MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    RadioImage& image() override { return image_; }
-    ScreenModel& screen() override { return screen_; }
+    RadioImage& image() override { return document_.image(); }
+    ScreenModel& screen() override { return document_.screen(); }
+    ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
     Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
@@ -101,7 +108,12 @@ public:
     bool loadLanguage();
 
     // ChannelScreen
-    std::string& bandLowEdgeText() override { return bandLowEdgeText_; }
+    std::string& bandLowEdgeText() override { return document_.bandLowEdgeText(); }
+    // A read's image: kept as a backup, a new document from the port, shown.
+    void showReadImage() override;
+    // DocumentView
+    void showDocument() override;
+    CellRange selectedCells() const override;
     // TransferProgress
     void showProgress() override;
     void hideProgress() override;
@@ -118,6 +130,9 @@ public:
     FileMenuController& fileMenu() { return *files_; }
     RadioLinkController& radioLink() { return *link_; }
     TestModeController& testMode() { return *testMode_; }
+    DocumentController& documents() { return *documents_; }
+    // A file named on the command line: opened, or a box that says why not.
+    void openAtStartUp(const std::string& path);
 
 public slots:
     void newChannels();
@@ -145,6 +160,9 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -163,6 +181,10 @@ private:
     void closeCellEditors();
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
+    void buildDocumentCommands();
+    void applyDocumentTexts();
+    void recordCellEdit();
+    void settingChosen(int FunctionSettings::*setting, int index);
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
@@ -170,10 +192,11 @@ private:
     // setup.ini as it was at start-up, and the devices of its ports section.
     IniFile settings_;
     PortMap ports_;
-    RadioImage image_;
-    ScreenModel screen_;
-    std::string bandLowEdgeText_;
+    ChannelDocument document_;
+    ScreenModel& screen_; // the document's
     ChannelTableEditor editor_;
+    DocumentState cellBefore_;            // the document when the current cell was entered
+    DocumentState testFrequenciesBefore_; // ... when the test-frequency dialog opened
 
     // Widgets, top to bottom.
     QMenuBar* menuBar_;
@@ -218,6 +241,8 @@ private:
     std::unique_ptr<RadioLinkController> link_;
     std::unique_ptr<TestModeController> testMode_;
     std::unique_ptr<FileMenuController> files_;
+    std::unique_ptr<DocumentController> documents_;
+    QMenu* editMenu_ = nullptr;
 };
 
 } // namespace lowband

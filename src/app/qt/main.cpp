@@ -6,6 +6,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
+#include "document/BackupStore.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
 
@@ -29,14 +30,23 @@ int main(int argc, char** argv) {
     lowband::AppLocations locations = lowband::AppLocations::forProgram(
         programDir, lowband::AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
         LOWBAND_INSTALLED_DATA_DIR);
+    locations.backupsFolder = lowband::BackupStore::defaultFolder(
+        programDir, locations.settingsFile,
+        lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
     lowband::MainWindow form(prompts,
                              lowband::LanguageSetup(std::move(locations),
                                                     lowband::LanguageSetup::messagesLocaleFromEnvironment()));
     prompts.setParent(&form);
+    prompts.useButtonTexts(&form.texts());
     form.show();
 
+    // "lowband FILE.dat": the file is the document, once the window is up.
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 && !arguments.at(1).startsWith("--")) {
+        const std::string file = arguments.at(1).toStdString();
+        QTimer::singleShot(0, &form, [&form, file] { form.openAtStartUp(file); });
+    }
     if (const qsizetype at = arguments.indexOf("--grab"); at >= 0 && at + 1 < arguments.size()) {
         const QString file = arguments.at(at + 1);
         QTimer::singleShot(500, &form, [&form, file] {

@@ -1,11 +1,16 @@
 #include "files/qt/FileMenuController.h"
 
 #include "files/ChannelListCommands.h"
+#include "files/PrintJob.h"
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <filesystem>
 
 namespace lowband {
 
@@ -16,11 +21,14 @@ std::string printTime() {
     return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
 }
 
+// PDF pages at a printer's resolution, so that they lay out as printed ones.
+constexpr int kPdfDotsPerInch = 600;
+
 } // namespace
 
 FileMenuController::FileMenuController(ChannelScreen& screen, const LanguageTexts& texts, Prompts& prompts,
                                        QWidget* dialogParent)
-    : screen_(screen), texts_(texts), prompts_(prompts),
+    : screen_(screen), texts_(texts), prompts_(prompts), dialogParent_(dialogParent),
       dialogs_(std::make_unique<QtFileDialogs>(dialogParent)),
       printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter())) {}
 
@@ -30,12 +38,16 @@ FileCommands FileMenuController::commands() {
     return FileCommands(screen_, texts_, prompts_, *dialogs_, *printer_, printTime);
 }
 
-void FileMenuController::openFile() {
-    commands().open();
+std::optional<std::string> FileMenuController::openFile() {
+    return commands().open();
 }
 
-void FileMenuController::saveFile() {
-    commands().save();
+bool FileMenuController::openPath(const std::string& path) {
+    return commands().openPath(path);
+}
+
+std::optional<std::string> FileMenuController::saveFile(const std::optional<std::string>& file) {
+    return commands().save(file);
 }
 
 void FileMenuController::printChannels() {
@@ -48,6 +60,42 @@ void FileMenuController::exportCsv() {
 
 void FileMenuController::importCsv() {
     ChannelListCommands(screen_, texts_, prompts_, *dialogs_).importCsv();
+}
+
+void FileMenuController::printPreview() {
+    if (!screen_.commitPendingCellEdit()) {
+        return;
+    }
+    const PrintContent content = PrintContent::fromScreen(screen_.screen(), texts_, printTime());
+    QPrintPreviewDialog preview(dialogParent_);
+    preview.setObjectName("printPreview");
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&content](QPrinter* printer) {
+        PrinterCanvas canvas(*printer);
+        printChannelList(canvas, content);
+    });
+    preview.exec();
+}
+
+void FileMenuController::exportPdf() {
+    if (!screen_.commitPendingCellEdit()) {
+        return;
+    }
+    static const FileDialogRequest request{"PDF", "*.pdf", "pdf"};
+    const std::optional<std::string> chosen = dialogs_->saveFileName(request);
+    if (!chosen) {
+        return;
+    }
+    std::string path = *chosen;
+    if (!std::filesystem::path(path).has_extension()) {
+        path += ".pdf";
+    }
+    PrinterCanvas canvas(PrinterCanvas::pdfFile(QString::fromStdString(path), kPdfDotsPerInch));
+    const std::optional<std::string> failure =
+        printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()));
+    if (failure) {
+        prompts_.ask(Prompt{PromptKind::Error, "MsgPdfError", texts_.text("Caption"),
+                            texts_.text("MsgPdfError"), *failure});
+    }
 }
 
 } // namespace lowband

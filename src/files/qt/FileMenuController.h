@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -28,12 +30,19 @@ public:
     void useDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
     void usePrinter(std::unique_ptr<PrintCanvas> printer) { printer_ = std::move(printer); }
 
+    // Open and Save of FileCommands; each returns the file it opened or wrote.
+    std::optional<std::string> openFile();
+    bool openPath(const std::string& path);
+    std::optional<std::string> saveFile(const std::optional<std::string>& file);
+
 public slots:
-    void openFile();
-    void saveFile();
     void printChannels();
     void exportCsv();
     void importCsv();
+    // The pages Print would print, in a preview window, from the same drawing.
+    void printPreview();
+    // The same pages into a PDF file the user names.
+    void exportPdf();
 
 private:
     FileCommands commands();
@@ -41,6 +50,7 @@ private:
     ChannelScreen& screen_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
+    QWidget* dialogParent_;
     std::unique_ptr<FileDialogs> dialogs_;
     std::unique_ptr<PrintCanvas> printer_;
 };

@@ -1,0 +1,158 @@
+// The main window's side of the channel document: where the document commands
+// sit in the menus and the tool bar, how edits reach the undo history, the
+// question before the window closes, dropped files.
+#include "app/qt/ChannelGrid.h"
+#include "app/qt/DocumentController.h"
+#include "app/qt/MainWindow.h"
+#include "files/qt/FileMenuController.h"
+#include "link/qt/RadioLinkController.h"
+#include "testmode/qt/TestModeController.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace lowband {
+namespace {
+
+// The local .dat file a drag carries, or an empty text.
+QString droppedDataFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().front();
+    const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
+    return file.endsWith(".dat", Qt::CaseInsensitive) ? file : QString();
+}
+
+} // namespace
+
+void MainWindow::buildDocumentCommands() {
+    const std::filesystem::path backups = locations().backupsFolder.empty()
+                                              ? locations().settingsFile.parent_path() / "backups"
+                                              : locations().backupsFolder;
+    documents_ = std::make_unique<DocumentController>(document_, *this, *files_, prompts_, texts_,
+                                                      locations().settingsFile, BackupStore(backups), this);
+    const DocumentController::Actions& commands = documents_->actions();
+
+    fileMenu_->insertAction(printSeparator_, commands.saveAs);
+    fileMenu_->insertAction(quitSeparator_, commands.printPreview);
+    fileMenu_->insertAction(quitSeparator_, commands.exportPdf);
+    fileMenu_->insertSeparator(quitSeparator_);
+    fileMenu_->insertAction(quitSeparator_, commands.backups);
+    fileMenu_->insertMenu(quitSeparator_, commands.recent);
+
+    editMenu_ = new QMenu(this);
+    editMenu_->setObjectName("editMenu");
+    menuBar_->insertMenu(programMenu_->menuAction(), editMenu_);
+    editMenu_->addActions({commands.undo, commands.redo});
+    editMenu_->addSeparator();
+    editMenu_->addActions({commands.cut, commands.copy, commands.paste, commands.deleteCells});
+
+    // Undo and redo on the tool bar, after the file buttons.
+    const QList<QAction*> tools = toolBar_->actions();
+    const auto firstSeparator =
+        std::find_if(tools.begin(), tools.end(), [](QAction* tool) { return tool->isSeparator(); });
+    QAction* before = firstSeparator != tools.end() ? *firstSeparator : nullptr;
+    toolBar_->insertSeparator(before);
+    toolBar_->insertAction(before, commands.undo);
+    toolBar_->insertAction(before, commands.redo);
+
+    connect(&testMode_->testFrequencyDialog(), &QDialog::accepted, this,
+            [this] { documents_->recordEdit(EditKind::TestFrequencies, testFrequenciesBefore_); });
+    setAcceptDrops(true);
+    applyDocumentTexts();
+}
+
+void MainWindow::applyDocumentTexts() {
+    if (!documents_) {
+        return; // the first texts come before the document commands exist
+    }
+    editMenu_->setTitle(QString::fromStdString(texts_.text("edit")));
+    documents_->applyTexts();
+}
+
+void MainWindow::recordCellEdit() {
+    if (!documents_) {
+        return;
+    }
+    bool rowCleared = false;
+    for (int row = 1; row < ChannelTable::kRows && !rowCleared; ++row) {
+        rowCleared = !cellBefore_.screen.table.cell(ChannelTable::kRx, row).empty() &&
+                     screen_.table.cell(ChannelTable::kRx, row).empty();
+    }
+    documents_->recordEdit(rowCleared ? EditKind::RowCleared : EditKind::Cell, cellBefore_);
+    cellBefore_ = document_.snapshot();
+}
+
+void MainWindow::settingChosen(int FunctionSettings::*setting, int index) {
+    recordCellEdit();
+    const DocumentState before = document_.snapshot();
+    screen_.settings.*setting = index;
+    documents_->recordEdit(EditKind::Settings, before);
+    cellBefore_ = document_.snapshot();
+}
+
+void MainWindow::showDocument() {
+    closeCellEditors();
+    editor_.enterCell(editor_.current().column, editor_.current().row);
+    showScreen();
+}
+
+CellRange MainWindow::selectedCells() const {
+    const QModelIndexList selected = channelGrid_->selectionModel()->selectedIndexes();
+    const CellPosition current = editor_.current();
+    CellRange range{current.column, current.row, current.column, current.row};
+    if (selected.isEmpty()) {
+        return range;
+    }
+    range = {selected.front().column(), selected.front().row(), selected.front().column(),
+             selected.front().row()};
+    for (const QModelIndex& index : selected) {
+        range.firstColumn = std::min(range.firstColumn, index.column());
+        range.lastColumn = std::max(range.lastColumn, index.column());
+        range.firstRow = std::min(range.firstRow, index.row());
+        range.lastRow = std::max(range.lastRow, index.row());
+    }
+    return range;
+}
+
+void MainWindow::openAtStartUp(const std::string& path) {
+    if (files_->openPath(path)) {
+        documents_->opened(path);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (link_->running() || !documents_->maySetAside()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedDataFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedDataFile(event->mimeData());
+    if (file.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    documents_->openFile(file.toStdString());
+}
+
+} // namespace lowband
