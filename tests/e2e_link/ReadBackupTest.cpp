@@ -1,0 +1,60 @@
+// Every read from the window is kept: against lowband-radio on a pty.
+#include "BandM1Memory.h"
+#include "EventLoopWait.h"
+#include "RadioEmulatorProcess.h"
+#include "files/ChannelDataFile.h"
+#include "gui/MainWindowFixture.h"
+
+#include <QAction>
+
+namespace lowband {
+namespace {
+
+using testing::RadioEmulatorProcess;
+using testing::runEventLoopUntil;
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReadBackupTest : public MainWindowFixture {};
+
+TEST_F(ReadBackupTest, AReadLeavesOneBackupOfTheWholeMemoryAndTheTitleNamesThePort) {
+    const RadioImage memory =
+        testing::bandM1Memory({"36.50000", "37.00000", "67.0", "D023N", "YES", "NO"}, 0x60);
+    const std::filesystem::path memoryFile = dir_.path() / "radio.dat";
+    ChannelDataFile::save(memoryFile, memory);
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", QString::fromStdString(memoryFile.string())});
+    writeSettings("[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" + radio.path() + "\n");
+    AppLocations where = locations();
+    where.backupsFolder = dir_.path() / "data" / "lowband" / "backups";
+    MainWindow& w = open(where);
+
+    prompts.answersByKey["MsgRead"] = PromptAnswer::Yes;
+    prompts.answersByKey["MsgoperatingSuccess"] = PromptAnswer::Ok;
+    Child<QAction>(w, "readAction")->trigger();
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            const auto keys = prompts.keys();
+            return std::find(keys.begin(), keys.end(), "MsgoperatingSuccess") != keys.end();
+        },
+        15000));
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& item : std::filesystem::directory_iterator(where.backupsFolder)) {
+        kept.push_back(item.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].filename().string().ends_with("_M1.dat")) << kept[0];
+    const auto expected = ChannelDataFile::encode(memory);
+    EXPECT_EQ(fileBytes(kept[0]), std::vector<std::uint8_t>(expected.begin(), expected.end()))
+        << "the radio's memory and the identification record, byte for byte";
+    EXPECT_EQ(w.windowTitle().toStdString(), radio.path() + "[*] - " + w.texts().text("Caption"));
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "MsgoperatingSuccess"}))
+        << "no backup failure";
+}
+
+} // namespace
+} // namespace lowband
