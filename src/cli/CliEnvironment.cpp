@@ -1,6 +1,5 @@
 #include "cli/CliEnvironment.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -23,10 +22,7 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 }
 
 AppLocations programLocations(std::ostream& err, const std::string& command) {
-    const std::filesystem::path folder = programFolder(err, command);
-    return AppLocations::forProgram(
-        folder, AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-        folder / "../share/lowband");
+    return AppLocations::forProgramInEnvironment(programFolder(err, command));
 }
 
 } // namespace

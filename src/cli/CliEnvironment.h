@@ -20,7 +20,7 @@ public:
     static constexpr const char* kDefaultLanguage = "english";
 
     // The installation of the running program: its folder (from
-    // /proc/self/exe), the user's config home and <folder>/../share/lowband.
+    // /proc/self/exe) and the environment's config home and data folders.
     CliEnvironment(std::string command, std::ostream& err);
     // The same for given locations.
     CliEnvironment(AppLocations locations, std::string command, std::ostream& err);

@@ -1,12 +1,15 @@
 #include "settings/AppLocations.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace lowband {
 
 AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& configHome,
-                                      const std::filesystem::path& installedDataDir) {
+                                      const std::vector<std::filesystem::path>& dataDirs) {
     AppLocations locations;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
@@ -15,8 +18,24 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
     } else {
         locations.settingsFile = configHome / "lowband" / "setup.ini";
     }
-    locations.languageDirs = {programDir, installedDataDir};
+    auto addLanguageDir = [&locations](const std::filesystem::path& dir) {
+        const std::filesystem::path normal = dir.lexically_normal();
+        if (std::find(locations.languageDirs.begin(), locations.languageDirs.end(), normal) ==
+            locations.languageDirs.end()) {
+            locations.languageDirs.push_back(normal);
+        }
+    };
+    addLanguageDir(programDir);
+    addLanguageDir(programDir / ".." / "share" / "lowband");
+    for (const std::filesystem::path& dataDir : dataDirs) {
+        addLanguageDir(dataDir / "lowband");
+    }
     return locations;
+}
+
+AppLocations AppLocations::forProgramInEnvironment(const std::filesystem::path& programDir) {
+    return forProgram(programDir, configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                      dataDirs(std::getenv("XDG_DATA_DIRS")));
 }
 
 std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const char* home) {
@@ -27,6 +46,23 @@ std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const 
         return std::filesystem::path(home) / ".config";
     }
     return {};
+}
+
+std::vector<std::filesystem::path> AppLocations::dataDirs(const char* xdgDataDirs) {
+    std::vector<std::filesystem::path> dirs;
+    std::string_view list = xdgDataDirs != nullptr ? xdgDataDirs : "";
+    while (!list.empty()) {
+        const std::size_t colon = std::min(list.find(':'), list.size());
+        const std::filesystem::path dir(list.substr(0, colon));
+        if (dir.is_absolute()) {
+            dirs.push_back(dir);
+        }
+        list.remove_prefix(std::min(colon + 1, list.size()));
+    }
+    if (dirs.empty()) {
+        dirs = {"/usr/local/share", "/usr/share"};
+    }
+    return dirs;
 }
 
 std::optional<std::filesystem::path> AppLocations::languageFile(std::string_view languageName) const {

@@ -16,14 +16,23 @@ struct AppLocations {
 
     // setup.ini beside the program when one is there (an unpacked, portable
     // copy), otherwise <configHome>/lowband/setup.ini. Language files beside
-    // the program, then in the installation's data folder.
+    // the program, then in <programDir>/../share/lowband (an installation,
+    // wherever its prefix was moved), then in lowband/ of each data folder.
     static AppLocations forProgram(const std::filesystem::path& programDir,
                                    const std::filesystem::path& configHome,
-                                   const std::filesystem::path& installedDataDir);
+                                   const std::vector<std::filesystem::path>& dataDirs);
 
     // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty
     // when neither is known. Arguments may be null (variable not set).
     static std::filesystem::path configHome(const char* xdgConfigHome, const char* home);
+
+    // The absolute folders of $XDG_DATA_DIRS (a ":" list), in order; when it
+    // is unset or names none, /usr/local/share and /usr/share.
+    static std::vector<std::filesystem::path> dataDirs(const char* xdgDataDirs);
+
+    // The same for the running program: its folder, the user's config home
+    // and data folders from the environment.
+    static AppLocations forProgramInEnvironment(const std::filesystem::path& programDir);
 
     // The file "<name>.ini" in the first language folder that has it. A name
     // that could leave those folders (a "/" or "\", "..", a NUL) names no file,

@@ -18,17 +18,17 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 // An installation in a fresh folder: the program's folder bin/, the data
-// folder share/ and the user's config home config/.
+// folder share/lowband/ and the user's config home config/.
 class CliEnvironmentTest : public ::testing::Test {
 protected:
     CliEnvironmentTest() {
-        for (const fs::path& dir : {bin(), share(), config() / "lowband"}) {
+        for (const fs::path& dir : {bin(), installedData(), config() / "lowband"}) {
             fs::create_directories(dir);
         }
     }
 
     fs::path bin() const { return folder.path() / "bin"; }
-    fs::path share() const { return folder.path() / "share"; }
+    fs::path installedData() const { return folder.path() / "share" / "lowband"; }
     fs::path config() const { return folder.path() / "config"; }
     fs::path setupFile() const { return config() / "lowband" / "setup.ini"; }
 
@@ -42,7 +42,7 @@ protected:
     }
 
     CliEnvironment environment() {
-        return CliEnvironment(AppLocations::forProgram(bin(), config(), share()), "show", err);
+        return CliEnvironment(AppLocations::forProgram(bin(), config(), {}), "show", err);
     }
 
     testing::TestFolder folder{"lowband-cli-environment"};
@@ -92,7 +92,7 @@ TEST_F(CliEnvironmentTest, AMissingLanguageFileIsAWarningNamingTheFoldersAndGive
     const LanguageTexts texts = environment().texts("klingon");
     EXPECT_EQ(texts.text("MNarrow"), "MNarrow");
     EXPECT_EQ(err.str(), "lowband-cli show: warning: no language file \"klingon.ini\" in " + bin().string() +
-                             " or " + share().string() + " (going on with the text keys)\n");
+                             " or " + installedData().string() + " (going on with the text keys)\n");
 }
 
 TEST_F(CliEnvironmentTest, AnUnreadableSetupFileIsAWarningAndTheDefaultsApply) {

@@ -19,7 +19,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "bin");
-        fs::create_directories(dir_ / "share");
+        fs::create_directories(dir_ / "share" / "lowband");
         fs::create_directories(dir_ / "config");
         write(dir_ / "bin" / "english.ini", "[cnmain]\nCaption=Lowband\n[Msg]\nNewSure=Clear?\n");
         write(dir_ / "bin" / "chinese.ini", "[cnmain]\nCaption=\xE4\xB8\xAD\n");
@@ -31,9 +31,7 @@ protected:
     }
     static std::string read(const fs::path& path) { return IniFile::load(path).content(); }
 
-    AppLocations locations() const {
-        return AppLocations::forProgram(dir_ / "bin", dir_ / "config", dir_ / "share");
-    }
+    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}); }
     fs::path settingsFile() const { return dir_ / "config" / "lowband" / "setup.ini"; }
 
     fs::path dir_;
@@ -114,7 +112,7 @@ TEST_F(LanguageSetupTest, SetupIniBesideTheProgramWinsOverTheConfigFolder) {
 
 TEST_F(LanguageSetupTest, LanguageFileFromTheInstalledDataFolder) {
     fs::remove(dir_ / "bin" / "english.ini");
-    write(dir_ / "share" / "english.ini", "[cnmain]\nCaption=Installed\n");
+    write(dir_ / "share" / "lowband" / "english.ini", "[cnmain]\nCaption=Installed\n");
     fs::create_directories(settingsFile().parent_path());
     write(settingsFile(), "[setup]\nFirst=1\nlanguage=english\n");
     EXPECT_EQ(LanguageSetup(locations(), "").load().text("Caption"), "Installed");

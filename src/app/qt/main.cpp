@@ -27,9 +27,7 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
-    lowband::AppLocations locations = lowband::AppLocations::forProgram(
-        programDir, lowband::AppLocations::configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-        LOWBAND_INSTALLED_DATA_DIR);
+    lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
     locations.backupsFolder = lowband::BackupStore::defaultFolder(
         programDir, locations.settingsFile,
         lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));

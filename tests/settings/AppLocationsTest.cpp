@@ -1,0 +1,70 @@
+#include "support/TestFolder.h"
+
+#include "settings/AppLocations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+namespace fs = std::filesystem;
+using Paths = std::vector<fs::path>;
+
+struct DataDirsCase {
+    const char* name;
+    const char* variable; // $XDG_DATA_DIRS; unset when null
+    Paths dirs;
+};
+
+class DataDirsTest : public ::testing::TestWithParam<DataDirsCase> {};
+
+TEST_P(DataDirsTest, TakesTheAbsoluteFoldersInOrderElseTheDefaults) {
+    EXPECT_EQ(AppLocations::dataDirs(GetParam().variable), GetParam().dirs);
+}
+
+const Paths kDefaultDataDirs = {"/usr/local/share", "/usr/share"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, DataDirsTest,
+    ::testing::Values(DataDirsCase{"Unset", nullptr, kDefaultDataDirs},
+                      DataDirsCase{"Empty", "", kDefaultDataDirs},
+                      DataDirsCase{"OnlyRelative", "share:data", kDefaultDataDirs},
+                      DataDirsCase{"One", "/opt/share", {"/opt/share"}},
+                      DataDirsCase{"InOrder", "/b/share:/a/share", {"/b/share", "/a/share"}},
+                      DataDirsCase{"EmptyAndRelativeSkipped", ":/a::rel:/b/:", {"/a", "/b/"}}),
+    [](const ::testing::TestParamInfo<DataDirsCase>& info) { return info.param.name; });
+
+TEST(AppLocationsLanguageDirs, BesideTheProgramThenTheInstallationThenEachDataFolder) {
+    const AppLocations where =
+        AppLocations::forProgram("/opt/lowband/bin", "/home/u/.config", {"/d1", "/d2/"});
+    EXPECT_EQ(where.languageDirs,
+              (Paths{"/opt/lowband/bin", "/opt/lowband/share/lowband", "/d1/lowband", "/d2/lowband"}));
+}
+
+TEST(AppLocationsLanguageDirs, AFolderIsSearchedOnce) {
+    const AppLocations where = AppLocations::forProgram("/usr/bin", "/home/u/.config", {"/usr/share", "/x"});
+    EXPECT_EQ(where.languageDirs, (Paths{"/usr/bin", "/usr/share/lowband", "/x/lowband"}));
+}
+
+TEST(AppLocationsLanguageFile, TheFirstFolderThatHasTheFileWins) {
+    testing::TestFolder folder("lowband-locations");
+    const fs::path prefix = folder.path() / "prefix";
+    const fs::path data = folder.path() / "data";
+    for (const fs::path& dir : {prefix / "bin", prefix / "share" / "lowband", data / "lowband"}) {
+        fs::create_directories(dir);
+    }
+    std::ofstream(prefix / "share" / "lowband" / "english.ini") << "[cnmain]\n";
+    std::ofstream(data / "lowband" / "english.ini") << "[cnmain]\n";
+    std::ofstream(data / "lowband" / "chinese.ini") << "[cnmain]\n";
+    const AppLocations where = AppLocations::forProgram(prefix / "bin", folder.path() / "config", {data});
+    EXPECT_EQ(where.languageFile("english"), prefix / "share" / "lowband" / "english.ini");
+    EXPECT_EQ(where.languageFile("chinese"), data / "lowband" / "chinese.ini");
+    EXPECT_EQ(where.languageFile("french"), std::nullopt);
+}
+
+} // namespace
+} // namespace lowband
