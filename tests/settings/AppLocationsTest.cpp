@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 namespace lowband {
@@ -19,6 +20,10 @@ struct DataDirsCase {
     const char* variable; // $XDG_DATA_DIRS; unset when null
     Paths dirs;
 };
+
+void PrintTo(const DataDirsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DataDirsTest : public ::testing::TestWithParam<DataDirsCase> {};
 

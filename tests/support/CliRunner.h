@@ -12,7 +12,7 @@
 
 namespace lowband::testing {
 
-// The outcome of one run of the built lowband-cli; exitCode is -1 when it did
+// The outcome of one run of a program; exitCode is -1 when it did
 // not start, crashed or did not finish.
 struct CliRun {
     int exitCode = -1;
@@ -20,11 +20,13 @@ struct CliRun {
     std::string err;
 };
 
-// Runs lowband-cli with `arguments` in `folder`, capturing both output streams.
+// Runs `program` with `arguments` in `folder`, capturing both output streams.
 // Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
-// applies. A run that has not finished after `timeoutMs` fails the test.
-inline CliRun runCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                     const std::filesystem::path& home, int timeoutMs = 60000) {
+// applies; `environment` adds or replaces more variables. A run that has not
+// finished after `timeoutMs` fails the test.
+inline CliRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::filesystem::path& home,
+                         const QProcessEnvironment& environment = {}, int timeoutMs = 60000) {
     QStringList list;
     for (const std::string& argument : arguments) {
         list << QString::fromStdString(argument);
@@ -33,11 +35,12 @@ inline CliRun runCli(const std::vector<std::string>& arguments, const std::files
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.string()));
+    env.insert(environment);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(folder.string()));
-    process.start(QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"), list);
+    process.start(QString::fromStdString(program.string()), list);
     const bool finished = process.waitForFinished(timeoutMs);
-    EXPECT_TRUE(finished) << "lowband-cli did not finish: " << process.errorString().toStdString();
+    EXPECT_TRUE(finished) << program << " did not finish: " << process.errorString().toStdString();
     if (!finished) {
         process.kill();
         process.waitForFinished();
@@ -47,6 +50,12 @@ inline CliRun runCli(const std::vector<std::string>& arguments, const std::files
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// The same for the built lowband-cli.
+inline CliRun runCli(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                     const std::filesystem::path& home, int timeoutMs = 60000) {
+    return runProgram(LOWBAND_BIN_DIR "/lowband-cli", arguments, folder, home, {}, timeoutMs);
 }
 
 } // namespace lowband::testing

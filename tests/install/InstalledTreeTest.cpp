@@ -1,0 +1,129 @@
+#include "support/CliRunner.h"
+#include "support/TestFolder.h"
+
+#include "files/ChannelDataFile.h"
+#include "lowband/Version.h"
+#include "radio/RadioImage.h"
+
+#include <QMimeDatabase>
+#include <QProcess>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace lowband {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using ::testing::HasSubstr;
+using testing::runProgram;
+
+const std::string kAppId = kApplicationId;
+
+// `cmake --install` of this build into a fresh prefix, then the whole tree
+// moved to another one, the way a user unpacks a copy somewhere else.
+class InstalledTreeTest : public ::testing::Test {
+protected:
+    InstalledTreeTest() {
+        const fs::path first = folder.path() / "first";
+        const CliRun install =
+            runProgram(LOWBAND_CMAKE_COMMAND, {"--install", LOWBAND_BUILD_DIR, "--prefix", first.string()},
+                       folder.path(), home());
+        EXPECT_EQ(install.exitCode, 0) << install.err;
+        fs::create_directories(prefix().parent_path());
+        fs::rename(first, prefix());
+        fs::create_directories(noData());
+        fs::create_directories(home());
+        ChannelDataFile::save(folder.path() / "radio.dat", RadioImage());
+    }
+
+    fs::path prefix() const { return folder.path() / "elsewhere" / "opt"; }
+    fs::path home() const { return folder.path() / "home"; }
+    // Data folders with no Lowband in them, so that an installed package
+    // cannot stand in for the tree's own files.
+    fs::path noData() const { return folder.path() / "nodata"; }
+
+    CliRun runInstalled(const std::string& program, const std::vector<std::string>& arguments) const {
+        QProcessEnvironment environment;
+        environment.insert("XDG_DATA_DIRS", QString::fromStdString(noData().string()));
+        return runProgram(prefix() / "bin" / program, arguments, folder.path(), home(), environment);
+    }
+
+    testing::TestFolder folder{"lowband-installed"};
+};
+
+TEST_F(InstalledTreeTest, HoldsTheProgramsAndTheDesktopFiles) {
+    for (const std::string& relative : std::vector<std::string>{
+             "bin/lowband", "bin/lowband-cli", "bin/lowband-radio", "share/lowband/english.ini",
+             "share/lowband/chinese.ini", "share/applications/" + kAppId + ".desktop",
+             "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+             "share/metainfo/" + kAppId + ".metainfo.xml", "share/mime/packages/" + kAppId + ".xml",
+             "share/man/man1/lowband.1.gz", "share/man/man1/lowband-cli.1.gz",
+             "share/man/man1/lowband-radio.1.gz", "share/doc/lowband/copyright"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix() / relative)) << relative;
+    }
+}
+
+TEST_F(InstalledTreeTest, AMovedCopyFindsItsLanguageFiles) {
+    for (const char* language : {"english", "chinese"}) {
+        const CliRun moved = runInstalled("lowband-cli", {"show", "radio.dat", "--language", language});
+        const CliRun built =
+            testing::runCli({"show", "radio.dat", "--language", language}, folder.path(), home());
+        EXPECT_EQ(moved.exitCode, 0) << moved.err;
+        EXPECT_EQ(moved.err, "");
+        EXPECT_EQ(moved.out, built.out) << language;
+    }
+    // Without them it says where it looked.
+    fs::remove_all(prefix() / "share" / "lowband");
+    const CliRun bare = runInstalled("lowband-cli", {"show", "radio.dat", "--language", "chinese"});
+    EXPECT_THAT(bare.err, HasSubstr("no language file \"chinese.ini\" in " + (prefix() / "bin").string() +
+                                    " or " + (prefix() / "share" / "lowband").string()));
+}
+
+TEST_F(InstalledTreeTest, EveryProgramPrintsTheProjectVersion) {
+    for (const char* program : {"lowband", "lowband-cli", "lowband-radio"}) {
+        const CliRun run = runInstalled(program, {"--version"});
+        EXPECT_EQ(run.exitCode, 0) << program << ": " << run.err;
+        EXPECT_EQ(run.out, std::string(program) + " " + kVersion + "\n");
+    }
+}
+
+// The validators of the desktop entry and the AppStream metainfo find no
+// error (hints and infos may stay).
+TEST_F(InstalledTreeTest, DesktopEntryAndMetainfoPassTheirValidators) {
+    const CliRun entry = runProgram("/usr/bin/desktop-file-validate",
+                                    {(prefix() / "share/applications" / (kAppId + ".desktop")).string()},
+                                    folder.path(), home());
+    EXPECT_EQ(entry.exitCode, 0) << entry.out << entry.err;
+    EXPECT_THAT(entry.out + entry.err, ::testing::Not(HasSubstr("error")));
+    const CliRun metainfo = runProgram(
+        "/usr/bin/appstreamcli",
+        {"validate", "--no-net", (prefix() / "share/metainfo" / (kAppId + ".metainfo.xml")).string()},
+        folder.path(), home());
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out << metainfo.err;
+}
+
+// The MIME type as a desktop sees it: a data file by its tag at byte 1024,
+// whatever its name, and an unknown file named *.dat by its name.
+TEST_F(InstalledTreeTest, ChannelDataFilesAreRecognisedByTheirTag) {
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((prefix() / "share").string() + ":/usr/share"));
+    fs::copy_file(folder.path() / "radio.dat", folder.path() / "radio.bin");
+    std::ofstream(folder.path() / "notes.dat") << "not a channel data file";
+    const QMimeDatabase mime;
+    auto typeOf = [&](const char* name, QMimeDatabase::MatchMode mode) {
+        return mime.mimeTypeForFile(QString::fromStdString((folder.path() / name).string()), mode)
+            .name()
+            .toStdString();
+    };
+    EXPECT_EQ(typeOf("radio.bin", QMimeDatabase::MatchContent), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_EQ(typeOf("radio.dat", QMimeDatabase::MatchDefault), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_EQ(typeOf("notes.dat", QMimeDatabase::MatchExtension), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_NE(typeOf("notes.dat", QMimeDatabase::MatchContent), LOWBAND_DATA_MIME_TYPE);
+}
+
+} // namespace
+} // namespace lowband
