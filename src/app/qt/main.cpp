@@ -7,19 +7,86 @@
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
 #include "document/BackupStore.h"
+#include "lowband/Version.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QPixmap>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kHelp =
+    "Usage: lowband [OPTION]... [FILE]\n"
+    "The desktop tool of Lowband: reads, edits and writes the channels of a\n"
+    "low-VHF FM handheld radio. FILE is a channel data file to open.\n\n"
+    "Options:\n"
+    "  --grab PICTURE.png  save a picture of the main window once it is shown, and\n"
+    "                      quit\n"
+    "  -h, --help          show this help\n"
+    "  --version           show the version\n\n"
+    "Exit status: 0 success, 1 the work failed (a file, the device or the radio),\n"
+    "2 wrong command line.\n";
+
+struct DesktopCommandLine {
+    std::optional<int> exitNow; // --help, --version or a wrong command line: no window
+    QString grabFile;
+    QString file;
+};
+
+// Read before any window system is reached, so that --help and --version work
+// without a display.
+DesktopCommandLine parseCommandLine(int argc, char** argv) {
+    QCommandLineParser parser;
+    const QCommandLineOption help({"h", "help"}, "");
+    const QCommandLineOption version("version", "");
+    const QCommandLineOption grab("grab", "", "PICTURE.png");
+    parser.addOptions({help, version, grab});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    DesktopCommandLine line;
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "lowband: %s See lowband --help.\n", qPrintable(parser.errorText()));
+        line.exitNow = kExitUsage;
+    } else if (parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "lowband: Unexpected \"%s\". See lowband --help.\n",
+                     qPrintable(parser.positionalArguments().at(1)));
+        line.exitNow = kExitUsage;
+    } else if (parser.isSet(help)) {
+        std::fputs(kHelp, stdout);
+        line.exitNow = kExitSuccess;
+    } else if (parser.isSet(version)) {
+        std::printf("lowband %s\n", lowband::kVersion);
+        line.exitNow = kExitSuccess;
+    }
+    line.grabFile = parser.value(grab);
+    line.file = parser.positionalArguments().value(0);
+    return line;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    const DesktopCommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exitNow) {
+        return *commandLine.exitNow;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("lowband");
+    QApplication::setApplicationVersion(lowband::kVersion);
+    QGuiApplication::setDesktopFileName(lowband::kApplicationId);
 
     {
         lowband::SplashScreen splash;
@@ -40,13 +107,12 @@ int main(int argc, char** argv) {
     form.show();
 
     // "lowband FILE.dat": the file is the document, once the window is up.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 2 && !arguments.at(1).startsWith("--")) {
-        const std::string file = arguments.at(1).toStdString();
+    if (!commandLine.file.isEmpty()) {
+        const std::string file = commandLine.file.toStdString();
         QTimer::singleShot(0, &form, [&form, file] { form.openAtStartUp(file); });
     }
-    if (const qsizetype at = arguments.indexOf("--grab"); at >= 0 && at + 1 < arguments.size()) {
-        const QString file = arguments.at(at + 1);
+    if (!commandLine.grabFile.isEmpty()) {
+        const QString file = commandLine.grabFile;
         QTimer::singleShot(500, &form, [&form, file] {
             if (!form.grab().save(file)) {
                 qCritical("Cannot write %s", qPrintable(file));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+namespace lowband {
+
+// One option of a lowband-cli command, for the parser and for --help.
+struct CliOption {
+    std::string_view longName;  // "port" for --port; "" when there is only a short name
+    std::string_view shortName; // "o" for -o, or ""
+    std::string_view valueName; // "DEVICE"; "" for a switch
+    std::string_view description;
+    bool required = false;
+
+    // The name the option is known by: its long name, else its short one.
+    std::string_view name() const { return longName.empty() ? shortName : longName; }
+};
+
+// The options that every command has.
+inline constexpr CliOption kHelpOption{"help", "h", "", "show this help"};
+// Of the commands that talk to the radio.
+inline constexpr CliOption kPortOption{"port", "", "DEVICE",
+                                       "a serial device, or COM1..COM4 as setup.ini maps them", true};
+inline constexpr CliOption kQuietOption{"quiet", "q", "", "no progress"};
+inline constexpr CliOption kVerboseOption{"verbose", "v", "",
+                                          "every frame sent and received, on standard error"};
+
+} // namespace lowband
