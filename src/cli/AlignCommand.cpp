@@ -1,10 +1,8 @@
 #include "cli/AlignCommand.h"
 
 #include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
-#include "cli/CliEnvironment.h"
+#include "cli/RadioSession.h"
 #include "link/ReadExchange.h"
-#include "link/qt/TerminalSession.h"
 #include "settings/ServiceSetting.h"
 #include "testmode/TestChannelList.h"
 #include "testmode/TestFrames.h"
@@ -21,9 +19,6 @@
 namespace lowband {
 
 namespace {
-
-constexpr const char* kUsage = "usage: lowband-cli align --port DEVICE --item K [--channel N] [--tone T] "
-                               "[--show | --value W | --step S]";
 
 struct AlignRequest {
     std::string port;
@@ -42,65 +37,49 @@ std::optional<int> signedNumber(const std::string& text) {
     return parseWholeNumber(text);
 }
 
-std::optional<AlignRequest> parse(std::span<const std::string> args, std::ostream& err) {
+std::optional<AlignRequest> parse(const CliCommandLine& line, std::ostream& err) {
     AlignRequest request;
-    bool show = false;
+    request.port = *line.value("port");
     auto fail = [&err](const std::string& why) {
-        err << "lowband-cli align: " << why << '\n' << kUsage << std::endl;
+        cliUsageError(kAlignCommand, why, err);
         return std::nullopt;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--show") {
-            show = true;
-            continue;
-        }
-        if (name != "--port" && name != "--item" && name != "--channel" && name != "--tone" &&
-            name != "--value" && name != "--step") {
-            return fail("unexpected argument \"" + name + "\"");
-        }
-        if (i + 1 >= args.size()) {
-            return fail(name + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (name == "--port") {
-            request.port = value;
-        } else if (name == "--tone") {
-            if (!isTestTone(value)) {
-                return fail("\"" + value + "\" is not a tone of the test dialog's list (OFF, 67.0 .. 250.3)");
-            }
-            request.tone = value;
-        } else {
-            const std::optional<int> number =
-                name == "--step" ? signedNumber(value) : parseWholeNumber(value);
-            if (!number) {
-                return fail(name + " takes a whole number, not \"" + value + "\"");
-            }
-            if (name == "--item") {
-                if (*number >= kAdjustItemCount) {
-                    return fail("--item takes 0 to 8, not " + value);
-                }
-                request.item = *number;
-            } else if (name == "--channel") {
-                if (*number < 1) {
-                    return fail("--channel counts the test channel list from 1");
-                }
-                request.channel = *number;
-            } else if (name == "--value") {
-                if (*number > 255) {
-                    return fail("--value takes 0 to 255, not " + value);
-                }
-                request.targetValue = *number;
-            } else {
-                request.steps = *number;
-            }
+    auto number = [&line](std::string_view option) {
+        return option == "step" ? signedNumber(*line.value(option)) : parseWholeNumber(*line.value(option));
+    };
+    for (const std::string_view option : {"item", "channel", "value", "step"}) {
+        if (line.isSet(option) && !number(option)) {
+            return fail("--" + std::string(option) + " takes a whole number, not \"" + *line.value(option) +
+                        "\".");
         }
     }
-    if (request.port.empty() || request.item < 0) {
-        return fail("--port and --item are needed");
+    request.item = *number("item");
+    if (request.item >= kAdjustItemCount) {
+        return fail("--item takes 0 to 8, not " + *line.value("item") + ".");
     }
-    if (int(show) + int(request.targetValue.has_value()) + int(request.steps.has_value()) > 1) {
-        return fail("--show, --value and --step exclude each other");
+    if (line.isSet("channel")) {
+        request.channel = *number("channel");
+        if (request.channel < 1) {
+            return fail("--channel counts the test channel list from 1.");
+        }
+    }
+    if (const std::optional<std::string> tone = line.value("tone")) {
+        if (!isTestTone(*tone)) {
+            return fail("\"" + *tone + "\" is not a tone of the test dialog's list (OFF, 67.0 .. 250.3).");
+        }
+        request.tone = *tone;
+    }
+    if (line.isSet("value")) {
+        request.targetValue = *number("value");
+        if (*request.targetValue > 255) {
+            return fail("--value takes 0 to 255, not " + *line.value("value") + ".");
+        }
+    }
+    if (line.isSet("step")) {
+        request.steps = *number("step");
+    }
+    if (int(line.isSet("show")) + int(request.targetValue.has_value()) + int(request.steps.has_value()) > 1) {
+        return fail("--show, --value and --step exclude each other.");
     }
     return request;
 }
@@ -203,16 +182,14 @@ private:
     bool succeeded_ = false;
 };
 
-} // namespace
-
-int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::optional<AlignRequest> request = parse(args, err);
+int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+    const std::optional<AlignRequest> request = parse(line, err);
     if (!request) {
         return kExitUsage;
     }
 
     const CliEnvironment environment("align", err);
-    TerminalSession session(out, err, environment.texts(), environment.ports());
+    TerminalSession session = radioSession(line, environment, err);
     const std::string device = session.device(request->port);
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
@@ -221,7 +198,7 @@ int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
             read = std::make_unique<ReadExchange>(session.scheduler(), session.port(), image, listener);
             return read->start(device, error);
         },
-        ReadExchange::kProgressMaximum);
+        RadioImage::kBlockCount);
     if (!readOk || !read->radioWasRead()) {
         return kExitFailure;
     }
@@ -242,5 +219,30 @@ int alignCommand(std::span<const std::string> args, std::ostream& out, std::ostr
                                 err);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
+
+constexpr CliOption kAlignOptions[] = {
+    kPortOption,
+    {"item", "", "K", "the alignment value (0..8, see below)", true},
+    {"channel", "", "N", "the line of the test channel list, from 1 (default 1)"},
+    {"tone", "", "T", "the test tone: OFF (default) or 67.0 .. 250.3"},
+    {"show", "", "", "show the value and leave test mode (the default)"},
+    {"value", "", "W", "step one unit at a time to W (0..255) and store it"},
+    {"step", "", "S", "step S units, down when negative, and store the value"},
+    kQuietOption,
+    kVerboseOption,
+};
+
+} // namespace
+
+const CliCommand kAlignCommand{
+    "align",
+    "",
+    "step an alignment value of the radio in test mode and store it",
+    kAlignOptions,
+    alignCommand,
+    "The radio is read first (test mode needs its test channels and band code); then Set, Fine adjust and "
+    "Choose run as the test dialog runs them. Items: 0 frequency trim, 1 RF power, 2 battery alarm, "
+    "3 squelch tightest, 4 squelch open, 5 tone deviation wide, 6 digital-code deviation wide, 7 tone "
+    "deviation narrow, 8 digital-code deviation narrow. Values are shown as the dialog shows them, 0..255."};
 
 } // namespace lowband

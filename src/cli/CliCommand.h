@@ -1,27 +1,31 @@
 #pragma once
 
+#include "cli/CliOption.h"
+
 #include <iosfwd>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace lowband {
 
-// Exit statuses of lowband-cli.
+class CliCommandLine;
+
+// Exit statuses of all three programs.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1; // a file or the input could not be used
+inline constexpr int kExitFailure = 1; // the work failed: a file, the device or the radio
 inline constexpr int kExitUsage = 2;   // the command line itself is wrong
 
-// One subcommand: it gets the arguments after its name and writes results to
+// One subcommand: it gets its parsed command line and writes results to
 // `out`, messages to `err`.
-using CliCommandFunction = int (*)(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+using CliCommandFunction = int (*)(const CliCommandLine& line, std::ostream& out, std::ostream& err);
 
 struct CliCommand {
     std::string_view name;
-    std::string_view synopsis; // the arguments, as --help shows them
+    std::string_view operands; // "FILE", "RAW": one word per operand, all required
     std::string_view summary;
+    std::span<const CliOption> options;
     CliCommandFunction run;
-    std::string_view details = {}; // more lines for COMMAND --help
+    std::string_view details = {}; // a paragraph for COMMAND --help
 };
 
 } // namespace lowband

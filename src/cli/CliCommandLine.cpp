@@ -56,9 +56,10 @@ std::string paddedTo(std::string text, std::size_t width) {
                                    : text + std::string(width - text.size(), ' ');
 }
 
+// How a usage line names an option: by its short name when it has one.
 std::string optionCall(const CliOption& option) {
     std::string call =
-        option.longName.empty() ? "-" + std::string(option.shortName) : "--" + std::string(option.longName);
+        option.shortName.empty() ? "--" + std::string(option.longName) : "-" + std::string(option.shortName);
     if (!option.valueName.empty()) {
         call += " " + std::string(option.valueName);
     }
@@ -192,15 +193,15 @@ std::string cliCommandHelp(const CliCommand& command) {
     return help + "\n" + wrapped(kExitStatuses, 0, 0);
 }
 
-std::string cliOverviewHelp(std::span<const CliCommand> commands) {
+std::string cliOverviewHelp(std::span<const CliCommand* const> commands) {
     std::string help = "Usage: lowband-cli COMMAND [OPTION]... [ARGUMENT]...\n"
                        "       lowband-cli help COMMAND    the options of COMMAND\n"
                        "       lowband-cli --version\n\n"
                        "Commands:\n";
-    constexpr std::size_t kSummaryColumn = 14;
-    for (const CliCommand& command : commands) {
-        help += paddedTo("  " + std::string(command.name), kSummaryColumn) +
-                wrapped(command.summary, kSummaryColumn, kSummaryColumn);
+    constexpr std::size_t kSummaryColumn = 15;
+    for (const CliCommand* command : commands) {
+        help += paddedTo("  " + std::string(command->name), kSummaryColumn) +
+                wrapped(command->summary, kSummaryColumn, kSummaryColumn);
     }
     return help + "\n" + wrapped(kExitStatuses, 0, 0);
 }

@@ -46,6 +46,6 @@ int cliUsageError(const CliCommand& command, std::string_view why, std::ostream&
 // of at most kHelpWidth columns.
 inline constexpr std::size_t kHelpWidth = 80;
 std::string cliCommandHelp(const CliCommand& command);
-std::string cliOverviewHelp(std::span<const CliCommand> commands);
+std::string cliOverviewHelp(std::span<const CliCommand* const> commands);
 
 } // namespace lowband

@@ -8,7 +8,7 @@
 namespace lowband {
 
 // Every subcommand, in the order --help lists them.
-std::span<const CliCommand> cliCommands();
+std::span<const CliCommand* const> cliCommands();
 
 const CliCommand* findCliCommand(std::string_view name);
 

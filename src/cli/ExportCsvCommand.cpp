@@ -1,7 +1,6 @@
 #include "cli/ExportCsvCommand.h"
 
-#include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChirpCsv.h"
 
@@ -9,18 +8,17 @@
 
 namespace lowband {
 
-int exportCsvCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto files = parseInputAndOutput(args, "export-csv", "FILE -o OUT.csv", err);
-    if (!files) {
-        return kExitUsage;
-    }
+namespace {
+
+int exportCsvCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    const std::string& input = line.operands()[0];
+    const std::string output = *line.value("output");
     try {
-        const ChirpCsvExport exported = exportChirpCsv(ChannelDataFile::load(files->input));
-        writeFileAtomically(
-            files->output,
-            std::span(reinterpret_cast<const std::uint8_t*>(exported.text.data()), exported.text.size()));
+        const ChirpCsvExport exported = exportChirpCsv(ChannelDataFile::load(input));
+        writeFileAtomically(output, std::span(reinterpret_cast<const std::uint8_t*>(exported.text.data()),
+                                              exported.text.size()));
         for (const std::string& channel : exported.notExported) {
-            err << "lowband-cli export-csv: \"" << files->input << "\" " << channel << "\n";
+            err << "lowband-cli export-csv: \"" << input << "\" " << channel << "\n";
         }
     } catch (const DataFileError& error) {
         err << "lowband-cli export-csv: " << error.what() << "\n";
@@ -28,5 +26,15 @@ int exportCsvCommand(std::span<const std::string> args, std::ostream&, std::ostr
     }
     return kExitSuccess;
 }
+
+constexpr CliOption kExportCsvOptions[] = {
+    {"output", "o", "OUT.csv", "the CSV to write", true},
+};
+
+} // namespace
+
+const CliCommand kExportCsvCommand{"export-csv", "FILE",
+                                   "write the channels of a channel data file as a CHIRP CSV",
+                                   kExportCsvOptions, exportCsvCommand};
 
 } // namespace lowband

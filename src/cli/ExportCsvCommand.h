@@ -1,13 +1,11 @@
 #pragma once
 
-#include <iosfwd>
-#include <span>
-#include <string>
+#include "cli/CliCommand.h"
 
 namespace lowband {
 
 // lowband-cli export-csv FILE -o OUT.csv: the programmed channels in CHIRP's
 // CSV layout; channels with no CSV form are listed on err.
-int exportCsvCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+extern const CliCommand kExportCsvCommand;
 
 } // namespace lowband

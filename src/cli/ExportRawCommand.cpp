@@ -1,25 +1,32 @@
 #include "cli/ExportRawCommand.h"
 
-#include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "files/ChannelDataFile.h"
 
 #include <ostream>
 
 namespace lowband {
 
-int exportRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto files = parseInputAndOutput(args, "export-raw", "FILE -o RAW", err);
-    if (!files) {
-        return kExitUsage;
-    }
+namespace {
+
+int exportRawCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     try {
-        ChannelDataFile::saveRaw(files->output, ChannelDataFile::load(files->input));
+        ChannelDataFile::saveRaw(*line.value("output"), ChannelDataFile::load(line.operands()[0]));
     } catch (const DataFileError& error) {
         err << "lowband-cli export-raw: " << error.what() << "\n";
         return kExitFailure;
     }
     return kExitSuccess;
 }
+
+constexpr CliOption kExportRawOptions[] = {
+    {"output", "o", "RAW", "the raw dump to write", true},
+};
+
+} // namespace
+
+const CliCommand kExportRawCommand{"export-raw", "FILE",
+                                   "take the raw 1024-byte memory dump out of a channel data file",
+                                   kExportRawOptions, exportRawCommand};
 
 } // namespace lowband

@@ -1,6 +1,6 @@
 #include "cli/ImportCsvCommand.h"
 
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelListText.h"
@@ -11,16 +11,10 @@
 
 namespace lowband {
 
-const char* const kImportCsvCommandDetails =
-    "\nEvery value is taken as typing it into the channel table takes it (snapped to the raster, one of\n"
-    "the tone choices). A row whose frequency lies outside the band, or that the table cannot take,\n"
-    "is skipped and listed; so is a Location outside 1..16. Channels no row names are empty.\n"
-    "  --base FILE  settings, test frequencies and alignment values from FILE (default: a new image)\n"
-    "  --band B     the band M1..M6 the channels must fit (default: the base's, else M1)\n";
+namespace {
 
-int importCsvCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const auto parsed =
-        parseImportArguments(args, "import-csv", "IN.csv -o FILE [--base FILE] [--band B]", true, err);
+int importCsvCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+    const auto parsed = importArguments(line, kImportCsvCommand, err);
     if (!parsed) {
         return kExitUsage;
     }
@@ -53,5 +47,23 @@ int importCsvCommand(std::span<const std::string> args, std::ostream& out, std::
     }
     return kExitSuccess;
 }
+
+constexpr CliOption kImportCsvOptions[] = {
+    {"output", "o", "FILE", "the channel data file to write", true},
+    {"base", "", "FILE", "settings, test frequencies and alignment values from FILE (default: a new image)"},
+    {"band", "", "B", "the band M1..M6 the channels must fit (default: the base's, else M1)"},
+};
+
+} // namespace
+
+const CliCommand kImportCsvCommand{
+    "import-csv",
+    "IN.csv",
+    "make a channel data file from a CHIRP CSV, with the channel table's rules",
+    kImportCsvOptions,
+    importCsvCommand,
+    "Every value is taken as typing it into the channel table takes it (snapped to the raster, one of the "
+    "tone choices). A row whose frequency lies outside the band, or that the table cannot take, is skipped "
+    "and listed; so is a Location outside 1..16. Channels no row names are empty."};
 
 } // namespace lowband

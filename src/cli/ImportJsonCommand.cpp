@@ -1,7 +1,7 @@
 #include "cli/ImportJsonCommand.h"
 
 #include "cli/ChannelJsonText.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelListText.h"
@@ -12,14 +12,10 @@
 
 namespace lowband {
 
-const char* const kImportJsonCommandDetails =
-    "\nThe values are taken in the form show --json writes them and stored as opening a file with them\n"
-    "would show them; what the document leaves out comes from the base.\n"
-    "  --base FILE  the image the document is stored into (default: a new image of the document's band)\n";
+namespace {
 
-int importJsonCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto parsed =
-        parseImportArguments(args, "import-json", "IN.json -o FILE [--base FILE]", false, err);
+int importJsonCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    const auto parsed = importArguments(line, kImportJsonCommand, err);
     if (!parsed) {
         return kExitUsage;
     }
@@ -45,5 +41,22 @@ int importJsonCommand(std::span<const std::string> args, std::ostream&, std::ost
     }
     return kExitFailure;
 }
+
+constexpr CliOption kImportJsonOptions[] = {
+    {"output", "o", "FILE", "the channel data file to write", true},
+    {"base", "", "FILE",
+     "the image the document is stored into (default: a new image of the document's band)"},
+};
+
+} // namespace
+
+const CliCommand kImportJsonCommand{
+    "import-json",
+    "IN.json",
+    "make a channel data file from the channel document of show --json",
+    kImportJsonOptions,
+    importJsonCommand,
+    "The values are taken in the form show --json writes them and stored as opening a file with them would "
+    "show them; what the document leaves out comes from the base."};
 
 } // namespace lowband

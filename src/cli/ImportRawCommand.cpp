@@ -1,25 +1,32 @@
 #include "cli/ImportRawCommand.h"
 
-#include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "files/ChannelDataFile.h"
 
 #include <ostream>
 
 namespace lowband {
 
-int importRawCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const auto files = parseInputAndOutput(args, "import-raw", "RAW -o FILE", err);
-    if (!files) {
-        return kExitUsage;
-    }
+namespace {
+
+int importRawCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     try {
-        ChannelDataFile::save(files->output, ChannelDataFile::loadRaw(files->input));
+        ChannelDataFile::save(*line.value("output"), ChannelDataFile::loadRaw(line.operands()[0]));
     } catch (const DataFileError& error) {
         err << "lowband-cli import-raw: " << error.what() << "\n";
         return kExitFailure;
     }
     return kExitSuccess;
 }
+
+constexpr CliOption kImportRawOptions[] = {
+    {"output", "o", "FILE", "the channel data file to write", true},
+};
+
+} // namespace
+
+const CliCommand kImportRawCommand{"import-raw", "RAW",
+                                   "wrap a raw 1024-byte memory dump into a channel data file",
+                                   kImportRawOptions, importRawCommand};
 
 } // namespace lowband

@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "files/PrintJob.h"
@@ -24,7 +25,6 @@ namespace lowband {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lowband-cli print FILE --pdf OUT.pdf [--dpi N] [--language NAME]\n";
 constexpr int kDefaultDpi = 600;
 // The page is laid out in printer pixels: below 72 dpi its 10-point text has
 // no legible size.
@@ -38,34 +38,18 @@ struct PrintOptions {
     std::optional<std::string> language; // setup.ini's when not given
 };
 
-std::optional<PrintOptions> parse(std::span<const std::string> args, std::ostream& err) {
-    PrintOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--pdf" && hasValue) {
-            options.pdf = args[++i];
-        } else if (arg == "--language" && hasValue) {
-            options.language = args[++i];
-        } else if (arg == "--dpi" && hasValue) {
-            const std::string& value = args[++i];
-            const std::optional<int> dpi = parseWholeNumber(value);
-            if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
-                err << "lowband-cli print: --dpi wants a whole number from " << kMinDpi << " to " << kMaxDpi
-                    << ", not \"" << value << "\"\n";
-                return std::nullopt;
-            }
-            options.dpi = *dpi;
-        } else if (!arg.starts_with("--") && options.file.empty()) {
-            options.file = arg;
-        } else {
-            err << "lowband-cli print: unexpected \"" << arg << "\"\n" << kUsage;
+std::optional<PrintOptions> parse(const CliCommandLine& line, const CliCommand& command, std::ostream& err) {
+    PrintOptions options{line.operands()[0], *line.value("pdf"), kDefaultDpi, line.value("language")};
+    if (const std::optional<std::string> value = line.value("dpi")) {
+        const std::optional<int> dpi = parseWholeNumber(*value);
+        if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
+            cliUsageError(command,
+                          "--dpi wants a whole number from " + std::to_string(kMinDpi) + " to " +
+                              std::to_string(kMaxDpi) + ", not \"" + *value + "\".",
+                          err);
             return std::nullopt;
         }
-    }
-    if (options.file.empty() || options.pdf.empty()) {
-        err << kUsage;
-        return std::nullopt;
+        options.dpi = *dpi;
     }
     return options;
 }
@@ -91,10 +75,8 @@ void giveUsualPermissions(const QString& path) {
     ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
 }
 
-} // namespace
-
-int printCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const std::optional<PrintOptions> options = parse(args, err);
+int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    const std::optional<PrintOptions> options = parse(line, kPrintCommand, err);
     if (!options) {
         return kExitUsage;
     }
@@ -136,10 +118,15 @@ int printCommand(std::span<const std::string> args, std::ostream&, std::ostream&
     return kExitSuccess;
 }
 
-const char* const kPrintCommandDetails =
-    "  --pdf OUT.pdf    the PDF to write; an existing one is replaced only by a finished printout\n"
-    "  --dpi N          printer resolution in dots per inch, 72 to 4800 (default 600)\n"
-    "  --language NAME  language file of the labels, beside the program (default: setup.ini's language,\n"
-    "                   else english)\n";
+constexpr CliOption kPrintOptions[] = {
+    {"pdf", "", "OUT.pdf", "the PDF to write; an existing one is replaced only by a finished printout", true},
+    {"dpi", "", "N", "printer resolution in dots per inch, 72 to 4800 (default 600)"},
+    {"language", "", "NAME", "the language file of the labels (default: setup.ini's language, else english)"},
+};
+
+} // namespace
+
+const CliCommand kPrintCommand{"print", "FILE", "print the channel list into a PDF", kPrintOptions,
+                               printCommand};
 
 } // namespace lowband

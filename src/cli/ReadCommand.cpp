@@ -1,8 +1,6 @@
 #include "cli/ReadCommand.h"
 
-#include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
-#include "cli/CliEnvironment.h"
+#include "cli/RadioSession.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
@@ -14,16 +12,8 @@ namespace lowband {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lowband-cli read --port DEVICE -o FILE";
-
-} // namespace
-
-int readCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::optional<PortAndFile> arguments = parsePortAndFile(args, "read", "-o", kUsage, err);
-    if (!arguments) {
-        return kExitUsage;
-    }
-    const std::string& file = arguments->file;
+int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+    const std::string file = *line.value("output");
     // Found out before the radio is read, not after.
     const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
     if (!std::filesystem::is_directory(folder)) {
@@ -33,15 +23,15 @@ int readCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     }
 
     const CliEnvironment environment("read", err);
-    TerminalSession session(out, err, environment.texts(), environment.ports());
+    TerminalSession session = radioSession(line, environment, err);
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
     const bool ok = session.run(
         [&](ExchangeListener& listener, SerialOpenError& error) {
             read = std::make_unique<ReadExchange>(session.scheduler(), session.port(), image, listener);
-            return read->start(session.device(arguments->port), error);
+            return read->start(session.device(*line.value("port")), error);
         },
-        ReadExchange::kProgressMaximum);
+        RadioImage::kBlockCount);
     if (!ok) {
         return kExitFailure;
     }
@@ -54,5 +44,17 @@ int readCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     out << file << std::endl;
     return kExitSuccess;
 }
+
+constexpr CliOption kReadOptions[] = {
+    kPortOption,
+    {"output", "o", "FILE", "the channel data file to write", true},
+    kQuietOption,
+    kVerboseOption,
+};
+
+} // namespace
+
+const CliCommand kReadCommand{"read", "", "read the radio into a channel data file", kReadOptions,
+                              readCommand};
 
 } // namespace lowband

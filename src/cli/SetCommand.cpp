@@ -1,7 +1,8 @@
 #include "cli/SetCommand.h"
 
 #include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
+#include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ChannelTableEditor.h"
@@ -19,26 +20,7 @@
 
 namespace lowband {
 
-const char* const kSetCommandDetails =
-    "\nEdits, applied in the order given:\n"
-    "  --band M1..M6        change the band: the table is emptied, the settings go back to their\n"
-    "                       defaults and the test frequencies become the band's defaults\n"
-    "  --channel N          the channel (1..16) the channel options after it edit\n"
-    "  --rx F, --tx F       receive or transmit frequency in MHz, typed as into the table: it is\n"
-    "                       snapped to the channel raster, and a value outside the band gets the\n"
-    "                       table's replacement and a notice on standard error; --rx \"\" empties\n"
-    "                       the channel\n"
-    "  --rx-tone T, --tx-tone T   one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I\n"
-    "  --busy YES|NO, --shift YES|NO\n"
-    "  --clear N            empty channel N\n"
-    "  --tot I, --beep I, --squelch I, --monitor I, --battery-save I, --wn I\n"
-    "                       a function setting by item index (see lowband-cli show)\n"
-    "  --new                start from the tool's start-up state instead of reading FILE\n";
-
 namespace {
-
-constexpr const char* kUsage =
-    "usage: lowband-cli set FILE [--new] [EDITS...]; lowband-cli set --help lists the edits\n";
 
 // A refused edit or file; the message says which and why.
 class SetRefused : public std::runtime_error {
@@ -105,8 +87,8 @@ int channelNumber(const Edit& edit) {
 // The screen and image of the file, edited as the main window edits them.
 class SetSession {
 public:
-    SetSession(const RadioImage& image, bool fresh, std::ostream& err)
-        : image_(image), editor_(screen_, bandLowEdgeText_), err_(err) {
+    SetSession(const RadioImage& image, bool fresh, const LanguageTexts& texts, std::ostream& err)
+        : image_(image), editor_(screen_, bandLowEdgeText_), texts_(texts), err_(err) {
         if (!fresh) {
             showImage(image_, screen_);
         }
@@ -198,10 +180,10 @@ private:
             throw SetRefused(result.error);
         }
         if (result.outOfBand) {
-            err_ << "lowband-cli set: " << LanguageTexts::defaultText("OverFrenq") << ": " << where << " "
-                 << edit.value << " is outside " << screen_.bandText << "; channel " << row_
-                 << " now has receive " << screen_.table.cell(ChannelTable::kRx, row_) << ", transmit "
-                 << screen_.table.cell(ChannelTable::kTx, row_) << "\n";
+            err_ << "lowband-cli set: " << texts_.text("OverFrenq") << " (" << where << " " << edit.value
+                 << " is outside " << screen_.bandText << "; channel " << row_ << " now has receive "
+                 << screen_.table.cell(ChannelTable::kRx, row_) << ", transmit "
+                 << screen_.table.cell(ChannelTable::kTx, row_) << ")\n";
         }
     }
 
@@ -219,39 +201,24 @@ private:
     RadioImage image_;
     std::string bandLowEdgeText_{kInitialBandLowEdgeText};
     ChannelTableEditor editor_;
+    const LanguageTexts& texts_;
     std::ostream& err_;
     int row_ = 0; // the channel of --channel; 0 before the first
 };
 
-} // namespace
-
-int setCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    std::string file;
-    bool fresh = false;
+int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    const std::string& file = line.operands()[0];
+    const bool fresh = line.isSet("new");
     std::vector<Edit> edits;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (const CliCommandLine::GivenOption& given : line.given()) {
         const auto option =
             std::find_if(std::begin(kEditOptions), std::end(kEditOptions),
-                         [&](const EditOption& candidate) { return candidate.option == arg; });
-        if (option != std::end(kEditOptions) && i + 1 < args.size()) {
-            edits.push_back({&*option, args[++i]});
-        } else if (option != std::end(kEditOptions)) {
-            err << "lowband-cli set: " << arg << " needs a value\n" << kUsage;
-            return kExitUsage;
-        } else if (arg == "--new") {
-            fresh = true;
-        } else if (!arg.starts_with("-") && file.empty()) {
-            file = arg;
-        } else {
-            err << "lowband-cli set: unexpected " << inQuotes(arg) << "\n" << kUsage;
-            return kExitUsage;
+                         [&](const EditOption& candidate) { return candidate.option == "--" + given.name; });
+        if (option != std::end(kEditOptions)) {
+            edits.push_back({&*option, given.value});
         }
     }
-    if (file.empty()) {
-        err << kUsage;
-        return kExitUsage;
-    }
+    const LanguageTexts texts = CliEnvironment("set", err).texts();
     try {
         RadioImage image;
         if (fresh) {
@@ -259,7 +226,7 @@ int setCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
         } else {
             image = ChannelDataFile::load(file);
         }
-        SetSession session(image, fresh, err);
+        SetSession session(image, fresh, texts, err);
         for (const Edit& edit : edits) {
             session.apply(edit);
         }
@@ -273,5 +240,34 @@ int setCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
     }
     return kExitSuccess;
 }
+
+constexpr CliOption kSetOptions[] = {
+    {"band", "", "M1..M6",
+     "change the band: the table is emptied, the settings go back to their defaults and the test "
+     "frequencies become the band's defaults"},
+    {"channel", "", "N", "the channel (1..16) that the channel options after it edit"},
+    {"rx", "", "F",
+     "receive frequency in MHz, typed as into the table: it is snapped to the channel raster, and a "
+     "value outside the band gets the table's replacement and a notice; --rx \"\" empties the channel"},
+    {"tx", "", "F", "transmit frequency in MHz, as --rx"},
+    {"rx-tone", "", "T", "receive tone, one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I"},
+    {"tx-tone", "", "T", "transmit tone, as --rx-tone"},
+    {"busy", "", "YES|NO", "the channel's busy option"},
+    {"shift", "", "YES|NO", "the channel's shift option"},
+    {"clear", "", "N", "empty channel N"},
+    {"tot", "", "I", "the time-out timer by item index (see lowband-cli show)"},
+    {"beep", "", "I", "the beep by item index"},
+    {"squelch", "", "I", "the squelch level by item index"},
+    {"monitor", "", "I", "the monitor mode by item index"},
+    {"battery-save", "", "I", "the battery save by item index"},
+    {"wn", "", "I", "wide or narrow channels by item index"},
+    {"new", "", "", "start from the tool's start-up state instead of reading FILE"},
+};
+
+} // namespace
+
+const CliCommand kSetCommand{
+    "set",       "FILE",     "edit a channel data file with the channel table's rules",
+    kSetOptions, setCommand, "The edits are applied in the order given."};
 
 } // namespace lowband

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <iosfwd>
-#include <span>
-#include <string>
+#include "cli/CliCommand.h"
 
 namespace lowband {
 
@@ -10,9 +8,6 @@ namespace lowband {
 // tool does, with --new), applies the edits in order as the channel table
 // applies typing, builds the image and saves the file atomically. Any refused
 // edit leaves the file as it was.
-int setCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-
-// The option list for --help.
-extern const char* const kSetCommandDetails;
+extern const CliCommand kSetCommand;
 
 } // namespace lowband

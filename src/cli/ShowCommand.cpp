@@ -1,7 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/ChannelJsonText.h"
-#include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelJson.h"
@@ -16,8 +16,6 @@
 
 namespace lowband {
 namespace {
-
-constexpr const char* kUsage = "usage: lowband-cli show FILE [--json] [--language NAME]\n";
 
 struct ChannelField {
     const char* heading;
@@ -66,29 +64,10 @@ void PrintText(const ScreenModel& screen, std::uint8_t bandCode, const LanguageT
     }
 }
 
-} // namespace
-
-int showCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    std::string file;
-    bool json = false;
-    std::optional<std::string> language; // setup.ini's when not given
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--json" && !json) {
-            json = true;
-        } else if (arg == "--language" && i + 1 < args.size() && !language) {
-            language = args[++i];
-        } else if (!arg.starts_with("-") && file.empty()) {
-            file = arg;
-        } else {
-            err << "lowband-cli show: unexpected \"" << arg << "\"\n" << kUsage;
-            return kExitUsage;
-        }
-    }
-    if (file.empty()) {
-        err << kUsage;
-        return kExitUsage;
-    }
+int showCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+    const std::string& file = line.operands()[0];
+    const bool json = line.isSet("json");
+    const std::optional<std::string> language = line.value("language"); // setup.ini's when not given
     RadioImage image;
     try {
         image = ChannelDataFile::load(file);
@@ -108,9 +87,15 @@ int showCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     return kExitSuccess;
 }
 
-const char* const kShowCommandDetails =
-    "  --json           the channel document (format lowband-channels/1, docs/channel-json.md)\n"
-    "  --language NAME  language file of the settings' item texts, beside the program\n"
-    "                   (default: setup.ini's language, else english)\n";
+constexpr CliOption kShowOptions[] = {
+    {"json", "", "", "the channel document (format lowband-channels/1, docs/channel-json.md)"},
+    {"language", "", "NAME",
+     "the language file of the settings' item texts (default: setup.ini's language, else english)"},
+};
+
+} // namespace
+
+const CliCommand kShowCommand{"show", "FILE", "print the band, channels and settings of a channel data file",
+                              kShowOptions, showCommand};
 
 } // namespace lowband

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <iosfwd>
-#include <span>
-#include <string>
+#include "cli/CliCommand.h"
 
 namespace lowband {
 
 // lowband-cli show FILE [--json] [--language NAME]: what the main window shows
 // after opening the file: the band, the 16 channel rows and the six settings,
 // the settings' items in the texts of the language.
-int showCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-
-// The option list for --help.
-extern const char* const kShowCommandDetails;
+extern const CliCommand kShowCommand;
 
 } // namespace lowband

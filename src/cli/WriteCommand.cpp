@@ -1,8 +1,6 @@
 #include "cli/WriteCommand.h"
 
-#include "cli/CliArguments.h"
-#include "cli/CliCommand.h"
-#include "cli/CliEnvironment.h"
+#include "cli/RadioSession.h"
 #include "files/ChannelDataFile.h"
 #include "link/WriteExchange.h"
 #include "link/qt/TerminalSession.h"
@@ -14,19 +12,11 @@ namespace lowband {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lowband-cli write --port DEVICE FILE";
-
-} // namespace
-
-int writeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::optional<PortAndFile> arguments = parsePortAndFile(args, "write", "", kUsage, err);
-    if (!arguments) {
-        return kExitUsage;
-    }
-    const std::string& file = arguments->file;
+int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    const std::string& file = line.operands()[0];
 
     const CliEnvironment environment("write", err);
-    TerminalSession session(out, err, environment.texts(), environment.ports());
+    TerminalSession session = radioSession(line, environment, err);
     RadioImage image;
     try {
         image = ChannelDataFile::load(file);
@@ -53,10 +43,17 @@ int writeCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     const bool ok = session.run(
         [&](ExchangeListener& listener, SerialOpenError& error) {
             write = std::make_unique<WriteExchange>(session.scheduler(), session.port(), listener);
-            return write->start(session.device(arguments->port), image, error);
+            return write->start(session.device(*line.value("port")), image, error);
         },
-        WriteExchange::kProgressMaximum);
+        RadioImage::kLastWrittenBlock + 1);
     return ok ? kExitSuccess : kExitFailure;
 }
+
+constexpr CliOption kWriteOptions[] = {kPortOption, kQuietOption, kVerboseOption};
+
+} // namespace
+
+const CliCommand kWriteCommand{"write", "FILE", "write a channel data file into the radio (blocks 0..122)",
+                               kWriteOptions, writeCommand};
 
 } // namespace lowband

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <iosfwd>
-#include <span>
-#include <string>
+#include "cli/CliCommand.h"
 
 namespace lowband {
 
@@ -11,6 +9,6 @@ namespace lowband {
 // as the Write command does, and writes blocks 0..122 into the radio over
 // DEVICE (a device path, or COM1..COM4 as setup.ini maps them). Exit status 0
 // only when the radio has taken every block.
-int writeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+extern const CliCommand kWriteCommand;
 
 } // namespace lowband

@@ -1,23 +1,48 @@
 #include "link/TerminalExchangeListener.h"
 
+#include <algorithm>
+
 namespace lowband {
 
-void TerminalExchangeListener::exchangeProgress(const std::string& textKey, int number, int position) {
+// The exchanges' number is the count of blocks done (a write also reports its
+// opening with 0); the read's last block comes with its end, so success
+// completes the count.
+void TerminalExchangeListener::exchangeProgress(const std::string& textKey, int number, int) {
+    label_ = texts_.text(textKey);
+    showProgress(std::clamp(number, 0, blockCount_));
+}
+
+void TerminalExchangeListener::showProgress(int blocksDone) {
+    if (blocksDone == blocksDone_) {
+        return;
+    }
+    blocksDone_ = blocksDone;
+    if (style_ == ProgressStyle::Silent ||
+        (style_ == ProgressStyle::Lines && blocksDone_ % kBlocksPerLine != 0 && blocksDone_ != blockCount_)) {
+        return;
+    }
     // The window's label runs text and number together; a terminal line reads
     // better with a space between them.
-    const std::string label = texts_.text(textKey);
-    const char* gap = !label.empty() && label.back() != ' ' ? " " : "";
-    out_ << '\r' << label << gap << number << "  [" << position << '/' << progressMaximum_ << ']'
-         << std::flush;
-    progressShown_ = true;
+    const char* gap = !label_.empty() && label_.back() != ' ' ? " " : "";
+    if (style_ == ProgressStyle::InPlace) {
+        err_ << '\r';
+    }
+    err_ << label_ << gap << blocksDone_ << '/' << blockCount_;
+    if (style_ == ProgressStyle::InPlace) {
+        lineOpen_ = true;
+        err_ << std::flush;
+    } else {
+        err_ << std::endl;
+    }
 }
 
 // Nothing is locked in a terminal.
 void TerminalExchangeListener::exchangeReleased() {}
 
 void TerminalExchangeListener::exchangeSucceeded() {
+    showProgress(blockCount_);
     endProgressLine();
-    out_ << texts_.text("MsgoperatingSuccess") << std::endl;
+    err_ << texts_.text("MsgoperatingSuccess") << std::endl;
     succeeded_ = true;
     end();
 }
@@ -33,9 +58,9 @@ void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
 }
 
 void TerminalExchangeListener::endProgressLine() {
-    if (progressShown_) {
-        out_ << '\n';
-        progressShown_ = false;
+    if (lineOpen_) {
+        err_ << '\n';
+        lineOpen_ = false;
     }
 }
 

@@ -8,13 +8,23 @@
 
 namespace lowband {
 
-// Reports an exchange in a terminal: one progress line rewritten in place,
-// then the success text, or the failure text and its cause.
+// How a terminal shows the progress of an exchange, on standard error.
+enum class ProgressStyle {
+    Silent,  // asked for quiet
+    InPlace, // one line drawn again and again: standard error is a terminal
+    Lines,   // a line every kBlocksPerLine blocks and at the end: a file or a pipe
+};
+
+// Reports an exchange in a terminal: the progress as "<label> n/total", n
+// counting the blocks done from 1 to blockCount, then the success text, or the
+// failure text and its cause, all on `err`.
 class TerminalExchangeListener : public ExchangeListener {
 public:
-    TerminalExchangeListener(const LanguageTexts& texts, std::ostream& out, std::ostream& err,
-                             int progressMaximum)
-        : texts_(texts), out_(out), err_(err), progressMaximum_(progressMaximum) {}
+    static constexpr int kBlocksPerLine = 16;
+
+    TerminalExchangeListener(const LanguageTexts& texts, std::ostream& err, ProgressStyle style,
+                             int blockCount)
+        : texts_(texts), err_(err), style_(style), blockCount_(blockCount) {}
 
     // Runs when the success or failure has been told; the exchange finishes
     // its step after it returns.
@@ -29,14 +39,17 @@ public:
     void exchangeFailed(const ExchangeFailure& failure) override;
 
 private:
+    void showProgress(int blocksDone);
     void endProgressLine();
     void end();
 
     const LanguageTexts& texts_;
-    std::ostream& out_;
     std::ostream& err_;
-    int progressMaximum_;
-    bool progressShown_ = false;
+    ProgressStyle style_;
+    int blockCount_;
+    std::string label_;
+    int blocksDone_ = 0;    // as last told
+    bool lineOpen_ = false; // an in-place line waits for its end
     bool ended_ = false;
     bool succeeded_ = false;
 };

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::runCli;
+using ::testing::StartsWith;
 
 class ChannelListCliTest : public ::testing::Test {
 protected:
@@ -179,12 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import-csv", "in.txt"},
                     "",
                     2,
-                    "usage: lowband-cli import-csv IN.csv -o FILE [--base FILE] [--band B]"},
+                    "lowband-cli import-csv: -o FILE is missing. See lowband-cli help import-csv.\n"},
         FailureCase{"JsonTakesNoBand",
                     {"import-json", "in.txt", "-o", "out.dat", "--band", "M1"},
                     "",
                     2,
-                    "unexpected \"--band\""},
+                    "lowband-cli import-json: Unknown option 'band'. See lowband-cli help import-json.\n"},
         FailureCase{"JsonBroken",
                     {"import-json", "in.txt", "-o", "out.dat"},
                     "{\"format\": ",
@@ -228,12 +229,17 @@ TEST_F(ChannelListCliTest, AJsonWithMembersOfTheWrongKindListsEveryOne) {
 
 TEST_F(ChannelListCliTest, HelpListsTheChannelListCommands) {
     const auto help = run({"--help"});
-    for (const char* line :
-         {"  export-csv FILE -o OUT.csv", "  import-csv IN.csv -o FILE [--base FILE] [--band B]",
-          "  import-json IN.json -o FILE [--base FILE]"}) {
-        EXPECT_THAT(help.out, HasSubstr(line));
+    for (const char* name : {"\n  export-csv ", "\n  import-csv ", "\n  import-json "}) {
+        EXPECT_THAT(help.out, HasSubstr(name));
     }
-    EXPECT_THAT(run({"import-csv", "--help"}).out, HasSubstr("--band B"));
+    EXPECT_THAT(run({"help", "export-csv"}).out,
+                StartsWith("Usage: lowband-cli export-csv FILE -o OUT.csv\n"));
+    EXPECT_THAT(run({"help", "import-json"}).out,
+                StartsWith("Usage: lowband-cli import-json IN.json -o FILE [OPTION]...\n"));
+    const auto importCsv = run({"import-csv", "--help"}).out;
+    EXPECT_THAT(importCsv, StartsWith("Usage: lowband-cli import-csv IN.csv -o FILE [OPTION]...\n"));
+    EXPECT_THAT(importCsv, HasSubstr("--band B"));
+    EXPECT_THAT(importCsv, HasSubstr("--base FILE"));
 }
 
 } // namespace

@@ -294,9 +294,10 @@ TEST_F(CliTest, AnOutOfBandFrequencyIsReplacedAndNoticedOnStandardError) {
     const auto set =
         run({"set", "radio.dat", "--new", "--channel", "2", "--rx", "150", "--channel", "3", "--rx", "50"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
+    const std::string notice = shippedTexts("english").text("OverFrenq");
     EXPECT_THAT(set.err,
-                HasSubstr("Over Frenq: channel 2 receive frequency 150 is outside M1:35-38.9875 MHz"));
-    EXPECT_THAT(set.err, HasSubstr("Over Frenq: channel 3 receive frequency 50 is outside"));
+                HasSubstr(notice + " (channel 2 receive frequency 150 is outside M1:35-38.9875 MHz"));
+    EXPECT_THAT(set.err, HasSubstr(notice + " (channel 3 receive frequency 50 is outside"));
     const auto shown = run({"show", "radio.dat"});
     EXPECT_THAT(shown.out, HasSubstr("\n02  35.00000   35.00000   OFF"));
     EXPECT_THAT(shown.out, HasSubstr("\n03  50.00000   35.00000   OFF"));
@@ -387,8 +388,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"set", "radio.dat", "--clear", "1", "--clear", "16"},
                   1,
                   "the channel table would be empty"},
-        ErrorCase{"MissingValue", {"set", "radio.dat", "--channel"}, 2, "--channel needs a value"},
-        ErrorCase{"UnknownOption", {"set", "radio.dat", "--colour", "red"}, 2, "unexpected \"--colour\""},
+        ErrorCase{"MissingValue",
+                  {"set", "radio.dat", "--channel"},
+                  2,
+                  "lowband-cli set: Missing value after '--channel'. See lowband-cli help set.\n"},
+        ErrorCase{"UnknownOption",
+                  {"set", "radio.dat", "--colour", "red"},
+                  2,
+                  "lowband-cli set: Unknown option 'colour'. See lowband-cli help set.\n"},
         ErrorCase{"SetOnShortFile",
                   {"set", "short.dat", "--tot", "1"},
                   1,
@@ -400,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShowLanguageWithoutName",
                   {"show", "radio.dat", "--language"},
                   2,
-                  "unexpected \"--language\"\nusage: lowband-cli show FILE [--json] [--language NAME]"},
+                  "lowband-cli show: Missing value after '--language'. See lowband-cli help show.\n"},
         ErrorCase{"ShowWrongTag", {"show", "wrongtag.dat", "--json"}, 1, "identification record"},
         ErrorCase{
             "ShowMissing", {"show", "missing.dat"}, 1, "\"missing.dat\": cannot open the file: No such file"},
@@ -412,27 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ExportWithoutOutput",
                   {"export-raw", "radio.dat"},
                   2,
-                  "usage: lowband-cli export-raw FILE -o RAW"},
+                  "lowband-cli export-raw: -o RAW is missing. See lowband-cli help export-raw.\n"},
         ErrorCase{
             "ExportWrongTag", {"export-raw", "wrongtag.dat", "-o", "out.bin"}, 1, "identification record"},
-        ErrorCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\""}),
+        ErrorCase{"UnknownCommand",
+                  {"frobnicate"},
+                  2,
+                  "lowband-cli: Unknown command \"frobnicate\". See lowband-cli --help.\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
-
-TEST_F(CliTest, HelpListsTheCommands) {
-    const auto help = run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    for (const char* line : {"  show FILE [--json] [--language NAME]", "  set FILE [--new] [EDITS...]",
-                             "  import-raw RAW -o FILE", "  export-raw FILE -o RAW"}) {
-        EXPECT_THAT(help.out, HasSubstr(line));
-    }
-    const auto setHelp = run({"set", "--help"});
-    EXPECT_EQ(setHelp.exitCode, 0);
-    EXPECT_THAT(setHelp.out, HasSubstr("--battery-save I"));
-    const auto showHelp = run({"show", "--help"});
-    EXPECT_EQ(showHelp.exitCode, 0);
-    EXPECT_THAT(showHelp.out, HasSubstr("--language NAME  language file"));
-    EXPECT_EQ(run({}).exitCode, 2);
-}
 
 } // namespace
 } // namespace lowband

@@ -8,10 +8,12 @@
 #include "settings/LanguageTexts.h"
 #include "support/CliRunFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 namespace lowband::testing {
 namespace {
@@ -21,6 +23,33 @@ protected:
     CliLinkTest() {
         texts = LanguageTexts::fromFile(IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini"),
                                         "english");
+    }
+
+    // The progress lines of `err`: those that start with the label of
+    // `labelKey` (and the one space after it, the label's own or one added).
+    std::vector<std::string> progressLines(const std::string& err, const char* labelKey) const {
+        std::string label = texts.text(labelKey);
+        if (!label.empty() && label.back() == ' ') {
+            label.pop_back();
+        }
+        std::vector<std::string> found;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with(label + " ")) {
+                found.push_back(line.substr(label.size() + 1));
+            }
+        }
+        return found;
+    }
+
+    // What a pipe or a file gets: a line every 16 blocks and one at the end.
+    static std::vector<std::string> everySixteenth(int blocks) {
+        std::vector<std::string> counts;
+        for (int done = 16; done < blocks; done += 16) {
+            counts.push_back(std::to_string(done) + "/" + std::to_string(blocks));
+        }
+        counts.push_back(std::to_string(blocks) + "/" + std::to_string(blocks));
+        return counts;
     }
 
     LanguageTexts texts;
@@ -39,13 +68,12 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
     const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
                           QString::fromStdString(file("read.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
-    // The progress line is the label, one space (the label's own or one added), the block number.
-    std::string label = texts.text("ReadProcess");
-    if (!label.empty() && label.back() == ' ') {
-        label.pop_back();
-    }
-    EXPECT_NE(r.out.find(label + " 127  [127/128]"), std::string::npos) << r.out;
+    // Standard output has the result alone; progress and messages go to standard
+    // error, and neither has a carriage return when it is no terminal.
+    EXPECT_EQ(r.out, file("read.dat") + "\n");
+    EXPECT_THAT(r.err, ::testing::EndsWith(texts.text("MsgoperatingSuccess") + "\n"));
+    EXPECT_EQ(progressLines(r.err, "ReadProcess"), everySixteenth(128)) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
     EXPECT_EQ(ChannelDataFile::load(file("read.dat")), memory);
 }
 
@@ -69,7 +97,10 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
     const CliRun r = cli({"write", "--port", QString::fromStdString(radio.path()),
                           QString::fromStdString(file("edited.dat"))});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find(texts.text("MsgoperatingSuccess")), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, ::testing::EndsWith(texts.text("MsgoperatingSuccess") + "\n"));
+    EXPECT_EQ(progressLines(r.err, "WriteProcess"), everySixteenth(123)) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
 
     ASSERT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 5000)) << "the emulator saves and exits";
     const RadioImage saved = ChannelDataFile::load(file("saved.dat"));
@@ -81,6 +112,21 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
         EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? expected : before).block(k)))
             << "block " << k;
     }
+}
+
+TEST_F(CliLinkTest, QuietHasNoProgressAndVerboseHasEveryFrame) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    const QString port = QString::fromStdString(radio.path());
+    const CliRun quiet = cli({"read", "-q", "--port", port, "-o", QString::fromStdString(file("quiet.dat"))});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, texts.text("MsgoperatingSuccess") + "\n");
+
+    const CliRun verbose =
+        cli({"read", "--verbose", "--port", port, "-o", QString::fromStdString(file("verbose.dat"))});
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_THAT(verbose.err, ::testing::StartsWith("> 02 50 52 4F 47 52 41 4D\n< 06\n> 02\n"));
+    EXPECT_THAT(verbose.err, ::testing::HasSubstr("\n> 52 03 F8 08\n< 57 03 F8 08"));
+    EXPECT_EQ(progressLines(verbose.err, "ReadProcess"), everySixteenth(128));
 }
 
 TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
@@ -134,6 +180,7 @@ TEST_F(CliLinkTest, PortNamesComeFromThePortsSection) {
 struct UsageCase {
     const char* name;
     QStringList arguments;
+    std::string why;
 };
 
 // Names the case in a failure instead of dumping its bytes.
@@ -146,18 +193,18 @@ class CliUsageTest : public CliLinkTest, public ::testing::WithParamInterface<Us
 TEST_P(CliUsageTest, IncompleteCommandsExplainTheirUse) {
     const CliRun r = cli(GetParam().arguments);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("usage: lowband-cli " + GetParam().arguments.front().toStdString()),
-              std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err, "lowband-cli " + GetParam().arguments.front().toStdString() + ": " + GetParam().why +
+                         " See lowband-cli help " + GetParam().arguments.front().toStdString() + ".\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CliUsageTest,
-                         ::testing::Values(UsageCase{"ReadWithoutFile", {"read", "--port", "COM1"}},
-                                           UsageCase{"ReadWithoutPort", {"read", "-o", "x.dat"}},
-                                           UsageCase{"WriteWithoutFile", {"write", "--port", "COM1"}},
-                                           UsageCase{"WriteWithTwoFiles",
-                                                     {"write", "--port", "COM1", "a", "b"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliUsageTest,
+    ::testing::Values(UsageCase{"ReadWithoutFile", {"read", "--port", "COM1"}, "-o FILE is missing."},
+                      UsageCase{"ReadWithoutPort", {"read", "-o", "x.dat"}, "--port DEVICE is missing."},
+                      UsageCase{"WriteWithoutFile", {"write", "--port", "COM1"}, "FILE is missing."},
+                      UsageCase{
+                          "WriteWithTwoFiles", {"write", "--port", "COM1", "a", "b"}, "Unexpected \"b\"."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lowband::testing

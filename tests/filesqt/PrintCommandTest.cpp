@@ -87,13 +87,18 @@ TEST_P(PrintCommandUsage, IsRefusedWithExitStatus2AndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, PrintCommandUsage,
     ::testing::Values(
-        UsageCase{"NoPdf", {"all.dat"}, "usage: lowband-cli print"},
-        UsageCase{"NoFile", {"--pdf", "list.pdf"}, "usage: lowband-cli print"},
+        UsageCase{"NoPdf",
+                  {"all.dat"},
+                  "lowband-cli print: --pdf OUT.pdf is missing. See lowband-cli help print.\n"},
+        UsageCase{"NoFile",
+                  {"--pdf", "list.pdf"},
+                  "lowband-cli print: FILE is missing. See lowband-cli help print.\n"},
         UsageCase{"DpiTooLow", {"all.dat", "--pdf", "list.pdf", "--dpi", "20"}, "--dpi wants a whole number"},
         UsageCase{
             "DpiNotANumber", {"all.dat", "--pdf", "list.pdf", "--dpi", "6OO"}, "--dpi wants a whole number"},
-        UsageCase{
-            "UnknownOption", {"all.dat", "--pdf", "list.pdf", "--paper", "A4"}, "unexpected \"--paper\""}),
+        UsageCase{"UnknownOption",
+                  {"all.dat", "--pdf", "list.pdf", "--paper", "A4"},
+                  "lowband-cli print: Unknown option 'paper'. See lowband-cli help print.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

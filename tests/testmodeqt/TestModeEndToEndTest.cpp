@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -194,7 +195,7 @@ TEST_F(AlignCommandEndToEnd, WrongCommandLinesAreRefusedBeforeAnyPortIsOpened) {
           QStringList{"align", "--port", "/dev/null", "--item", "0", "--show", "--step", "1"}}) {
         const testing::CliRun r = cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_NE(r.err.find("usage"), std::string::npos);
+        EXPECT_THAT(r.err, ::testing::EndsWith(" See lowband-cli help align.\n"));
     }
 }
 

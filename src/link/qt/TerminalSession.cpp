@@ -4,6 +4,8 @@
 
 #include <QEventLoop>
 
+#include <unistd.h>
+
 namespace lowband {
 
 namespace {
@@ -14,16 +16,27 @@ char* argvForApp[] = {programName, nullptr};
 
 } // namespace
 
-TerminalSession::TerminalSession(std::ostream& out, std::ostream& err, LanguageTexts texts, PortMap ports)
-    : out_(out), err_(err), texts_(std::move(texts)), ports_(std::move(ports)) {
+TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports,
+                                 ProgressStyle progress, bool traceFrames)
+    : err_(err), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
     if (!QCoreApplication::instance()) {
         app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
     }
+    if (traceFrames) {
+        tracing_ = std::make_unique<TracingSerialControl>(port_, err_);
+    }
 }
 
-bool TerminalSession::run(const Start& start, int progressMaximum) {
+ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
+    if (quiet) {
+        return ProgressStyle::Silent;
+    }
+    return ::isatty(errorDescriptor) ? ProgressStyle::InPlace : ProgressStyle::Lines;
+}
+
+bool TerminalSession::run(const Start& start, int blockCount) {
     QEventLoop loop;
-    TerminalExchangeListener listener(texts_, out_, err_, progressMaximum);
+    TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
     listener.onEnded = [&loop] { loop.quit(); };
     SerialOpenError error;
     if (!start(listener, error)) {

@@ -3,6 +3,8 @@
 #include "link/ExchangeListener.h"
 #include "link/PortMap.h"
 #include "link/SerialControl.h"
+#include "link/TerminalExchangeListener.h"
+#include "link/TracingSerialControl.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
 #include "settings/LanguageTexts.h"
@@ -17,33 +19,38 @@
 namespace lowband {
 
 // What lowband-cli's read, write and align share: the texts and the port map
-// they were given, the serial adapter, and an event loop that runs one
-// exchange to its end.
+// they were given, the serial adapter (tracing its frames on `err` when asked),
+// and an event loop that runs one exchange to its end.
 class TerminalSession {
 public:
-    TerminalSession(std::ostream& out, std::ostream& err, LanguageTexts texts, PortMap ports);
+    TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports, ProgressStyle progress,
+                    bool traceFrames);
 
     const LanguageTexts& texts() const { return texts_; }
     // A device path, or COM1..COM4 as the ports section maps them.
     std::string device(const std::string& portOrDevice) const { return ports_.resolve(portOrDevice); }
 
     StepScheduler& scheduler() { return scheduler_; }
-    SerialControl& port() { return port_; }
+    SerialControl& port() { return tracing_ ? static_cast<SerialControl&>(*tracing_) : port_; }
 
-    // Starts an exchange that reports to the listener given, and runs it to its
-    // end with a progress line. A port that cannot be opened is reported with
-    // MsgComError and its cause. True only on success.
+    // Starts an exchange of `blockCount` blocks that reports to the listener
+    // given, and runs it to its end with its progress. A port that cannot be
+    // opened is reported with MsgComError and its cause. True only on success.
     using Start = std::function<bool(ExchangeListener& listener, SerialOpenError& error)>;
-    bool run(const Start& start, int progressMaximum);
+    bool run(const Start& start, int blockCount);
+
+    // Silent when asked, else drawn in place on a terminal and in lines elsewhere.
+    static ProgressStyle progressStyle(bool quiet, int errorDescriptor);
 
 private:
-    std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<QCoreApplication> app_; // only when the caller has none
     LanguageTexts texts_;
     PortMap ports_;
     QtStepScheduler scheduler_;
+    ProgressStyle progress_;
     QtSerialControl port_;
+    std::unique_ptr<TracingSerialControl> tracing_;
 };
 
 } // namespace lowband
