@@ -49,6 +49,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
     const std::map<std::string, Flag> flags = {
         {"--help", [&] { options.help = true; }},
         {"-h", [&] { options.help = true; }},
+        {"--version", [&] { options.version = true; }},
         {"-v", [&] { options.verbose = true; }},
         {"--verbose", [&] { options.verbose = true; }},
         {"--pace", [&] { options.pace = true; }},
@@ -102,6 +103,16 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string option = arguments[i];
+        // The emulator takes no operands: after "--" every argument is one too many.
+        if (option == "--" && i + 1 < arguments.size()) {
+            throw UsageError("unexpected \"" + arguments[i + 1] + "\"");
+        }
+        if (option == "--") {
+            break;
+        }
+        if (!option.starts_with("-")) {
+            throw UsageError("unexpected \"" + option + "\"");
+        }
         std::optional<std::string> value;
         if (const auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
             value = option.substr(equals + 1);
@@ -121,7 +132,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
             }
             withValue->second(option, *value);
         } else {
-            throw UsageError("unknown option \"" + arguments[i] + "\" (see --help)");
+            throw UsageError("unknown option \"" + arguments[i] + "\"");
         }
     }
     if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {
@@ -188,6 +199,8 @@ Log:
       leave test mode, or ignored (bytes that formed no frame)
 
   -h, --help              show this text
+      --version           show the version
+  An option's value follows it or comes after "=" (--image=radio.dat).
 
 What the radio answers (hexadecimal):
   02 50 52 4F 47 52 41 4D (program)  06, at any time: a new session begins
@@ -208,8 +221,8 @@ What the radio answers (hexadecimal):
 A frame whose rest does not come within 500 ms is dropped.
 
 Exit status: 0 after a signal, --exit-after-write or --hangup-after-block;
-1 for a wrong command line; 2 when the image, the log, the pty or the link
-cannot be set up; 3 when the pty fails or a save fails while running.
+1 the work failed: the image, the log, the pty or the link cannot be set up,
+or the pty or a save fails while running; 2 wrong command line.
 )";
 }
 

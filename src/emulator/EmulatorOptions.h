@@ -11,7 +11,7 @@
 
 namespace lowband {
 
-// A command line that cannot be run; what() says which option and why.
+// A command line that cannot be run; what() says which option or argument and why.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -28,6 +28,7 @@ struct EmulatorOptions {
     bool split = false;                         // answers one byte at a time, 2 ms apart
     bool exitAfterWrite = false;
     bool help = false;
+    bool version = false;
     RadioEngine::Settings radio;
     FaultSettings faults;
 

@@ -31,8 +31,8 @@ constexpr auto kFrameGapLimit = milliseconds(500);
 // The most a byte may go out before its time to make up for late wake-ups.
 constexpr auto kWakeAheadLimit = std::chrono::microseconds(300);
 
-constexpr int kStatusPtyFailed = 3;
-constexpr int kStatusSaveFailed = 3;
+constexpr int kStatusPtyFailed = 1;
+constexpr int kStatusSaveFailed = 1;
 
 timespec toTimespec(WirePacer::Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, d.zero())).count();

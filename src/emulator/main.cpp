@@ -8,6 +8,7 @@
 #include "emulator/RadioEngine.h"
 #include "emulator/RadioLoop.h"
 #include "emulator/ReplyFaults.h"
+#include "lowband/Version.h"
 
 #include <csignal>
 #include <cstring>
@@ -20,8 +21,10 @@
 
 namespace {
 
-constexpr int kStatusUsage = 1;
-constexpr int kStatusSetUp = 2;
+// The exit statuses of all Lowband's programs.
+constexpr int kStatusSuccess = 0;
+constexpr int kStatusFailed = 1;
+constexpr int kStatusUsage = 2;
 
 int stopPipe[2] = {-1, -1};
 
@@ -43,18 +46,22 @@ int main(int argc, char** argv) {
     try {
         options = EmulatorOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        return fail(kStatusUsage, error.what());
+        return fail(kStatusUsage, std::string(error.what()) + ". See lowband-radio --help.");
     }
     if (options.help) {
         std::cout << EmulatorOptions::usage();
-        return 0;
+        return kStatusSuccess;
+    }
+    if (options.version) {
+        std::cout << "lowband-radio " << kVersion << std::endl;
+        return kStatusSuccess;
     }
 
     RadioImage memory;
     try {
         memory = options.image ? MemoryFile::load(*options.image) : defaultRadioMemory();
     } catch (const std::exception& error) {
-        return fail(kStatusSetUp, std::string("--image: ") + error.what());
+        return fail(kStatusFailed, std::string("--image: ") + error.what());
     }
 
     std::ofstream logFile;
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
     if (options.log) {
         logFile.open(*options.log, std::ios::trunc);
         if (!logFile) {
-            return fail(kStatusSetUp,
+            return fail(kStatusFailed,
                         "--log: cannot open \"" + options.log->string() + "\": " + std::strerror(errno));
         }
         logSinks.push_back(&logFile);
@@ -79,11 +86,11 @@ int main(int argc, char** argv) {
             link = std::make_unique<DeviceLink>(*options.link, pty->slavePath());
         }
     } catch (const std::exception& error) {
-        return fail(kStatusSetUp, error.what());
+        return fail(kStatusFailed, error.what());
     }
 
     if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        return fail(kStatusSetUp, std::string("cannot set up the signal pipe: ") + std::strerror(errno));
+        return fail(kStatusFailed, std::string("cannot set up the signal pipe: ") + std::strerror(errno));
     }
     struct sigaction stop {};
     stop.sa_handler = onStopSignal;

@@ -96,14 +96,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadLine{{"--hangup-after-block", "x"}, "--hangup-after-block"},
                                            BadLine{{"--wrong-byte-at", "0"}, "--wrong-byte-at"},
                                            BadLine{{"--service-string", "LOW BAND"}, "--service-string"},
-                                           BadLine{{"--ident", "5001", "--band-code", "F5"}, "no byte 5"}));
+                                           BadLine{{"--ident", "5001", "--band-code", "F5"}, "no byte 5"},
+                                           BadLine{{"radio.dat"}, "unexpected \"radio.dat\""},
+                                           BadLine{{"--pace", "--", "--split"}, "unexpected \"--split\""}));
+
+TEST(EmulatorOptions, DoubleDashEndsTheOptions) {
+    EXPECT_TRUE(parseOptions({"--pace", "--"}).pace);
+}
+
+TEST(EmulatorOptions, HelpAndVersion) {
+    EXPECT_TRUE(parseOptions({"-h"}).help);
+    EXPECT_TRUE(parseOptions({"--help"}).help);
+    EXPECT_TRUE(parseOptions({"--version"}).version);
+}
 
 TEST(EmulatorOptions, TheHelpTextNamesEveryOption) {
     const std::string usage = EmulatorOptions::usage();
-    for (const char* option :
-         {"--image", "--save", "--link", "--log", "--verbose", "--ident", "--band-code", "--service-string",
-          "--pace", "--split", "--silent", "--stop-after-block", "--garbage", "--seed", "--wrong-byte-at",
-          "--hangup-after-block", "--exit-after-write", "--help", "Exit status"}) {
+    for (const char* option : {"--image",
+                               "--save",
+                               "--link",
+                               "--log",
+                               "--verbose",
+                               "--ident",
+                               "--band-code",
+                               "--service-string",
+                               "--pace",
+                               "--split",
+                               "--silent",
+                               "--stop-after-block",
+                               "--garbage",
+                               "--seed",
+                               "--wrong-byte-at",
+                               "--hangup-after-block",
+                               "--exit-after-write",
+                               "--help",
+                               "--version",
+                               "Exit status"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

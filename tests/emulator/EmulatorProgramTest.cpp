@@ -253,8 +253,15 @@ TEST_F(EmulatorProgram, RefusesAnImageItCannotLoadNamingIt) {
     const auto missing = folder_ / "missing.dat";
     RunningRadio radio({"--image", missing.string()}, errorsPath());
     EXPECT_EQ(radio.path(), "") << "no pty when the memory cannot be loaded";
-    EXPECT_EQ(radio.finish(false), 2);
+    EXPECT_EQ(radio.finish(false), 1);
     EXPECT_NE(errors().find(missing.string()), std::string::npos) << errors();
+}
+
+TEST_F(EmulatorProgram, AWrongCommandLineIsStatusTwoAndOneLine) {
+    RunningRadio radio({"--frobnicate"}, errorsPath());
+    EXPECT_EQ(radio.path(), "");
+    EXPECT_EQ(radio.finish(false), 2);
+    EXPECT_EQ(errors(), "lowband-radio: unknown option \"--frobnicate\". See lowband-radio --help.\n");
 }
 
 } // namespace
