@@ -47,13 +47,8 @@ LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested)
     const std::string language = languageName(requested);
     const std::optional<std::filesystem::path> file = locations_.languageFile(language);
     if (!file) {
-        std::ostream& out = warn() << "no language file \"" << language << ".ini\"";
-        const char* separator = " in ";
-        for (const std::filesystem::path& folder : locations_.languageDirs) {
-            out << separator << folder.lexically_normal().string();
-            separator = " or ";
-        }
-        out << " (going on with the text keys)" << std::endl;
+        warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
+               << " (going on with the text keys)" << std::endl;
         return LanguageTexts{};
     }
     try {

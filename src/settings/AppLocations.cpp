@@ -65,6 +65,14 @@ std::vector<std::filesystem::path> AppLocations::dataDirs(const char* xdgDataDir
     return dirs;
 }
 
+std::string AppLocations::languageDirsText() const {
+    std::string text;
+    for (const std::filesystem::path& dir : languageDirs) {
+        text += (text.empty() ? "" : " or ") + dir.string();
+    }
+    return text;
+}
+
 std::optional<std::filesystem::path> AppLocations::languageFile(std::string_view languageName) const {
     if (languageName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos ||
         languageName.find("..") != std::string_view::npos) {

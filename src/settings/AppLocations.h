@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct AppLocations {
     // that could leave those folders (a "/" or "\", "..", a NUL) names no file,
     // and neither does a name no folder has: the texts' defaults apply then.
     std::optional<std::filesystem::path> languageFile(std::string_view languageName) const;
+
+    // The language folders as a message names them: "A or B or C".
+    std::string languageDirsText() const;
 };
 
 } // namespace lowband

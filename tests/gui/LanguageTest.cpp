@@ -51,9 +51,16 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
     EXPECT_EQ(w.texts().languageName(), "english");
 }
 
-TEST_F(Language, MissingLanguageFileShowsKeyNames) {
+TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsKeyNames) {
     writeSettings("[setup]\nFirst=1\nlanguage=klingon\n");
+    prompts.answers = {PromptAnswer::Ok};
     MainWindow& w = open();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked[0].text, "No language file \"klingon.ini\" in " + std::string(LOWBAND_BIN_DIR) +
+                                         ": the window shows the names of its texts.");
+    prompts.asked.clear();
+    EXPECT_TRUE(w.loadLanguage());
     EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
     EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title(), "LFile");
     EXPECT_EQ(Child<QAction>(w, "statusBarAction")->text(), "statebar");
@@ -63,7 +70,7 @@ TEST_F(Language, MissingLanguageFileShowsKeyNames) {
     EXPECT_EQ(Child<QLabel>(w, "statusText")->text(), "Statebar");
     EXPECT_EQ(shownCell(0, 0), "CH");
     EXPECT_EQ(shownCell(5, 0), "busy");
-    EXPECT_TRUE(prompts.asked.empty()); // no error
+    EXPECT_TRUE(prompts.asked.empty()); // told once a run
     // Switching from an unknown name writes "english".
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");

@@ -50,6 +50,12 @@ TEST_F(StartUp, EmptyTableDefaultSettingsBandM1AndCom1) {
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// The icon of the desktop entry, from the program's resources: it draws.
+TEST_F(StartUp, TheWindowHasTheApplicationIcon) {
+    const MainWindow& w = open();
+    EXPECT_FALSE(w.windowIcon().pixmap(32, 32).isNull());
+}
+
 TEST_F(StartUp, TextsOfTheLanguageFileAreOnTheWindow) {
     MainWindow& w = open();
     EXPECT_EQ(w.windowTitle().toStdString(), "Untitled[*] - " + w.texts().text("Caption"));

@@ -22,6 +22,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
       screen_(document_.screen()), editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
+    setWindowIcon(QIcon(":/lowband/icon.svg"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font("Arial");
@@ -473,6 +475,13 @@ bool MainWindow::loadLanguage() {
     } catch (const IniFileError& error) {
         showSystemError(error.what());
         loaded = false;
+    }
+    const AppLocations& where = languageSetup_.locations();
+    if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
+        // Without its file the window shows key names; it says why, in English, as no texts are there.
+        languageFileMissingTold_ = true;
+        showSystemError("No language file \"" + texts_.languageName() + ".ini\" in " +
+                        where.languageDirsText() + ": the window shows the names of its texts.");
     }
     applyTexts();
     return loaded;

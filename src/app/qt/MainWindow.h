@@ -189,6 +189,7 @@ private:
     Prompts& prompts_;
     LanguageSetup languageSetup_;
     LanguageTexts texts_;
+    bool languageFileMissingTold_ = false; // said once a run
     // setup.ini as it was at start-up, and the devices of its ports section.
     IniFile settings_;
     PortMap ports_;
