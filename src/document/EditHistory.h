@@ -17,6 +17,7 @@ enum class EditKind {
     BandChange,      // a confirmed band change
     Settings,        // one of the six function-setting lists
     TestFrequencies, // the test-frequency dialog's OK
+    CsvImport,       // a CSV's channels in place of the table's
 };
 
 // True for the kinds that change channel cells alone; their redo writes the

@@ -2,6 +2,8 @@
 #include "files/FreshImage.h"
 #include "files/qt/FileMenuController.h"
 #include "filesqt/ScriptedFileDialogs.h"
+#include "radio/ImageTransfer.h"
+#include "support/ChannelRow.h"
 #include "support/CraftedChannels.h"
 #include "support/ScriptedPrompts.h"
 
@@ -80,6 +82,43 @@ TEST_F(ChannelListMenu, ExportThenImportGivesBackTheChannelsAndKeepsTheRestOfThe
     EXPECT_EQ(form.image()[RadioImage::kAlignmentAddress + 1], 0x5A) << "the document keeps its other bytes";
     EXPECT_EQ(form.screen().table.cell(ChannelTable::kRxTone, 14), "D025I");
     EXPECT_EQ(form.screen().settings.bandwidth, 1);
+}
+
+TEST_F(ChannelListMenu, ImportIsOneUndoStepAndMarksTheDocumentModified) {
+    const RadioImage crafted = testing::craftedImage(1);
+    show(crafted);
+    dialogs->path = pathIn("plan.csv");
+    trigger("exportCsvAction");
+
+    // The document before: another channel plan, as saved.
+    RadioImage other = freshImage(testing::kCraftedBand);
+    ScreenModel plan;
+    plan.selectBand(testing::kCraftedBand);
+    plan.savedBandIndex = testing::kCraftedBand;
+    testing::setChannelRow(plan.table, 3, {"44.00000", "44.00000", "OFF", "OFF", "NO", "NO"});
+    buildImage(plan, other);
+    show(other);
+    const ScreenModel before = form.screen();
+    ASSERT_FALSE(form.isWindowModified());
+
+    trigger("importCsvAction");
+    ASSERT_TRUE(prompts.asked.empty()) << prompts.asked.front().text;
+    const ScreenModel imported = form.screen();
+    ASSERT_EQ(testing::channelBlocks(form.image()), testing::channelBlocks(crafted));
+    EXPECT_TRUE(form.isWindowModified());
+
+    trigger("undo");
+    EXPECT_TRUE(form.screen() == before) << "the table before the import is back";
+    EXPECT_EQ(form.screen().table.cell(ChannelTable::kRx, 3), "44.00000");
+    EXPECT_EQ(form.screen().table.cell(ChannelTable::kRx, 1), "");
+    EXPECT_EQ(testing::channelBlocks(form.image()), testing::channelBlocks(other));
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_FALSE(form.findChild<QAction*>("undo")->isEnabled()) << "the import was one step";
+
+    trigger("redo");
+    EXPECT_TRUE(form.screen() == imported) << "redo brings the import back";
+    EXPECT_EQ(testing::channelBlocks(form.image()), testing::channelBlocks(crafted));
+    EXPECT_TRUE(form.isWindowModified());
 }
 
 TEST_F(ChannelListMenu, ImportListsTheRowsItSkippedAndTypesTheOthersIn) {

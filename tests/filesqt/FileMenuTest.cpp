@@ -348,6 +348,30 @@ TEST_F(FileMenu, PrintDrawsTheScreenAsTheWindowDisplaysIt) {
     EXPECT_EQ(std::get<PrintText>(printer->drawn.front()).text, "PGM(M1:35-38.9875 MHz)");
 }
 
+TEST_F(FileMenu, ExportPdfWritesThePrintedPagesIntoAFile) {
+    showSixteenChannels();
+    dialogs->path = pathIn("list");
+    action("exportPdf")->trigger();
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.front().detail;
+    EXPECT_EQ(dialogs->lastRequest.filterPattern, "*.pdf");
+    const Bytes bytes = readBytes(pathIn("list.pdf"));
+    const std::string pdf(bytes.begin(), bytes.end());
+    EXPECT_TRUE(pdf.starts_with("%PDF-"));
+    EXPECT_NE(pdf.find("\ntrailer"), std::string::npos) << "a complete file, with its trailer";
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos) << "the page's texts were drawn";
+}
+
+TEST_F(FileMenu, APdfThatCannotBeWrittenShowsMsgPdfErrorNamingTheFile) {
+    dialogs->path = pathIn("missing-folder/list.pdf");
+    action("exportPdf")->trigger();
+    ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgPdfError"});
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
+    EXPECT_NE(prompts.asked.front().detail.find(pathIn("missing-folder/list.pdf")), std::string::npos)
+        << prompts.asked.front().detail;
+    EXPECT_FALSE(std::filesystem::exists(pathIn("missing-folder")));
+}
+
 TEST_F(FileMenu, WithoutADefaultPrinterPrintShowsMsgNoPrinter) {
     useCanvas(std::make_unique<PrinterCanvas>(PrinterCanvas::printerFor(QPrinterInfo())));
     prompts.answers = {PromptAnswer::Ok};

@@ -7,11 +7,14 @@
 #include "files/qt/FileMenuController.h"
 #include "filesqt/ScriptedFileDialogs.h"
 #include "settings/IniFile.h"
+#include "testmode/qt/TestFrequencyDialog.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <functional>
 
@@ -233,6 +236,27 @@ TEST_F(DocumentWindowTest, SettingsListsAndTheTestFrequencyDialogAreEditsToo) {
     Child<QAction>(w, "undo")->trigger();
     EXPECT_EQ(Child<QComboBox>(w, "squelchList")->currentIndex(), 4);
     EXPECT_FALSE(w.isWindowModified());
+
+    const RadioImage before = w.image();
+    trigger("testFrequenciesAction");
+    auto* dialog = Child<TestFrequencyDialog>(w, "testFrequencyDialog");
+    ASSERT_TRUE(dialog->isVisible());
+    auto* frequencies = Child<QTableWidget>(*dialog, "frequencyGrid");
+    frequencies->item(1, 1)->setText("36.50000");
+    frequencies->item(1, 2)->setText("37.00000");
+    Child<QPushButton>(*dialog, "okButton")->click();
+    ASSERT_FALSE(dialog->isVisible());
+    const RadioImage accepted = w.image();
+    ASSERT_NE(accepted, before);
+    EXPECT_TRUE(w.isWindowModified());
+
+    trigger("undo");
+    EXPECT_EQ(w.image(), before);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_FALSE(Child<QAction>(w, "undo")->isEnabled()) << "the dialog's OK was one step";
+    trigger("redo");
+    EXPECT_EQ(w.image(), accepted);
+    EXPECT_TRUE(w.isWindowModified());
 }
 
 TEST_F(DocumentWindowTest, BackupsOpenAsANewUntitledDocument) {

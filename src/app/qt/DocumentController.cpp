@@ -182,6 +182,17 @@ bool DocumentController::store(const std::optional<std::string>& saved) {
     return true;
 }
 
+void DocumentController::importCsv() {
+    // Rows the table completes before its image is taken are an edit of their
+    // own, as before a save: the import's step starts after them.
+    if (!view_.buildImage()) {
+        return;
+    }
+    const DocumentState before = document_.snapshot();
+    files_.importCsv();
+    recordEdit(EditKind::CsvImport, before);
+}
+
 void DocumentController::showBackups() {
     const std::vector<BackupEntry> entries = backups_.list();
     if (entries.empty()) {

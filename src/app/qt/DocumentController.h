@@ -81,6 +81,8 @@ public:
 public slots:
     bool save();
     bool saveAs();
+    // File > Import CSV as one undo step.
+    void importCsv();
     void showBackups();
     void undo();
     void redo();

@@ -124,7 +124,6 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
     connect(exportCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::exportCsv);
-    connect(importCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::importCsv);
     connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
     connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);

@@ -67,8 +67,12 @@ void MainWindow::buildDocumentCommands() {
     toolBar_->insertAction(before, commands.undo);
     toolBar_->insertAction(before, commands.redo);
 
-    connect(&testMode_->testFrequencyDialog(), &QDialog::accepted, this,
-            [this] { documents_->recordEdit(EditKind::TestFrequencies, testFrequenciesBefore_); });
+    connect(importCsvAction_, &QAction::triggered, documents_.get(), &DocumentController::importCsv);
+    connect(&testMode_->testFrequencyDialog(), &QDialog::accepted, this, [this] {
+        documents_->recordEdit(EditKind::TestFrequencies, testFrequenciesBefore_);
+        // The dialog wrote the image: the cell being edited starts from here.
+        cellBefore_ = document_.snapshot();
+    });
     setAcceptDrops(true);
     applyDocumentTexts();
 }
