@@ -163,7 +163,7 @@ TEST_F(ChannelEditing, WriteOrSaveCommitsTheCellStillBeingEdited) {
 }
 
 TEST_F(ChannelEditing, LonePointIsRefusedAndTheSelectionMovesOn) {
-    MainWindow& w = open();
+    open();
     clickCell(1, 6);
     type(".");
     prompts.answers = {PromptAnswer::Ok};
