@@ -1,12 +1,15 @@
 #include "settings/IniFile.h"
 
+#include "settings/FileError.h"
+#include "settings/SafeFileReader.h"
+#include "settings/SafeFileWriter.h"
+
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace lowband {
 
@@ -174,25 +177,20 @@ std::string gb18030ToUtf8(std::string_view bytes) {
     return result;
 }
 
-IniFile::IniFile(std::string content) : content_(std::move(content)) {}
+IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {}
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        return IniFile();
+    try {
+        const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
+        return IniFile(std::string(bytes.begin(), bytes.end()));
+    } catch (const FileError& error) {
+        std::error_code ignored;
+        if (error.failure() == FileFailure::CannotOpen && !std::filesystem::exists(path, ignored) &&
+            !std::filesystem::is_symlink(path, ignored)) {
+            return IniFile();
+        }
+        throw IniFileError(error.what());
     }
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw IniFileError("Cannot read " + path.string() + ": not a regular file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw IniFileError("Cannot read " + path.string() + ": " + std::strerror(errno));
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw IniFileError("Cannot read " + path.string() + ": " + std::strerror(errno));
-    }
-    return IniFile(std::move(bytes));
 }
 
 std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view section) const {
@@ -241,7 +239,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     }
     std::string_view raw(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin);
     raw = stripQuotes(trimmed(raw));
-    std::string text = isValidUtf8(content_) ? std::string(raw) : gb18030ToUtf8(raw);
+    std::string text = utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
     return cutCodePoints(std::move(text), kMaxValueLength);
 }
 
@@ -259,6 +257,12 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
         throw std::invalid_argument("an INI value cannot hold a line break: " + std::string(key));
     }
+    placeValue(section, key, value);
+    // A UTF-8 file stays UTF-8 with a UTF-8 value; a GB18030 file is looked at as a whole again.
+    utf8_ = utf8_ ? isValidUtf8(value) : isValidUtf8(content_);
+}
+
+void IniFile::placeValue(std::string_view section, std::string_view key, std::string_view value) {
     const std::string newline = lineBreak();
     auto span = findSection(section);
     if (span) {
@@ -282,31 +286,10 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::save(const std::filesystem::path& path) const {
-    auto fail = [&path](int error) {
-        throw IniFileError("Cannot write " + path.string() + ": " + std::strerror(error));
-    };
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            fail(errno);
-        }
-        out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
-        out.flush();
-        if (!out) {
-            int error = errno;
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            fail(error);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        fail(error);
+    try {
+        SafeFileWriter::writeFile(path, content_);
+    } catch (const FileError& error) {
+        throw IniFileError(error.what());
     }
 }
 

@@ -30,12 +30,14 @@ public:
 class IniFile {
 public:
     static constexpr std::size_t kMaxValueLength = 2047;
+    // Settings and language files are a few kilobytes; a bigger file is refused before it is read.
+    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
     IniFile() = default;
     explicit IniFile(std::string content);
 
     // A missing file reads as an empty one; a file that exists but cannot be
-    // read throws IniFileError.
+    // read (a FIFO, a folder, more than kMaxFileSize bytes) throws IniFileError.
     static IniFile load(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -45,8 +47,8 @@ public:
     // or a NUL would spill into other lines and throws std::invalid_argument.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
 
-    // Writes the whole file through a temporary beside it and a rename, so a
-    // failed write leaves the old file whole. Throws IniFileError naming the file.
+    // Writes the whole file with SafeFileWriter, so a failed write leaves the
+    // old file whole. Throws IniFileError naming the file.
     void save(const std::filesystem::path& path) const;
 
     const std::string& content() const { return content_; }
@@ -65,8 +67,10 @@ private:
     std::optional<SectionSpan> findSection(std::string_view section) const;
     std::optional<KeyLine> findKey(const SectionSpan& span, std::string_view key) const;
     std::string lineBreak() const;
+    void placeValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string content_;
+    bool utf8_ = true; // checked once per content, not once per value
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).

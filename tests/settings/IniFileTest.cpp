@@ -177,5 +177,57 @@ TEST_F(IniFileOnDisk, FailedSaveNamesTheFileAndKeepsTheOldOne) {
     }
 }
 
+TEST_F(IniFileOnDisk, SaveWritesNoFileOfAFixedNameAndKeepsTheModeOfSetupIni) {
+    // A planted link under the name a fixed temporary would have.
+    std::ofstream(dir_ / "victim") << "untouched";
+    std::filesystem::create_symlink(dir_ / "victim", dir_ / "setup.ini.tmp");
+    std::ofstream(dir_ / "setup.ini") << "[setup]\nlanguage=english\n";
+    std::filesystem::permissions(dir_ / "setup.ini",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    IniFile settings = IniFile::load(dir_ / "setup.ini");
+    settings.writeString("setup", "language", "chinese");
+    settings.save(dir_ / "setup.ini");
+
+    EXPECT_EQ(IniFile::load(dir_ / "setup.ini").value("setup", "language"), "chinese");
+    EXPECT_EQ(IniFile::load(dir_ / "victim").content(), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "setup.ini.tmp"));
+    EXPECT_EQ(std::filesystem::status(dir_ / "setup.ini").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              3);
+}
+
+TEST_F(IniFileOnDisk, AFifoOrAFolderAsSettingsIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.ini");
+    for (const char* name : {"fifo.ini", "folder.ini"}) {
+        try {
+            IniFile::load(dir_ / name);
+            ADD_FAILURE() << name << " was read";
+        } catch (const IniFileError& error) {
+            EXPECT_NE(std::string(error.what()).find((dir_ / name).string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("not a file"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(IniFile, TheEncodingFollowsTheValuesWritten) {
+    IniFile utf8("[a]\nk=\xE4\xB8\xAD\n");
+    utf8.writeString("a", "other", "plain");
+    EXPECT_EQ(utf8.value("a", "k"), "\xE4\xB8\xAD");
+    // A GBK value makes the file GB18030 as a whole: 中 is D6 D0 there.
+    utf8.writeString("a", "k", "\xD6\xD0");
+    EXPECT_EQ(utf8.value("a", "k"), "\xE4\xB8\xAD");
+
+    IniFile gbk("[a]\nk=\xD6\xD0\n");
+    EXPECT_EQ(gbk.value("a", "k"), "\xE4\xB8\xAD");
+    gbk.writeString("a", "k", "plain");
+    EXPECT_EQ(gbk.value("a", "k"), "plain");
+    gbk.writeString("a", "k2", "\xD6\xD0");
+    EXPECT_EQ(gbk.value("a", "k2"), "\xE4\xB8\xAD");
+}
+
 } // namespace
 } // namespace lowband

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace lowband {
+
+enum class FileFailure {
+    CannotOpen,   // missing, no access, or a FIFO nobody reads
+    NotAFile,     // a folder, socket, block device (or a FIFO to read): refused
+    TooLarge,     // bigger than the reader takes
+    ReadError,    // a read from the open file failed
+    CannotCreate, // the temporary beside the target cannot be created
+    WriteError,   // a write, flush, close or the final rename failed
+};
+
+// A file that cannot be read or written. what() names the file (control bytes
+// escaped) and the cause, with the system's error text where there is one.
+class FileError : public std::runtime_error {
+public:
+    FileError(FileFailure failure, std::filesystem::path path, const std::string& cause);
+
+    FileFailure failure() const { return failure_; }
+    const std::filesystem::path& path() const { return path_; }
+    // The cause alone, without the file's name.
+    const std::string& cause() const { return cause_; }
+
+private:
+    FileFailure failure_;
+    std::filesystem::path path_;
+    std::string cause_;
+};
+
+} // namespace lowband

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace lowband {
+
+// What a file's mode says it is, for messages: "a folder", "a FIFO",
+// "a character device", "a block device", "a socket", "a regular file".
+std::string describeFileKind(mode_t mode);
+
+} // namespace lowband

@@ -1,0 +1,88 @@
+#include "settings/SafeFileReader.h"
+
+#include "settings/FileError.h"
+#include "settings/FileKind.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lowband {
+
+SafeFileReader::SafeFileReader(std::filesystem::path path, int fd, std::optional<std::uint64_t> size,
+                               bool owned)
+    : path_(std::move(path)), fd_(fd), size_(size), owned_(owned) {}
+
+SafeFileReader::SafeFileReader(std::filesystem::path path) : path_(std::move(path)) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; a regular file
+    // reads the same either way.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        throw FileError(FileFailure::CannotOpen, path_,
+                        std::string("cannot open the file: ") + std::strerror(errno));
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        throw FileError(FileFailure::CannotOpen, path_,
+                        std::string("cannot open the file: ") + std::strerror(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd_);
+        throw FileError(FileFailure::NotAFile, path_,
+                        "cannot read it: it is " + describeFileKind(status.st_mode) + ", not a file");
+    }
+    size_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+SafeFileReader SafeFileReader::standardInput() {
+    return SafeFileReader("-", STDIN_FILENO, std::nullopt, false);
+}
+
+SafeFileReader::SafeFileReader(SafeFileReader&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), size_(other.size_), owned_(other.owned_) {
+    other.fd_ = -1;
+}
+
+SafeFileReader::~SafeFileReader() {
+    if (fd_ >= 0 && owned_) {
+        ::close(fd_);
+    }
+}
+
+std::vector<std::uint8_t> SafeFileReader::read(std::size_t limit) {
+    std::vector<std::uint8_t> bytes(limit);
+    std::size_t have = 0;
+    while (have < limit) {
+        const ssize_t got = ::read(fd_, bytes.data() + have, limit - have);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileError(FileFailure::ReadError, path_,
+                            std::string("cannot read the file: ") + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+std::vector<std::uint8_t> SafeFileReader::readWhole(const std::filesystem::path& path, std::size_t maxSize) {
+    SafeFileReader reader(path);
+    if (*reader.size() > maxSize) {
+        throw FileError(FileFailure::TooLarge, path,
+                        "cannot read it: it has " + std::to_string(*reader.size()) +
+                            " bytes, more than the " + std::to_string(maxSize) + " such a file may have");
+    }
+    return reader.read(static_cast<std::size_t>(*reader.size()));
+}
+
+} // namespace lowband

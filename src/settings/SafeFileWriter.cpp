@@ -1,0 +1,283 @@
+#include "settings/SafeFileWriter.h"
+
+#include "settings/FileError.h"
+#include "settings/FileKind.h"
+#include "settings/PrintableText.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+// As many links as the kernel follows in a path.
+constexpr int kMaxLinks = 40;
+
+std::string systemText(int error) {
+    return std::strerror(error);
+}
+
+ssize_t systemWrite(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+// The file a chain of symlinks ends at (the name itself when it is none).
+std::filesystem::path followLinks(const std::filesystem::path& name) {
+    std::filesystem::path path = name;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::vector<char> buffer(PATH_MAX);
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            return path;
+        }
+        const std::filesystem::path link(std::string(buffer.data(), static_cast<std::size_t>(length)));
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    throw FileError(FileFailure::CannotCreate, name, "cannot write it: " + systemText(ELOOP));
+}
+
+// A short name of its own: a long target name must not make it too long.
+std::string temporaryName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".lb%08llx.tmp",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+    return name;
+}
+
+// What a plain create gives, before the umask.
+constexpr mode_t kNewFileMode = 0666;
+
+void flushFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(std::filesystem::path name, int fd, WriteCall write)
+    : name_(std::move(name)), fd_(fd), ownsDescriptor_(false), direct_(true),
+      write_(write ? std::move(write) : WriteCall(systemWrite)) {}
+
+SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, WriteCall write)
+    : name_(target), write_(write ? std::move(write) : WriteCall(systemWrite)) {
+    target_ = followLinks(target);
+    const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            throw FileError(FileFailure::CannotCreate, name_, "cannot write it: " + systemText(errno));
+        }
+        openTemporary(folder, std::nullopt);
+    } else if (S_ISREG(status.st_mode)) {
+        openTemporary(folder, status.st_mode & 07777);
+    } else if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+        openDirectly(target_);
+    } else {
+        throw FileError(FileFailure::NotAFile, name_,
+                        "cannot write it: it is " + describeFileKind(status.st_mode) + ", not a file");
+    }
+}
+
+SafeFileWriter SafeFileWriter::standardOutput(WriteCall write) {
+    return SafeFileWriter("-", STDOUT_FILENO, std::move(write));
+}
+
+SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
+    : name_(std::move(other.name_)), target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)), staging_(std::move(other.staging_)), fd_(other.fd_),
+      ownsDescriptor_(other.ownsDescriptor_), direct_(other.direct_), committed_(other.committed_),
+      write_(std::move(other.write_)) {
+    other.fd_ = -1;
+    other.temporary_.clear();
+    other.staging_.clear();
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    removeTemporary();
+}
+
+void SafeFileWriter::removeTemporary() {
+    if (fd_ >= 0 && ownsDescriptor_) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    if (!temporary_.empty() && !committed_) {
+        ::unlink(temporary_.c_str());
+    }
+    if (!staging_.empty()) {
+        ::unlink(staging_.c_str());
+    }
+    temporary_.clear();
+    staging_.clear();
+}
+
+void SafeFileWriter::openTemporary(const std::filesystem::path& folder, std::optional<mode_t> oldMode) {
+    do {
+        temporary_ = folder / temporaryName();
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    } while (fd_ < 0 && errno == EEXIST);
+    if (fd_ < 0) {
+        const int error = errno;
+        temporary_.clear();
+        throw FileError(FileFailure::CannotCreate, name_,
+                        "cannot create a file in \"" + escapeControlBytes(folder.string()) +
+                            "\": " + systemText(error));
+    }
+    // A new file has 0666 less the umask from the create; an old one's bits carry over.
+    if (oldMode && ::fchmod(fd_, *oldMode) != 0) {
+        fail(FileFailure::CannotCreate,
+             "cannot give the new file the old one's permissions: " + systemText(errno));
+    }
+}
+
+void SafeFileWriter::openDirectly(const std::filesystem::path& device) {
+    direct_ = true;
+    // O_NONBLOCK: a FIFO nobody reads is refused at once instead of waiting.
+    fd_ = ::open(device.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        throw FileError(FileFailure::CannotOpen, name_,
+                        error == ENXIO ? std::string("cannot write it: no program reads from this FIFO")
+                                       : "cannot write it: " + systemText(error));
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+void SafeFileWriter::fail(FileFailure failure, const std::string& cause) {
+    removeTemporary();
+    throw FileError(failure, name_, cause);
+}
+
+void SafeFileWriter::write(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write_(fd_, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            fail(FileFailure::WriteError, "cannot save: writing failed after " + std::to_string(done) +
+                                              " bytes: " + systemText(error));
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
+    write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+const std::filesystem::path& SafeFileWriter::stagingPath() {
+    if (!direct_) {
+        return temporary_;
+    }
+    if (staging_.empty()) {
+        std::filesystem::path folder = std::filesystem::temp_directory_path();
+        int fd = -1;
+        do {
+            staging_ = folder / temporaryName();
+            fd = ::open(staging_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EEXIST);
+        if (fd < 0) {
+            const int error = errno;
+            staging_.clear();
+            fail(FileFailure::CannotCreate, "cannot create a file in \"" +
+                                                escapeControlBytes(folder.string()) +
+                                                "\": " + systemText(error));
+        }
+        ::close(fd);
+    }
+    return staging_;
+}
+
+void SafeFileWriter::copyStagedBytes() {
+    const int fd = ::open(staging_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(FileFailure::WriteError, "cannot read back what was prepared: " + systemText(errno));
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(FileFailure::WriteError, "cannot read back what was prepared: " + systemText(error));
+        }
+        if (got == 0) {
+            break;
+        }
+        try {
+            write(std::span(buffer.data(), static_cast<std::size_t>(got)));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+}
+
+void SafeFileWriter::commit() {
+    if (direct_) {
+        if (!staging_.empty()) {
+            copyStagedBytes();
+        }
+        if (ownsDescriptor_ && ::close(fd_) != 0) {
+            fd_ = -1;
+            fail(FileFailure::WriteError, "cannot save: closing failed: " + systemText(errno));
+        }
+        fd_ = -1;
+        committed_ = true;
+        removeTemporary();
+        return;
+    }
+    if (::fsync(fd_) != 0) {
+        fail(FileFailure::WriteError, "cannot save: flushing to disk failed: " + systemText(errno));
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        fail(FileFailure::WriteError, "cannot save: closing failed: " + systemText(errno));
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(FileFailure::WriteError, "cannot save: replacing the file failed: " + systemText(errno));
+    }
+    committed_ = true;
+    // The rename itself reaches the disk with the folder's entry.
+    flushFolder(temporary_.parent_path());
+    temporary_.clear();
+}
+
+void SafeFileWriter::writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                               WriteCall write) {
+    SafeFileWriter writer(target, std::move(write));
+    writer.write(bytes);
+    writer.commit();
+}
+
+void SafeFileWriter::writeFile(const std::filesystem::path& target, std::string_view bytes, WriteCall write) {
+    SafeFileWriter writer(target, std::move(write));
+    writer.write(bytes);
+    writer.commit();
+}
+
+} // namespace lowband

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace lowband {
+
+enum class FileFailure;
+
+// The one way Lowband writes a file.
+//
+// A regular file (or a new name) is never changed in place: the bytes go to a
+// temporary created exclusively beside it under a short name of its own, every
+// write is checked, then the temporary is flushed to disk, given the old file's
+// permission bits and renamed over the target, and the folder is flushed. A
+// symlink is followed to the file it names, so the link stays a link. A
+// character device or a FIFO (a terminal, /dev/null, a pipe) is written
+// directly; a folder or another special file is refused. Any failure throws
+// FileError and leaves the old file as it was, with no temporary behind.
+class SafeFileWriter {
+public:
+    // The write(2) the writer uses; tests put in one that fails part-way.
+    using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+    explicit SafeFileWriter(const std::filesystem::path& target, WriteCall write = {});
+    // Standard output, named "-" in messages; written directly, never closed.
+    static SafeFileWriter standardOutput(WriteCall write = {});
+
+    // Removes the temporary of an unfinished write.
+    ~SafeFileWriter();
+    SafeFileWriter(SafeFileWriter&& other) noexcept;
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(SafeFileWriter&&) = delete;
+
+    void write(std::span<const std::uint8_t> bytes);
+    void write(std::string_view bytes);
+
+    // A file another program part fills by name before commit() (the PDF
+    // printer): the temporary itself, or, for a device, FIFO or standard
+    // output, a temporary in the system's temporary folder that commit() copies.
+    const std::filesystem::path& stagingPath();
+
+    // Makes the written bytes the target's.
+    void commit();
+
+    // The whole file in one go.
+    static void writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                          WriteCall write = {});
+    static void writeFile(const std::filesystem::path& target, std::string_view bytes, WriteCall write = {});
+
+private:
+    SafeFileWriter(std::filesystem::path name, int fd, WriteCall write);
+    void openTemporary(const std::filesystem::path& folder, std::optional<mode_t> oldMode);
+    void openDirectly(const std::filesystem::path& device);
+    void copyStagedBytes();
+    [[noreturn]] void fail(FileFailure failure, const std::string& cause);
+    void removeTemporary();
+
+    std::filesystem::path name_;   // as the caller gave it, for messages
+    std::filesystem::path target_; // the file the bytes end up in (a symlink followed)
+    std::filesystem::path temporary_;
+    std::filesystem::path staging_; // a device's or a stream's staged bytes
+    int fd_ = -1;
+    bool ownsDescriptor_ = true;
+    bool direct_ = false;
+    bool committed_ = false;
+    WriteCall write_;
+};
+
+} // namespace lowband
