@@ -1,5 +1,6 @@
 #include "radio/ValueEncodings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,38 +24,10 @@ std::string formatFixed5(double value) {
     return text;
 }
 
-// "%.5f" and back: the searches step on five-decimal values, not on the
-// accumulated binary error.
-double roundTo5(double value) {
-    return std::strtod(formatFixed5(value).c_str(), nullptr);
-}
-
-// A quotient counts as whole when its shortest form with at most 15
-// significant digits is an integer text: 36.5 / 0.005 = 7300.000000000001
-// counts as 7300.
-bool isWholeQuotient(double quotient) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", quotient);
-    return isIntegerText(text);
-}
-
-bool onChannelRaster(double mhz) {
-    return isWholeQuotient(mhz / 0.005) || isWholeQuotient(mhz / 0.00625);
-}
-
-// The nearest raster point is never more than 499 steps of 10 Hz away.
-constexpr int kSnapStepLimit = 1000;
-
-int stepsToRaster(double& value, double step) {
-    int count = 0;
-    while (!onChannelRaster(value)) {
-        if (++count > kSnapStepLimit) {
-            throw EncodingError("no channel raster point near " + formatFixed5(value));
-        }
-        value = roundTo5(value + step);
-    }
-    return count;
-}
+// The channel rasters in 10 Hz units: 5 kHz and 6.25 kHz.
+constexpr double kRaster5kHz = 500;
+constexpr double kRaster6250Hz = 625;
+constexpr double kTenHzPerMHz = 100000;
 
 double readDecimal(std::string_view text) {
     double value = 0;
@@ -244,11 +217,18 @@ std::string snapToChannelStep(std::string_view frequencyText) {
     if (x >= 1000) {
         throw EncodingError(inQuotes(frequencyText) + " is above 999 MHz");
     }
-    double down = x;
-    const int downSteps = stepsToRaster(down, -0.00001);
-    double up = x;
-    const int upSteps = stepsToRaster(up, 0.00001);
-    return formatFixed5(upSteps < downSteps ? up : down);
+    // A text with at most five decimals is a whole number of 10 Hz units; the
+    // nearest raster point then is the one a search in 10 Hz steps meets first.
+    double units = x * kTenHzPerMHz;
+    if (std::abs(units - std::round(units)) < 1e-6) {
+        units = std::round(units);
+    }
+    const double down = std::max(std::floor(units / kRaster5kHz) * kRaster5kHz,
+                                 std::floor(units / kRaster6250Hz) * kRaster6250Hz);
+    const double up = std::min(std::ceil(units / kRaster5kHz) * kRaster5kHz,
+                               std::ceil(units / kRaster6250Hz) * kRaster6250Hz);
+    // An equal distance goes down.
+    return formatFixed5((up - units < units - down ? up : down) / kTenHzPerMHz);
 }
 
 BandLimits readBandLimits(std::string_view bandText) {

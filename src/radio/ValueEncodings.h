@@ -81,8 +81,8 @@ bool isIntegerText(std::string_view text);
 // EncodingError naming the text otherwise (a lone ".", two points, letters).
 double readFrequencyNumber(std::string_view frequencyText);
 
-// The nearest point of the 5 kHz or 6.25 kHz raster, "%.5f": searches down and
-// up in 10 Hz steps; an equal distance goes down. "36.503" gives "36.50500".
+// The nearest point of the 5 kHz or 6.25 kHz raster, "%.5f"; an equal
+// distance goes down. "36.503" gives "36.50500", "36.499999" "36.50000".
 // Throws EncodingError for texts that are no number or lie outside 0..999 MHz.
 std::string snapToChannelStep(std::string_view frequencyText);
 

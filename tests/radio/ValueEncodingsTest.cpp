@@ -103,8 +103,22 @@ TEST(ToneWord, AllToneChoicesRoundTripToDistinctWords) {
     EXPECT_EQ(words.size(), static_cast<std::size_t>(kToneChoiceCount));
 }
 
+TEST(ToneWord, EveryWordShownBuildsBackToItself) {
+    for (unsigned value = 0; value <= 0xFFFF; ++value) {
+        const ToneWordBytes word = {static_cast<std::uint8_t>(value & 0xFF),
+                                    static_cast<std::uint8_t>(value >> 8)};
+        const std::string shown = wordToToneText(word);
+        ToneWordBytes built{};
+        ASSERT_NO_THROW(built = toneToWord(shown)) << std::hex << value << " shown as " << shown;
+        ASSERT_EQ(built, word) << std::hex << value << " shown as " << shown;
+    }
+    // Words Dxyz show with a point and are no code.
+    EXPECT_EQ(wordToToneText(ToneWordBytes{0x00, 0xD0}), "D00.0");
+}
+
 TEST(ToneWord, RefusesTextsWithNoEncoding) {
-    for (const char* text : {"", "D023", "D023X", "D02N", "67", "6.70", "1234.5", "67.x", "off", ".0"}) {
+    for (const char* text :
+         {"", "D023", "D023X", "D02N", "DG23N", "D000.0", "67", "6.70", "1234.5", "67.x", "off", ".0"}) {
         EXPECT_THROW(toneToWord(text), EncodingError) << text;
     }
 }
@@ -169,16 +183,64 @@ TEST_P(SnapToChannelStepTest, GoesToTheNearerRasterPoint) {
     EXPECT_EQ(snapToChannelStep(GetParam().text), GetParam().snapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rasters, SnapToChannelStepTest,
-                         ::testing::Values(SnapCase{"36.5", "36.50000"},
-                                           SnapCase{"36.503", "36.50500"},   // 200 steps up, 300 down
-                                           SnapCase{"36.5025", "36.50000"},  // 250 either way: down
-                                           SnapCase{"38.9876", "38.98750"},  // the 6.25 kHz raster
-                                           SnapCase{"35.00626", "35.00625"}, // 6.25 kHz, 1 step down
-                                           SnapCase{"35.01375", "35.01250"}, // tie, 6.25 below, 5 above: down
-                                           SnapCase{"35.0031", "35.00500"},  // 190 steps up, 310 down
-                                           SnapCase{"35.00624", "35.00625"}, // 1 step up
-                                           SnapCase{"150", "150.00000"}, SnapCase{"0", "0.00000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rasters, SnapToChannelStepTest,
+    ::testing::Values(SnapCase{"36.5", "36.50000"}, SnapCase{"36.503", "36.50500"}, // 200 steps up, 300 down
+                      SnapCase{"36.5025", "36.50000"},                              // 250 either way: down
+                      SnapCase{"38.9876", "38.98750"},                              // the 6.25 kHz raster
+                      SnapCase{"35.00626", "35.00625"},                             // 6.25 kHz, 1 step down
+                      SnapCase{"35.01375", "35.01250"}, // tie, 6.25 below, 5 above: down
+                      SnapCase{"35.0031", "35.00500"},  // 190 steps up, 310 down
+                      SnapCase{"35.00624", "35.00625"}, // 1 step up
+                      SnapCase{"150", "150.00000"}, SnapCase{"0", "0.00000"},
+                      // More than five decimals: the nearest point, not one 5 kHz away.
+                      SnapCase{"36.499999", "36.50000"}, SnapCase{"36.500001", "36.50000"},
+                      SnapCase{"37.000004", "37.00000"}, SnapCase{"35.0062499", "35.00625"},
+                      SnapCase{"35.0025000001", "35.00500"}, SnapCase{"35.0024999999", "35.00000"},
+                      SnapCase{"38.98749999999", "38.98750"}));
+
+// What a search from the typed value in 10 Hz steps finds, each step brought
+// to five decimals, a quotient whole when its 15-digit form is: the result a
+// five-decimal value has always had.
+std::string snapBySearch(double x) {
+    const auto fixed5 = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%3.5f", value);
+        return std::string(text);
+    };
+    const auto onRaster = [](double mhz) {
+        for (const double step : {0.005, 0.00625}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.15g", mhz / step);
+            if (isIntegerText(text)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto search = [&](double value, double step, int& count) {
+        for (count = 0; !onRaster(value); ++count) {
+            value = std::strtod(fixed5(value + step).c_str(), nullptr);
+        }
+        return value;
+    };
+    int downSteps = 0;
+    int upSteps = 0;
+    const double down = search(x, -0.00001, downSteps);
+    const double up = search(x, 0.00001, upSteps);
+    return fixed5(upSteps < downSteps ? up : down);
+}
+
+TEST(SnapToChannelStep, FiveDecimalValuesSnapAsTheTenHertzSearchDoes) {
+    // A whole period of the combined raster (25 kHz) in 10 Hz steps, at three places of the range.
+    for (const int start : {0, 3500000, 9987500}) {
+        for (int tenHz = start; tenHz <= start + 2500; ++tenHz) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.5f", tenHz / 100000.0);
+            ASSERT_EQ(snapToChannelStep(text), snapBySearch(tenHz / 100000.0)) << text;
+        }
+    }
+}
 
 TEST(SnapToChannelStep, LeavesEveryRasterPointOfBothRastersUnchanged) {
     for (int tenHz = 3500000; tenHz <= 3600000; tenHz += 125) {
