@@ -10,7 +10,7 @@
 
 #include <QEventLoop>
 
-#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,8 +121,10 @@ public:
     }
     void valueShown(int item, int value) override {
         out_ << itemName(item) << ": " << value << std::endl;
-        target_ = request_.targetValue ? *request_.targetValue
-                                       : std::clamp(value + request_.steps.value_or(0), 0, 255);
+        if (request_.steps) {
+            stepsLeft_ = std::abs(*request_.steps);
+            direction_ = *request_.steps < 0 ? -1 : +1;
+        }
         if (!request_.targetValue && !request_.steps) {
             succeeded_ = true;
             next([this] { link_.leaveTestMode(); });
@@ -151,12 +153,17 @@ private:
     // The next exchange starts from the event loop, after the one that ended.
     void next(std::function<void()> action) { session_.scheduler().post(std::move(action)); }
 
+    // --value steps until the value is shown; --step takes every step it was
+    // given, so one at the limit sends the limit value again, as the arrows do.
     void stepOrFinish() {
         const int shown = alignment().shownValue();
-        if (shown == target_) {
-            started(alignment().finish());
+        if (request_.targetValue && shown != *request_.targetValue) {
+            started(alignment().step(*request_.targetValue > shown ? +1 : -1));
+        } else if (stepsLeft_ > 0) {
+            --stepsLeft_;
+            started(alignment().step(direction_));
         } else {
-            started(alignment().step(target_ > shown ? +1 : -1));
+            started(alignment().finish());
         }
     }
 
@@ -178,7 +185,8 @@ private:
     std::ostream& err_;
     TestModeLink link_;
     QEventLoop loop_;
-    int target_ = 0;
+    int stepsLeft_ = 0; // of --step
+    int direction_ = +1;
     bool succeeded_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <regex>
 
@@ -179,6 +180,49 @@ TEST_F(AlignCommandEndToEnd, ShowLeavesTheValueAndValueStepsToIt) {
         savedMemory(radio, file("radio.dat"))[RadioImage::kAlignmentAddress + adjustItemOf(1).valueIndex],
         77);
 }
+
+struct LimitStepCase {
+    int item;
+    std::uint8_t radioByte; // the item's byte of the alignment values
+    int steps;
+    int valueFrames; // the Choose frame, one per step, the Finish frame: all with the limit value
+};
+
+class AlignStepAtTheLimit : public AlignCommandEndToEnd,
+                            public ::testing::WithParamInterface<LimitStepCase> {};
+
+TEST_P(AlignStepAtTheLimit, SendsTheLimitValueAgainForEveryStep) {
+    const LimitStepCase& c = GetParam();
+    const AdjustItemInfo& info = adjustItemOf(c.item);
+    {
+        RadioEmulatorProcess first(LOWBAND_BIN_DIR, {});
+        ASSERT_EQ(cli({"read", "--port", QString::fromStdString(first.path()), "-o", "default.dat"}).exitCode,
+                  0);
+    }
+    RadioImage memory = ChannelDataFile::load(file("default.dat"));
+    memory[RadioImage::kAlignmentAddress + info.valueIndex] = c.radioByte;
+    ChannelDataFile::save(file("start.dat"), memory);
+
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", QString::fromStdString(file("start.dat")),
+                                                 "--log", QString::fromStdString(file("frames.log"))});
+    const testing::CliRun r = cli({"align", "--port", QString::fromStdString(radio.path()), "--item",
+                                   QString::number(c.item), "--step", QString::number(c.steps)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    radio.stop();
+
+    std::ifstream log(file("frames.log"));
+    const std::string valueFrame = byteToHex(info.letter) + " " + byteToHex(c.radioByte) + "  ";
+    int frames = 0;
+    for (std::string line; std::getline(log, line);) {
+        frames += line.starts_with(valueFrame) ? 1 : 0;
+    }
+    EXPECT_EQ(frames, c.valueFrames) << valueFrame << "\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, AlignStepAtTheLimit,
+                         ::testing::Values(LimitStepCase{1, 0x00, -1, 3},   // RF power at 0, down
+                                           LimitStepCase{0, 0xFF, +2, 4},   // frequency trim at 255, up twice
+                                           LimitStepCase{2, 0x00, +1, 3})); // battery alarm shown 255, up
 
 TEST_F(AlignCommandEndToEnd, WrongBandFailsWithTheBandError) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--band-code", "F5"});
