@@ -1,14 +1,53 @@
 #include "files/ChannelDataFile.h"
 
-#include "files/FileBytes.h"
+#include "settings/FileError.h"
+#include "settings/PrintableText.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace lowband {
 namespace {
 
 [[noreturn]] void fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
-    throw DataFileError(failure, path, "\"" + path.string() + "\": " + what);
+    throw DataFileError(failure, path, "\"" + escapeControlBytes(path.string()) + "\": " + what);
+}
+
+DataFileFailure dataFileFailure(FileFailure failure) {
+    switch (failure) {
+    case FileFailure::CannotOpen:
+        return DataFileFailure::CannotOpen;
+    case FileFailure::NotAFile:
+        return DataFileFailure::NotAFile;
+    case FileFailure::TooLarge:
+    case FileFailure::ReadError:
+        return DataFileFailure::ReadError;
+    case FileFailure::CannotCreate:
+        return DataFileFailure::CannotCreate;
+    case FileFailure::WriteError:
+        break;
+    }
+    return DataFileFailure::WriteError;
+}
+
+// Runs a read or write, reporting a file failure as the data file's.
+template <typename Action> auto asDataFile(Action action) {
+    try {
+        return action();
+    } catch (const FileError& error) {
+        throw DataFileError(dataFileFailure(error.failure()), error.path(), error.what());
+    }
+}
+
+std::string shortFileText(std::size_t size) {
+    return "not a channel data file: it has " + std::to_string(size) + " bytes, a channel data file has " +
+           std::to_string(kDataFileSize);
+}
+
+std::string wrongDumpText(std::string_view has) {
+    return "not a raw memory dump: a dump has exactly " + std::to_string(RadioImage::kSize) +
+           " bytes, this file " + std::string(has);
 }
 
 } // namespace
@@ -21,11 +60,18 @@ std::array<std::uint8_t, kDataFileSize> ChannelDataFile::encode(const RadioImage
 }
 
 RadioImage ChannelDataFile::load(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = readFileBytes(path, kDataFileSize);
+    SafeFileReader reader = asDataFile([&] { return SafeFileReader(path); });
+    return load(reader);
+}
+
+RadioImage ChannelDataFile::load(SafeFileReader& reader) {
+    const std::filesystem::path& path = reader.path();
+    if (reader.size() && *reader.size() < kDataFileSize) {
+        fail(DataFileFailure::TooShort, path, shortFileText(static_cast<std::size_t>(*reader.size())));
+    }
+    const std::vector<std::uint8_t> bytes = asDataFile([&] { return reader.read(kDataFileSize); });
     if (bytes.size() < kDataFileSize) {
-        fail(DataFileFailure::TooShort, path,
-             "not a channel data file: it has " + std::to_string(bytes.size()) +
-                 " bytes, a channel data file has " + std::to_string(kDataFileSize));
+        fail(DataFileFailure::TooShort, path, shortFileText(bytes.size()));
     }
     if (!std::equal(kDataFileTag.begin(), kDataFileTag.end(), bytes.begin() + RadioImage::kSize)) {
         fail(DataFileFailure::WrongIdentification, path,
@@ -36,23 +82,37 @@ RadioImage ChannelDataFile::load(const std::filesystem::path& path) {
     return image;
 }
 
-void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image) {
-    writeFileAtomically(path, encode(image));
-}
-
 void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image,
                            const WriteCall& write) {
-    writeFileAtomically(path, encode(image), write);
+    SafeFileWriter writer = asDataFile([&] { return SafeFileWriter(path, write); });
+    save(writer, image);
+}
+
+void ChannelDataFile::save(SafeFileWriter& writer, const RadioImage& image) {
+    asDataFile([&] {
+        writer.write(encode(image));
+        writer.commit();
+    });
 }
 
 RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
-    // One byte more than an image tells a longer file from an exact one.
-    const std::vector<std::uint8_t> bytes = readFileBytes(path, RadioImage::kSize + 1);
+    SafeFileReader reader = asDataFile([&] { return SafeFileReader(path); });
+    return loadRaw(reader);
+}
+
+RadioImage ChannelDataFile::loadRaw(SafeFileReader& reader) {
+    const std::filesystem::path& path = reader.path();
+    if (reader.size() && *reader.size() != RadioImage::kSize) {
+        fail(DataFileFailure::WrongLength, path,
+             wrongDumpText(*reader.size() > RadioImage::kSize ? "has more"
+                                                              : "has " + std::to_string(*reader.size())));
+    }
+    // One byte more than an image tells a longer stream from an exact one.
+    const std::vector<std::uint8_t> bytes = asDataFile([&] { return reader.read(RadioImage::kSize + 1); });
     if (bytes.size() != RadioImage::kSize) {
         fail(DataFileFailure::WrongLength, path,
-             "not a raw memory dump: a dump has exactly " + std::to_string(RadioImage::kSize) +
-                 " bytes, this file " +
-                 (bytes.size() > RadioImage::kSize ? "has more" : "has " + std::to_string(bytes.size())));
+             wrongDumpText(bytes.size() > RadioImage::kSize ? "has more"
+                                                            : "has " + std::to_string(bytes.size())));
     }
     RadioImage image;
     std::copy(bytes.begin(), bytes.end(), image.bytes().begin());
@@ -60,7 +120,15 @@ RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
 }
 
 void ChannelDataFile::saveRaw(const std::filesystem::path& path, const RadioImage& image) {
-    writeFileAtomically(path, image.bytes());
+    SafeFileWriter writer = asDataFile([&] { return SafeFileWriter(path); });
+    saveRaw(writer, image);
+}
+
+void ChannelDataFile::saveRaw(SafeFileWriter& writer, const RadioImage& image) {
+    asDataFile([&] {
+        writer.write(image.bytes());
+        writer.commit();
+    });
 }
 
 } // namespace lowband

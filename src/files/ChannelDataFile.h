@@ -1,8 +1,9 @@
 #pragma once
 
 #include "files/DataFileError.h"
-#include "files/FileBytes.h"
 #include "radio/RadioImage.h"
+#include "settings/SafeFileReader.h"
+#include "settings/SafeFileWriter.h"
 
 #include <array>
 #include <cstddef>
@@ -19,26 +20,29 @@ inline constexpr std::size_t kDataFileSize = RadioImage::kSize + kDataFileTag.si
 
 class ChannelDataFile {
 public:
-    using WriteCall = lowband::WriteCall;
+    using WriteCall = SafeFileWriter::WriteCall;
 
     // The 1032 bytes of a file holding `image`.
     static std::array<std::uint8_t, kDataFileSize> encode(const RadioImage& image);
 
-    // Reads and checks a file; throws DataFileError. Nothing is returned, and
-    // so no caller's image changes, unless the whole file checked out.
+    // Reads and checks a file (SafeFileReader: a regular file only, its size
+    // checked before it is read); throws DataFileError. Nothing is returned,
+    // and so no caller's image changes, unless the whole file checked out.
     static RadioImage load(const std::filesystem::path& path);
+    static RadioImage load(SafeFileReader& reader);
 
-    // Replaces `path` atomically: the bytes go to a temporary in the same
-    // folder, every write checked, then fsync and rename over the target. On
-    // any failure the old file is as it was, the temporary is removed and
-    // DataFileError is thrown.
-    static void save(const std::filesystem::path& path, const RadioImage& image);
-    static void save(const std::filesystem::path& path, const RadioImage& image, const WriteCall& write);
+    // Saves with SafeFileWriter: a regular file is replaced only by a whole,
+    // flushed new one; on any failure the old file is as it was, no temporary
+    // is left and DataFileError is thrown.
+    static void save(const std::filesystem::path& path, const RadioImage& image, const WriteCall& write = {});
+    static void save(SafeFileWriter& writer, const RadioImage& image);
 
     // A raw memory dump: the 1024 image bytes alone, as hex editors and other
     // tools keep them. A file of another length is refused (WrongLength).
     static RadioImage loadRaw(const std::filesystem::path& path);
+    static RadioImage loadRaw(SafeFileReader& reader);
     static void saveRaw(const std::filesystem::path& path, const RadioImage& image);
+    static void saveRaw(SafeFileWriter& writer, const RadioImage& image);
 };
 
 } // namespace lowband

@@ -7,7 +7,8 @@
 namespace lowband {
 
 enum class DataFileFailure {
-    CannotOpen,          // the file cannot be opened for reading (missing, no access)
+    CannotOpen,          // the file cannot be opened (missing, no access, a FIFO nobody reads)
+    NotAFile,            // a folder, a FIFO to read, a socket or a block device
     TooShort,            // it ends before record 128 is complete
     WrongIdentification, // record 128 differs from DataFileTag
     ReadError,           // a read from the open file failed

@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "settings/FileError.h"
+#include "settings/PrintableText.h"
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
 
@@ -189,7 +190,7 @@ IniFile IniFile::load(const std::filesystem::path& path) {
             !std::filesystem::is_symlink(path, ignored)) {
             return IniFile();
         }
-        throw IniFileError(error.what());
+        throw IniFileError("Cannot read " + escapeControlBytes(path.string()) + ": " + error.cause());
     }
 }
 
@@ -289,7 +290,7 @@ void IniFile::save(const std::filesystem::path& path) const {
     try {
         SafeFileWriter::writeFile(path, content_);
     } catch (const FileError& error) {
-        throw IniFileError(error.what());
+        throw IniFileError("Cannot write " + escapeControlBytes(path.string()) + ": " + error.cause());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -133,8 +134,11 @@ TEST_F(ChannelDataFileTest, AMissingFileCannotBeOpened) {
     EXPECT_EQ(loadFailure(folder / "missing.dat"), DataFileFailure::CannotOpen);
 }
 
-TEST_F(ChannelDataFileTest, AFolderOpensButCannotBeRead) {
-    EXPECT_EQ(loadFailure(folder), DataFileFailure::ReadError);
+TEST_F(ChannelDataFileTest, AFolderAndAFifoAreRefusedAsNoFile) {
+    EXPECT_EQ(loadFailure(folder), DataFileFailure::NotAFile);
+    // Nobody writes into the FIFO: a blocking open would wait for ever.
+    ASSERT_EQ(::mkfifo((folder / "fifo.dat").c_str(), 0600), 0);
+    EXPECT_EQ(loadFailure(folder / "fifo.dat"), DataFileFailure::NotAFile);
 }
 
 TEST_F(ChannelDataFileTest, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
@@ -174,15 +178,14 @@ TEST_F(ChannelDataFileTest, ShortWritesAreContinued) {
     EXPECT_EQ(ChannelDataFile::load(path), pattern());
 }
 
-TEST_F(ChannelDataFileTest, AFailedRenameLeavesTheTargetAndNoTemporary) {
-    // A non-empty folder cannot be replaced by a file, not even by root.
+TEST_F(ChannelDataFileTest, AFolderInPlaceOfTheTargetIsRefusedAndKeptWithNoTemporary) {
     const fs::path target = folder / "taken.dat";
     fs::create_directories(target / "inside");
     try {
         ChannelDataFile::save(target, pattern());
         FAIL() << "saved";
     } catch (const DataFileError& error) {
-        EXPECT_EQ(error.failure(), DataFileFailure::WriteError);
+        EXPECT_EQ(error.failure(), DataFileFailure::NotAFile);
         EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos) << error.what();
     }
     EXPECT_TRUE(fs::is_directory(target / "inside"));

@@ -118,6 +118,22 @@ TEST_F(QtSerialControlTest, MissingDeviceIsToldApart) {
     EXPECT_FALSE(port.isOpen());
 }
 
+TEST_F(QtSerialControlTest, ANameWithControlBytesIsRefusedBeforeTheSerialLibrary) {
+    for (const auto& [device, shown] : {std::pair{std::string("/dev/ttyS\0X", 11), "/dev/ttyS\\x00X"},
+                                        std::pair{std::string("/dev/tty\nUSB0"), "/dev/tty\\x0AUSB0"},
+                                        std::pair{std::string("\x1b[2J"), "\\x1B[2J"}}) {
+        SerialOpenError error;
+        EXPECT_FALSE(port.open(device, error));
+        EXPECT_EQ(error.device, shown);
+        EXPECT_NE(error.detail.find(std::string("\"") + shown + "\" is no device name"), std::string::npos)
+            << error.detail;
+        EXPECT_FALSE(port.isOpen());
+    }
+    SerialOpenError error;
+    EXPECT_FALSE(port.open("", error));
+    EXPECT_EQ(error.detail, "no device is named for the port");
+}
+
 // The cause a failed open reports, by Qt's error and the state of the node.
 struct OpenErrorCase {
     const char* name;

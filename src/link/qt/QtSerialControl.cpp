@@ -1,5 +1,8 @@
 #include "link/qt/QtSerialControl.h"
 
+#include "link/PortDeviceCheck.h"
+#include "settings/PrintableText.h"
+
 #include <QMetaObject>
 
 #include <grp.h>
@@ -19,6 +22,10 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     }
     failing_ = false;
     threshold_ = 1;
+    if (const std::optional<std::string> problem = portDeviceProblem(device)) {
+        error = SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), *problem};
+        return false;
+    }
     port_.setPortName(QString::fromStdString(device));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);

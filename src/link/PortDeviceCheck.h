@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lowband {
+
+// Why `device` cannot name a serial port, or nothing when it may be opened: an
+// empty name, or one holding a NUL or another control byte (which the serial
+// library would cut or trip over), is refused before it reaches the library.
+// The message shows the name with its control bytes escaped.
+std::optional<std::string> portDeviceProblem(std::string_view device);
+
+} // namespace lowband
