@@ -1,6 +1,7 @@
 #include "cli/ExportRawCommand.h"
 
 #include "cli/CliCommandLine.h"
+#include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 
 #include <ostream>
@@ -11,7 +12,7 @@ namespace {
 
 int exportRawCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     try {
-        ChannelDataFile::saveRaw(*line.value("output"), ChannelDataFile::load(line.operands()[0]));
+        saveRawDump(*line.value("output"), loadChannelFile(line.operands()[0]));
     } catch (const DataFileError& error) {
         err << "lowband-cli export-raw: " << error.what() << "\n";
         return kExitFailure;

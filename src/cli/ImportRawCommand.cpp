@@ -1,6 +1,7 @@
 #include "cli/ImportRawCommand.h"
 
 #include "cli/CliCommandLine.h"
+#include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 
 #include <ostream>
@@ -11,7 +12,7 @@ namespace {
 
 int importRawCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     try {
-        ChannelDataFile::save(*line.value("output"), ChannelDataFile::loadRaw(line.operands()[0]));
+        saveChannelFile(*line.value("output"), loadRawDump(line.operands()[0]));
     } catch (const DataFileError& error) {
         err << "lowband-cli import-raw: " << error.what() << "\n";
         return kExitFailure;

@@ -4,22 +4,21 @@
 #include "cli/CliCommand.h"
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
-#include "files/ChannelDataFile.h"
+#include "cli/CliFiles.h"
 #include "files/PrintJob.h"
 #include "files/qt/PrinterCanvas.h"
 #include "radio/ImageTransfer.h"
+#include "settings/FileError.h"
+#include "settings/PrintableText.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QTemporaryFile>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace lowband {
 
@@ -68,13 +67,6 @@ std::unique_ptr<QGuiApplication> guiApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The permissions a newly created file gets (the temporary is owner-only).
-void giveUsualPermissions(const QString& path) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
-}
-
 int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::optional<PrintOptions> options = parse(line, kPrintCommand, err);
     if (!options) {
@@ -82,7 +74,7 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     }
     ScreenModel screen;
     try {
-        showImage(ChannelDataFile::load(options->file), screen);
+        showImage(loadChannelFile(options->file), screen);
     } catch (const std::exception& e) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
@@ -90,31 +82,24 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const LanguageTexts texts = CliEnvironment("print", err).texts(options->language);
 
     const auto app = guiApplication();
-    const QString target = QString::fromStdString(options->pdf);
-    // Drawn into a temporary beside the target, which an unfinished job never replaces.
-    QTemporaryFile temporary(target + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) {
-        err << "lowband-cli print: cannot create a file beside " << options->pdf << ": "
-            << temporary.errorString().toStdString() << "\n";
+    try {
+        // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
+        SafeFileWriter output = openOutput(options->pdf);
+        const QString staging = QFile::decodeName(output.stagingPath().c_str());
+        const std::string printedAt =
+            QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, options->dpi));
+        if (const auto failure =
+                printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
+            err << "lowband-cli print: cannot print into " << escapeControlBytes(options->pdf) << ": "
+                << *failure << "\n";
+            return kExitFailure;
+        }
+        output.commit();
+    } catch (const FileError& error) {
+        err << "lowband-cli print: " << error.what() << "\n";
         return kExitFailure;
     }
-    temporary.close();
-
-    const std::string printedAt =
-        QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-    PrinterCanvas canvas(PrinterCanvas::pdfFile(temporary.fileName(), options->dpi));
-    if (const auto failure = printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
-        err << "lowband-cli print: cannot print into " << options->pdf << ": " << *failure << "\n";
-        return kExitFailure;
-    }
-    giveUsualPermissions(temporary.fileName());
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(), options->pdf, ec);
-    if (ec) {
-        err << "lowband-cli print: cannot write " << options->pdf << ": " << ec.message() << "\n";
-        return kExitFailure;
-    }
-    temporary.setAutoRemove(false);
     return kExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/ReadCommand.h"
 
+#include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
@@ -36,12 +37,14 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     try {
-        ChannelDataFile::save(file, image);
+        saveChannelFile(file, image);
     } catch (const DataFileError& e) {
         err << "lowband-cli read: " << e.what() << std::endl;
         return kExitFailure;
     }
-    out << file << std::endl;
+    if (!isStandardStream(file)) {
+        out << file << std::endl;
+    }
     return kExitSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
+#include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ChannelTableEditor.h"
@@ -224,13 +225,13 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         if (fresh) {
             clearImage(image, 0);
         } else {
-            image = ChannelDataFile::load(file);
+            image = loadChannelFile(file);
         }
         SetSession session(image, fresh, texts, err);
         for (const Edit& edit : edits) {
             session.apply(edit);
         }
-        ChannelDataFile::save(file, session.build());
+        saveChannelFile(file, session.build());
     } catch (const DataFileError& error) {
         err << "lowband-cli set: " << error.what() << "\n";
         return kExitFailure;

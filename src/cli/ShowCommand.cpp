@@ -3,6 +3,7 @@
 #include "cli/ChannelJsonText.h"
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
+#include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelJson.h"
 #include "radio/Bands.h"
@@ -70,7 +71,7 @@ int showCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
     const std::optional<std::string> language = line.value("language"); // setup.ini's when not given
     RadioImage image;
     try {
-        image = ChannelDataFile::load(file);
+        image = loadChannelFile(file);
     } catch (const DataFileError& error) {
         err << "lowband-cli show: " << error.what() << "\n";
         return kExitFailure;

@@ -1,5 +1,6 @@
 #include "cli/WriteCommand.h"
 
+#include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
 #include "files/ChannelDataFile.h"
 #include "link/WriteExchange.h"
@@ -19,7 +20,7 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     TerminalSession session = radioSession(line, environment, err);
     RadioImage image;
     try {
-        image = ChannelDataFile::load(file);
+        image = loadChannelFile(file);
     } catch (const DataFileError& e) {
         err << "lowband-cli write: " << e.what() << std::endl;
         return kExitFailure;

@@ -1,5 +1,6 @@
 #include "files/qt/PrinterCanvas.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPen>
@@ -93,12 +94,27 @@ bool PrinterCanvas::draw(const PrintOperation& op) {
 
 bool PrinterCanvas::end() {
     const bool ended = painter_.end();
-    const bool failed = !ended || printer_->printerState() == QPrinter::Error;
+    bool failed = !ended || printer_->printerState() == QPrinter::Error;
     if (failed) {
         fail(QStringLiteral("the job could not be finished."));
+    } else if (printer_->outputFormat() == QPrinter::PdfFormat && !isWholePdf(printer_->outputFileName())) {
+        // Qt's PDF writer does not report a failed write: a full disk leaves a
+        // file without its trailer, and only the file itself tells.
+        failed = true;
+        fail(QStringLiteral("the PDF was not written whole (is the disk full?)."));
     }
     printer_.reset();
     return !failed;
+}
+
+bool PrinterCanvas::isWholePdf(const QString& path) {
+    QFile file(path);
+    constexpr qint64 kTrailerLength = 32;
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kTrailerLength ||
+        !file.seek(file.size() - kTrailerLength)) {
+        return false;
+    }
+    return file.read(kTrailerLength).trimmed().endsWith("%%EOF");
 }
 
 void PrinterCanvas::abort() {

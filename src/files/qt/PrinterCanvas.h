@@ -37,6 +37,9 @@ public:
     void abort() override;
     std::string error() const override { return error_.toStdString(); }
 
+    // True when the file at `path` is a PDF that ends with its trailer.
+    static bool isWholePdf(const QString& path);
+
 private:
     bool fail(const QString& what);
     QString printerName() const;

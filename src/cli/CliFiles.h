@@ -1,0 +1,31 @@
+#pragma once
+
+#include "radio/RadioImage.h"
+#include "settings/SafeFileReader.h"
+#include "settings/SafeFileWriter.h"
+
+#include <string>
+#include <string_view>
+
+namespace lowband {
+
+// The files of lowband-cli's commands, all through the safe reader and
+// writer. The name "-" is standard input where a command reads a file and
+// standard output where it writes one.
+inline constexpr std::string_view kStandardStreamName = "-";
+
+bool isStandardStream(std::string_view name);
+// A file operand on a command line: no option, or "-".
+bool isFileArgument(std::string_view argument);
+
+// Throws FileError naming the file.
+SafeFileReader openInput(const std::string& name);
+SafeFileWriter openOutput(const std::string& name);
+
+// A channel data file or a raw dump, read or written; throws DataFileError.
+RadioImage loadChannelFile(const std::string& name);
+RadioImage loadRawDump(const std::string& name);
+void saveChannelFile(const std::string& name, const RadioImage& image);
+void saveRawDump(const std::string& name, const RadioImage& image);
+
+} // namespace lowband

@@ -1,0 +1,235 @@
+// lowband-cli on hostile paths: standard streams, FIFOs, links, devices,
+// folders, a full disk, long names and a port name with a NUL byte.
+#include "support/CliRunner.h"
+#include "support/TestFolder.h"
+
+#include "files/ChannelDataFile.h"
+#include "radio/RadioImage.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lowband {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using ::testing::HasSubstr;
+using testing::RunCli;
+
+// Long enough for a hang to fail the run, never a measure of speed.
+constexpr int kHangGuardMs = 20000;
+
+class CliFileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::uint8_t> dump(RadioImage::kSize);
+        for (std::size_t i = 0; i < dump.size(); ++i) {
+            dump[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        }
+        dump[0x3D2] = 0xF4; // band M1
+        writeFile("dump.bin", std::string(dump.begin(), dump.end()));
+        ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
+    }
+
+    fs::path path(const std::string& name) const { return folder.path() / name; }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    CliRun run(const std::vector<std::string>& args) const {
+        return RunCli(args, folder.path(), folder.path(), kHangGuardMs);
+    }
+    // A shell line in the folder, lowband-cli as "$CLI".
+    CliRun shell(const std::string& script) const {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(folder.path().string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.path().string()));
+        env.insert("CLI", QStringLiteral(LOWBAND_BIN_DIR "/lowband-cli"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        process.start("/bin/sh", {"-c", QString::fromStdString(script)});
+        const bool finished = process.waitForFinished(kHangGuardMs);
+        EXPECT_TRUE(finished) << script;
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        CliRun result;
+        result.exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    testing::TestFolder folder{"lowband-cli-files"};
+};
+
+TEST_F(CliFileSafetyTest, ExportRawToStandardOutputGivesTheDumpsBytes) {
+    const CliRun piped = shell("\"$CLI\" export-raw radio.dat -o - | sha256sum");
+    const CliRun direct = shell("sha256sum < dump.bin");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, direct.out);
+    EXPECT_FALSE(fs::exists(path("-")));
+}
+
+TEST_F(CliFileSafetyTest, StandardInputIsReadWhereACommandReadsAFile) {
+    const CliRun fromFile = run({"show", "radio.dat"});
+    const CliRun fromInput = shell("\"$CLI\" show - < radio.dat");
+    ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.out, fromFile.out);
+
+    const CliRun wrapped = shell("cat dump.bin | \"$CLI\" import-raw - -o - > piped.dat");
+    ASSERT_EQ(wrapped.exitCode, 0) << wrapped.err;
+    EXPECT_EQ(readFile("piped.dat"), readFile("radio.dat"));
+
+    const CliRun edited =
+        shell("\"$CLI\" set - --channel 1 --tx 36.5 < radio.dat > edited.dat && \"$CLI\" show edited.dat");
+    ASSERT_EQ(edited.exitCode, 0) << edited.err;
+    EXPECT_THAT(edited.out, HasSubstr("36.50000"));
+    EXPECT_THAT(fromFile.out, ::testing::Not(HasSubstr("36.50000")));
+    const CliRun truncated = shell("head -c 100 radio.dat | \"$CLI\" show -");
+    EXPECT_EQ(truncated.exitCode, 1);
+    EXPECT_THAT(truncated.err, HasSubstr("\"-\": not a channel data file: it has 100 bytes"));
+}
+
+TEST_F(CliFileSafetyTest, AFifoAsInputIsRefusedInsteadOfWaitedFor) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "fifo"},
+                                                 {"set", "fifo", "--channel", "1", "--tx", "36.5"},
+                                                 {"export-raw", "fifo", "-o", "out.bin"},
+                                                 {"import-raw", "fifo", "-o", "out.dat"},
+                                                 {"print", "fifo", "--pdf", "out.pdf"},
+                                                 {"write", "--port", "/dev/null", "fifo"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("fifo\": cannot read it: it is a FIFO, not a file")) << args[0];
+    }
+    EXPECT_FALSE(fs::exists(path("out.bin")) || fs::exists(path("out.dat")) || fs::exists(path("out.pdf")));
+}
+
+TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
+    fs::create_directory(path("real"));
+    const struct {
+        std::vector<std::string> args;
+        const char* link;
+    } cases[] = {
+        {{"export-raw", "radio.dat", "-o", "raw-link"}, "raw-link"},
+        {{"import-raw", "dump.bin", "-o", "dat-link"}, "dat-link"},
+        {{"print", "radio.dat", "--pdf", "pdf-link", "--dpi", "72"}, "pdf-link"},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(fs::path("real") / c.link, path(c.link));
+        const CliRun r = run(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(path(c.link))) << c.link;
+        EXPECT_TRUE(fs::is_regular_file(path("real") / c.link)) << c.link;
+    }
+    EXPECT_EQ(readFile("real/raw-link"), readFile("dump.bin"));
+    EXPECT_EQ(readFile("real/dat-link"), readFile("radio.dat"));
+
+    // set reads and writes through the link.
+    fs::copy_file(path("radio.dat"), path("real/set.dat"));
+    fs::create_symlink("real/set.dat", path("set-link"));
+    ASSERT_EQ(run({"set", "set-link", "--channel", "1", "--tx", "36.5"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(path("set-link")));
+    EXPECT_NE(readFile("real/set.dat"), readFile("radio.dat"));
+}
+
+TEST_F(CliFileSafetyTest, ADeviceOrAFifoAsOutputIsWrittenNotReplaced) {
+    fs::create_symlink("/dev/null", path("null"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export-raw", "radio.dat", "-o", "null"},
+          {"import-raw", "dump.bin", "-o", "null"},
+          {"print", "radio.dat", "--pdf", "null", "--dpi", "72"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0] << r.err;
+    }
+    struct stat node {};
+    ASSERT_EQ(::stat("/dev/null", &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
+    EXPECT_TRUE(fs::is_symlink(path("null")));
+
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const CliRun piped = shell("cat fifo > got.bin & \"$CLI\" export-raw radio.dat -o fifo; wait");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(readFile("got.bin"), readFile("dump.bin"));
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+
+    // Nobody reads it: refused at once.
+    const CliRun unread = run({"export-raw", "radio.dat", "-o", "fifo"});
+    EXPECT_EQ(unread.exitCode, 1);
+    EXPECT_THAT(unread.err, HasSubstr("no program reads from this FIFO"));
+}
+
+TEST_F(CliFileSafetyTest, AFolderAsOutputIsRefusedWithAMessage) {
+    fs::create_directory(path("folder"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export-raw", "radio.dat", "-o", "folder"},
+          {"import-raw", "dump.bin", "-o", "folder"},
+          {"print", "radio.dat", "--pdf", "folder", "--dpi", "72"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("folder\": cannot write it: it is a folder, not a file")) << args[0];
+    }
+    EXPECT_TRUE(fs::is_empty(path("folder")));
+}
+
+TEST_F(CliFileSafetyTest, APrintoutOnAFullDiskKeepsTheOldPdfAndFails) {
+    ASSERT_EQ(run({"print", "radio.dat", "--pdf", "old.pdf", "--dpi", "72"}).exitCode, 0);
+    const std::string old = readFile("old.pdf");
+    ASSERT_GT(old.size(), 4096u);
+    // Writes beyond 4 KB fail with EFBIG, as they would on a full disk.
+    const CliRun r = shell("ulimit -f 8; trap '' XFSZ; \"$CLI\" print radio.dat --pdf old.pdf --dpi 600");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("the PDF was not written whole"));
+    EXPECT_EQ(readFile("old.pdf"), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("dump.bin", "radio.dat", "old.pdf"));
+}
+
+TEST_F(CliFileSafetyTest, TheLongestLegalNamesCanBeSaved) {
+    const std::string name(255, 'n');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export-raw", "radio.dat", "-o", name},
+          {"import-raw", "dump.bin", "-o", name},
+          {"set", name, "--channel", "1", "--tx", "36.5"},
+          {"print", "radio.dat", "--pdf", name, "--dpi", "72"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+    }
+}
+
+TEST_F(CliFileSafetyTest, APortNameWithANulByteIsRefusedWithAMessage) {
+    fs::create_directories(path("lowband"));
+    writeFile("lowband/setup.ini", std::string("[ports]\nCOM1=/dev/ttyS\0X\n", 27));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "--port", "COM1", "-o", "out.dat"},
+          {"write", "--port", "COM1", "radio.dat"},
+          {"align", "--port", "COM1", "--item", "0", "--show"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.err;
+        EXPECT_THAT(r.err, HasSubstr("\"/dev/ttyS\\x00X\" is no device name")) << args[0];
+        EXPECT_EQ(r.err.find('\0'), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(path("out.dat")));
+}
+
+} // namespace
+} // namespace lowband
