@@ -10,9 +10,12 @@
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
+#include "settings/SafeFileWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QPixmap>
 #include <QTimer>
 
@@ -20,6 +23,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -114,8 +119,17 @@ int main(int argc, char** argv) {
     if (!commandLine.grabFile.isEmpty()) {
         const QString file = commandLine.grabFile;
         QTimer::singleShot(500, &form, [&form, file] {
-            if (!form.grab().save(file)) {
-                qCritical("Cannot write %s", qPrintable(file));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            try {
+                if (!form.grab().save(&buffer, "PNG")) {
+                    throw std::runtime_error("the picture could not be encoded");
+                }
+                lowband::SafeFileWriter::writeFile(QFile::encodeName(file).toStdString(),
+                                                   std::string_view(png.constData(), png.size()));
+            } catch (const std::exception& error) {
+                qCritical("Cannot write %s: %s", qPrintable(file), error.what());
                 QCoreApplication::exit(1);
                 return;
             }
