@@ -1,0 +1,40 @@
+// The INI reader and writer on arbitrary content: reading never fails, and a
+// value written is read back as written, every other key's value unchanged
+// (while the file stays in its encoding: a file is UTF-8 or GB18030 as a whole).
+#include "settings/IniFile.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kSections[] = {"setup", "ports", "Msg", "cnmain"};
+constexpr std::string_view kKeys[] = {"language", "COM1", "First", "MsgRead"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::uint8_t choice = data[0];
+    lowband::IniFile file(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const std::string_view section = kSections[choice & 3];
+    const std::string_view key = kKeys[(choice >> 2) & 3];
+    const std::string_view otherSection = kSections[(choice >> 4) & 3];
+    const std::string_view otherKey = kKeys[(choice >> 6) & 3];
+    const auto otherBefore = file.value(otherSection, otherKey);
+    const bool utf8Before = lowband::IsValidUtf8(file.content());
+
+    const std::string written = "value-" + std::to_string(size);
+    file.writeString(section, key, written);
+    if (file.value(section, key) != written) {
+        std::abort();
+    }
+    if ((otherSection != section || otherKey != key) && lowband::IsValidUtf8(file.content()) == utf8Before &&
+        file.value(otherSection, otherKey) != otherBefore) {
+        std::abort();
+    }
+    return 0;
+}
