@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using testing::CliRun;
 using ::testing::HasSubstr;
 using testing::RunCli;
+using namespace std::string_literals;
 
 // Long enough for a hang to fail the run, never a measure of speed.
 constexpr int kHangGuardMs = 20000;
@@ -218,7 +219,7 @@ TEST_F(CliFileSafetyTest, TheLongestLegalNamesCanBeSaved) {
 
 TEST_F(CliFileSafetyTest, APortNameWithANulByteIsRefusedWithAMessage) {
     fs::create_directories(path("lowband"));
-    writeFile("lowband/setup.ini", std::string("[ports]\nCOM1=/dev/ttyS\0X\n", 27));
+    writeFile("lowband/setup.ini", "[ports]\nCOM1=/dev/ttyS\0X\n"s);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"read", "--port", "COM1", "-o", "out.dat"},
           {"write", "--port", "COM1", "radio.dat"},
