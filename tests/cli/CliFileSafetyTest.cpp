@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliRun;
 using ::testing::HasSubstr;
-using testing::RunCli;
+using testing::runCli;
 using namespace std::string_literals;
 
 // Long enough for a hang to fail the run, never a measure of speed.
@@ -51,7 +51,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     CliRun run(const std::vector<std::string>& args) const {
-        return RunCli(args, folder.path(), folder.path(), kHangGuardMs);
+        return runCli(args, folder.path(), folder.path(), kHangGuardMs);
     }
     // A shell line in the folder, lowband-cli as "$CLI".
     CliRun shell(const std::string& script) const {

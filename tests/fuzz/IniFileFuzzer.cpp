@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view otherSection = kSections[(choice >> 4) & 3];
     const std::string_view otherKey = kKeys[(choice >> 6) & 3];
     const auto otherBefore = file.value(otherSection, otherKey);
-    const bool utf8Before = lowband::IsValidUtf8(file.content());
+    const bool utf8Before = lowband::isValidUtf8(file.content());
 
     const std::string written = "value-" + std::to_string(size);
     file.writeString(section, key, written);
     if (file.value(section, key) != written) {
         std::abort();
     }
-    if ((otherSection != section || otherKey != key) && lowband::IsValidUtf8(file.content()) == utf8Before &&
+    if ((otherSection != section || otherKey != key) && lowband::isValidUtf8(file.content()) == utf8Before &&
         file.value(otherSection, otherKey) != otherBefore) {
         std::abort();
     }

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     clock.runUntilIdle();
-    if (listener.ends != 1 || listener.succeeded != read.RadioWasRead()) {
+    if (listener.ends != 1 || listener.succeeded != read.radioWasRead()) {
         std::abort();
     }
     if (!listener.succeeded && !(image == before)) {

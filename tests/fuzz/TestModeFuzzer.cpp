@@ -23,26 +23,26 @@ public:
 
     void testModeEntered() override {
         ++entered;
-        next([this] { expectStart(link_.alignment().Set(1, "OFF")); });
+        next([this] { expectStart(link_.alignment().set(1, "OFF")); });
     }
     void testModeFailed(const lowband::ExchangeFailure&) override { ++failed; }
     void testModeLeft() override { ++left; }
 
     void setDone() override {
-        next([this] { expectStart(link_.alignment().FineAdjust(1, "67.0")); });
+        next([this] { expectStart(link_.alignment().fineAdjust(1, "67.0")); });
     }
     void choosingOpened() override {
-        next([this] { expectStart(link_.alignment().Choose(item_)); });
+        next([this] { expectStart(link_.alignment().choose(item_)); });
     }
     void valueShown(int, int) override {
-        next([this] { expectStart(link_.alignment().Step(+1)); });
+        next([this] { expectStart(link_.alignment().step(+1)); });
     }
     void stepAnswered(int) override {
-        next([this] { expectStart(link_.alignment().Finish()); });
+        next([this] { expectStart(link_.alignment().finish()); });
     }
     void finished(int, std::uint8_t) override {
         ++finishedItems;
-        next([this] { link_.LeaveTestMode(); });
+        next([this] { link_.leaveTestMode(); });
     }
 
 private:
@@ -53,7 +53,7 @@ private:
             std::abort();
         }
         if (result != AlignmentExchanges::Start::Started) {
-            link_.LeaveTestMode();
+            link_.leaveTestMode();
         }
     }
 
