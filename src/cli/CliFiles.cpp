@@ -1,15 +1,12 @@
 #include "cli/CliFiles.h"
 
 #include "files/ChannelDataFile.h"
+#include "files/ChannelListText.h"
 
 namespace lowband {
 
 bool isStandardStream(std::string_view name) {
     return name == kStandardStreamName;
-}
-
-bool isFileArgument(std::string_view argument) {
-    return isStandardStream(argument) || !argument.starts_with('-');
 }
 
 SafeFileReader openInput(const std::string& name) {
@@ -52,6 +49,24 @@ void saveRawDump(const std::string& name, const RadioImage& image) {
         return;
     }
     ChannelDataFile::saveRaw(name, image);
+}
+
+std::string readChannelListInput(const std::string& name) {
+    if (isStandardStream(name)) {
+        SafeFileReader input = SafeFileReader::standardInput();
+        return readChannelListText(input);
+    }
+    return readChannelListText(name);
+}
+
+void saveText(const std::string& name, std::string_view text) {
+    try {
+        SafeFileWriter output = openOutput(name);
+        output.write(text);
+        output.commit();
+    } catch (const FileError& error) {
+        throw DataFileError::from(error);
+    }
 }
 
 } // namespace lowband

@@ -15,8 +15,6 @@ namespace lowband {
 inline constexpr std::string_view kStandardStreamName = "-";
 
 bool isStandardStream(std::string_view name);
-// A file operand on a command line: no option, or "-".
-bool isFileArgument(std::string_view argument);
 
 // Throws FileError naming the file.
 SafeFileReader openInput(const std::string& name);
@@ -27,5 +25,8 @@ RadioImage loadChannelFile(const std::string& name);
 RadioImage loadRawDump(const std::string& name);
 void saveChannelFile(const std::string& name, const RadioImage& image);
 void saveRawDump(const std::string& name, const RadioImage& image);
+// A CSV or JSON channel list read, or a text written; throws DataFileError.
+std::string readChannelListInput(const std::string& name);
+void saveText(const std::string& name, std::string_view text);
 
 } // namespace lowband

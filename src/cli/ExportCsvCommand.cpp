@@ -1,6 +1,7 @@
 #include "cli/ExportCsvCommand.h"
 
 #include "cli/CliCommandLine.h"
+#include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChirpCsv.h"
 
@@ -14,9 +15,8 @@ int exportCsvCommand(const CliCommandLine& line, std::ostream&, std::ostream& er
     const std::string& input = line.operands()[0];
     const std::string output = *line.value("output");
     try {
-        const ChirpCsvExport exported = exportChirpCsv(ChannelDataFile::load(input));
-        writeFileAtomically(output, std::span(reinterpret_cast<const std::uint8_t*>(exported.text.data()),
-                                              exported.text.size()));
+        const ChirpCsvExport exported = exportChirpCsv(loadChannelFile(input));
+        saveText(output, exported.text);
         for (const std::string& channel : exported.notExported) {
             err << "lowband-cli export-csv: \"" << input << "\" " << channel << "\n";
         }

@@ -1,9 +1,9 @@
 #include "cli/ImportCsvCommand.h"
 
 #include "cli/CliCommandLine.h"
+#include "cli/CliFiles.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
-#include "files/ChannelListText.h"
 #include "files/ChirpCsv.h"
 #include "files/FreshImage.h"
 
@@ -19,9 +19,9 @@ int importCsvCommand(const CliCommandLine& line, std::ostream& out, std::ostream
         return kExitUsage;
     }
     try {
-        const std::string text = readChannelListText(parsed->input);
+        const std::string text = readChannelListInput(parsed->input);
         const RadioImage base =
-            parsed->base ? ChannelDataFile::load(*parsed->base) : freshImage(parsed->band.value_or(0));
+            parsed->base ? loadChannelFile(*parsed->base) : freshImage(parsed->band.value_or(0));
         const ChirpCsvImageImport imported = importChirpCsv(text, base, parsed->band);
         for (const CsvRowProblem& problem : imported.report.skipped) {
             err << "lowband-cli import-csv: \"" << parsed->input << "\" " << problem.message()
@@ -35,7 +35,7 @@ int importCsvCommand(const CliCommandLine& line, std::ostream& out, std::ostream
                 << parsed->output << "\" not written\n";
             return kExitFailure;
         }
-        ChannelDataFile::save(parsed->output, imported.image);
+        saveChannelFile(parsed->output, imported.image);
         out << "imported " << imported.report.importedChannels.size() << " channel(s) into \""
             << parsed->output << "\", skipped " << imported.report.skipped.size() << " row(s)\n";
     } catch (const DataFileError& error) {

@@ -2,9 +2,9 @@
 
 #include "cli/ChannelJsonText.h"
 #include "cli/CliCommandLine.h"
+#include "cli/CliFiles.h"
 #include "cli/ImportArguments.h"
 #include "files/ChannelDataFile.h"
-#include "files/ChannelListText.h"
 #include "files/FreshImage.h"
 #include "radio/Bands.h"
 
@@ -20,15 +20,15 @@ int importJsonCommand(const CliCommandLine& line, std::ostream&, std::ostream& e
         return kExitUsage;
     }
     try {
-        const ChannelJsonRead read = readChannelJsonText(readChannelListText(parsed->input));
+        const ChannelJsonRead read = readChannelJsonText(readChannelListInput(parsed->input));
         std::vector<std::string> problems = read.problems;
         if (problems.empty()) {
             const int band = read.json.bandCode ? bandIndexFromCode(*read.json.bandCode).value_or(0) : 0;
-            const RadioImage base = parsed->base ? ChannelDataFile::load(*parsed->base) : freshImage(band);
+            const RadioImage base = parsed->base ? loadChannelFile(*parsed->base) : freshImage(band);
             const ChannelJsonImport stored = imageFromChannelJson(read.json, base);
             problems = stored.problems;
             if (problems.empty()) {
-                ChannelDataFile::save(parsed->output, stored.image);
+                saveChannelFile(parsed->output, stored.image);
                 return kExitSuccess;
             }
         }

@@ -14,29 +14,12 @@ namespace {
     throw DataFileError(failure, path, "\"" + escapeControlBytes(path.string()) + "\": " + what);
 }
 
-DataFileFailure dataFileFailure(FileFailure failure) {
-    switch (failure) {
-    case FileFailure::CannotOpen:
-        return DataFileFailure::CannotOpen;
-    case FileFailure::NotAFile:
-        return DataFileFailure::NotAFile;
-    case FileFailure::TooLarge:
-    case FileFailure::ReadError:
-        return DataFileFailure::ReadError;
-    case FileFailure::CannotCreate:
-        return DataFileFailure::CannotCreate;
-    case FileFailure::WriteError:
-        break;
-    }
-    return DataFileFailure::WriteError;
-}
-
 // Runs a read or write, reporting a file failure as the data file's.
 template <typename Action> auto asDataFile(Action action) {
     try {
         return action();
     } catch (const FileError& error) {
-        throw DataFileError(dataFileFailure(error.failure()), error.path(), error.what());
+        throw DataFileError::from(error);
     }
 }
 

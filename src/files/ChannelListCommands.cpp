@@ -3,7 +3,7 @@
 #include "files/ChannelListText.h"
 #include "files/ChirpCsv.h"
 #include "files/DataFileError.h"
-#include "files/FileBytes.h"
+#include "settings/SafeFileWriter.h"
 
 #include <filesystem>
 #include <span>
@@ -56,10 +56,8 @@ void ChannelListCommands::exportCsv() {
     }
     const ChirpCsvExport exported = exportChirpCsv(screen_.image());
     try {
-        writeFileAtomically(
-            withCsvSuffix(*chosen),
-            std::span(reinterpret_cast<const std::uint8_t*>(exported.text.data()), exported.text.size()));
-    } catch (const DataFileError& error) {
+        SafeFileWriter::writeFile(withCsvSuffix(*chosen), exported.text);
+    } catch (const FileError& error) {
         systemError(error.what());
         return;
     }

@@ -1,7 +1,9 @@
 #include "files/ChannelListText.h"
 
 #include "files/DataFileError.h"
-#include "files/FileBytes.h"
+#include "settings/PrintableText.h"
+
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -9,13 +11,35 @@ namespace {
 // Far more than 16 channels in any layout; a bigger file is not a channel list.
 constexpr std::size_t kChannelListLimit = 1 << 20;
 
+[[noreturn]] void tooLarge(const std::filesystem::path& path) {
+    throw DataFileError(DataFileFailure::WrongLength, path,
+                        "\"" + escapeControlBytes(path.string()) +
+                            "\": more than 1 MiB, which is no channel list");
+}
+
 } // namespace
 
 std::string readChannelListText(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = readFileBytes(path, kChannelListLimit + 1);
+    try {
+        SafeFileReader reader(path);
+        return readChannelListText(reader);
+    } catch (const FileError& error) {
+        throw DataFileError::from(error);
+    }
+}
+
+std::string readChannelListText(SafeFileReader& reader) {
+    if (reader.size() && *reader.size() > kChannelListLimit) {
+        tooLarge(reader.path());
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = reader.read(kChannelListLimit + 1);
+    } catch (const FileError& error) {
+        throw DataFileError::from(error);
+    }
     if (bytes.size() > kChannelListLimit) {
-        throw DataFileError(DataFileFailure::WrongLength, path,
-                            "\"" + path.string() + "\": more than 1 MiB, which is no channel list");
+        tooLarge(reader.path());
     }
     return {bytes.begin(), bytes.end()};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SafeFileReader.h"
+
 #include <filesystem>
 #include <string>
 
@@ -7,6 +9,8 @@ namespace lowband {
 
 // The whole text of a CSV or JSON channel list. Throws DataFileError naming
 // the file when it cannot be read or is larger than any channel list.
+// Read through the safe reader: a regular file only, its size checked first.
 std::string readChannelListText(const std::filesystem::path& path);
+std::string readChannelListText(SafeFileReader& reader);
 
 } // namespace lowband

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/FileError.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,9 @@ public:
 
     DataFileFailure failure() const { return failure_; }
     const std::filesystem::path& path() const { return path_; }
+
+    // A failure of the safe reader or writer, as a data file's.
+    static DataFileError from(const FileError& error);
 
 private:
     DataFileFailure failure_;

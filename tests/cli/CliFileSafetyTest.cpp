@@ -102,6 +102,12 @@ TEST_F(CliFileSafetyTest, StandardInputIsReadWhereACommandReadsAFile) {
     ASSERT_EQ(edited.exitCode, 0) << edited.err;
     EXPECT_THAT(edited.out, HasSubstr("36.50000"));
     EXPECT_THAT(fromFile.out, ::testing::Not(HasSubstr("36.50000")));
+    const CliRun csv =
+        shell("\"$CLI\" set fresh.dat --new --band M1 --channel 1 --rx 36.5 --tx 36.5 && "
+              "\"$CLI\" export-csv fresh.dat -o - | \"$CLI\" import-csv - -o - --base fresh.dat > "
+              "from-csv.dat && \"$CLI\" show from-csv.dat");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_THAT(csv.out, HasSubstr("36.50000"));
     const CliRun truncated = shell("head -c 100 radio.dat | \"$CLI\" show -");
     EXPECT_EQ(truncated.exitCode, 1);
     EXPECT_THAT(truncated.err, HasSubstr("\"-\": not a channel data file: it has 100 bytes"));
@@ -114,12 +120,16 @@ TEST_F(CliFileSafetyTest, AFifoAsInputIsRefusedInsteadOfWaitedFor) {
                                                  {"export-raw", "fifo", "-o", "out.bin"},
                                                  {"import-raw", "fifo", "-o", "out.dat"},
                                                  {"print", "fifo", "--pdf", "out.pdf"},
-                                                 {"write", "--port", "/dev/null", "fifo"}}) {
+                                                 {"write", "--port", "/dev/null", "fifo"},
+                                                 {"import-csv", "fifo", "-o", "out.dat"},
+                                                 {"import-json", "fifo", "-o", "out.dat"},
+                                                 {"export-csv", "fifo", "-o", "out.csv"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 1) << args[0];
         EXPECT_THAT(r.err, HasSubstr("fifo\": cannot read it: it is a FIFO, not a file")) << args[0];
     }
-    EXPECT_FALSE(fs::exists(path("out.bin")) || fs::exists(path("out.dat")) || fs::exists(path("out.pdf")));
+    EXPECT_FALSE(fs::exists(path("out.bin")) || fs::exists(path("out.dat")) || fs::exists(path("out.pdf")) ||
+                 fs::exists(path("out.csv")));
 }
 
 TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
@@ -131,6 +141,7 @@ TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
         {{"export-raw", "radio.dat", "-o", "raw-link"}, "raw-link"},
         {{"import-raw", "dump.bin", "-o", "dat-link"}, "dat-link"},
         {{"print", "radio.dat", "--pdf", "pdf-link", "--dpi", "72"}, "pdf-link"},
+        {{"export-csv", "radio.dat", "-o", "csv-link"}, "csv-link"},
     };
     for (const auto& c : cases) {
         fs::create_symlink(fs::path("real") / c.link, path(c.link));

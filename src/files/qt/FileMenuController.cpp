@@ -4,8 +4,11 @@
 #include "files/PrintJob.h"
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
+#include "settings/FileError.h"
+#include "settings/SafeFileWriter.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -89,9 +92,19 @@ void FileMenuController::exportPdf() {
     if (!std::filesystem::path(path).has_extension()) {
         path += ".pdf";
     }
-    PrinterCanvas canvas(PrinterCanvas::pdfFile(QString::fromStdString(path), kPdfDotsPerInch));
-    const std::optional<std::string> failure =
-        printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()));
+    std::optional<std::string> failure;
+    try {
+        // Drawn into the writer's temporary: only a finished, checked PDF replaces the old file.
+        SafeFileWriter output(path);
+        PrinterCanvas canvas(
+            PrinterCanvas::pdfFile(QFile::decodeName(output.stagingPath().c_str()), kPdfDotsPerInch));
+        failure = printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()));
+        if (!failure) {
+            output.commit();
+        }
+    } catch (const FileError& error) {
+        failure = error.what();
+    }
     if (failure) {
         prompts_.ask(Prompt{PromptKind::Error, "MsgPdfError", texts_.text("Caption"),
                             texts_.text("MsgPdfError"), *failure});

@@ -1,0 +1,29 @@
+#include "files/DataFileError.h"
+
+namespace lowband {
+namespace {
+
+DataFileFailure dataFileFailure(FileFailure failure) {
+    switch (failure) {
+    case FileFailure::CannotOpen:
+        return DataFileFailure::CannotOpen;
+    case FileFailure::NotAFile:
+        return DataFileFailure::NotAFile;
+    case FileFailure::TooLarge:
+    case FileFailure::ReadError:
+        return DataFileFailure::ReadError;
+    case FileFailure::CannotCreate:
+        return DataFileFailure::CannotCreate;
+    case FileFailure::WriteError:
+        break;
+    }
+    return DataFileFailure::WriteError;
+}
+
+} // namespace
+
+DataFileError DataFileError::from(const FileError& error) {
+    return DataFileError(dataFileFailure(error.failure()), error.path(), error.what());
+}
+
+} // namespace lowband
