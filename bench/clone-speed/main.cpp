@@ -47,7 +47,7 @@ public:
         loop_.quit();
     }
     void exchangeFailed(const ExchangeFailure& failure) override {
-        std::fprintf(stderr, "clone-speed: %s (%s)\n", failure.textKey.c_str(), failure.detail.c_str());
+        std::fprintf(stderr, "clone-speed: %s (%s)\n", failure.textKey.c_str(), englishText(failure.detail).c_str());
         loop_.quit();
     }
 
@@ -109,7 +109,7 @@ private:
         clock.start();
         SerialOpenError error;
         if (!start(error)) {
-            std::fprintf(stderr, "clone-speed: %s\n", error.detail.c_str());
+            std::fprintf(stderr, "clone-speed: %s\n", englishText(error.detail).c_str());
             return {};
         }
         loop.exec();

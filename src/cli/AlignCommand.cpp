@@ -97,8 +97,7 @@ public:
     bool run(const std::string& device) {
         SerialOpenError error;
         if (!link_.start(device, error)) {
-            err_ << session_.texts().text("MsgComError") << " (" << error.device << ": " << error.detail
-                 << ')' << std::endl;
+            err_ << session_.texts().text("MsgComError") << " (" << session_.texts().text(error.cause()) << ')' << std::endl;
             return false;
         }
         loop_.exec();
@@ -109,7 +108,7 @@ public:
         next([this] { started(alignment().set(request_.channel, request_.tone)); });
     }
     void testModeFailed(const ExchangeFailure& failure) override {
-        fail(session_.texts().text(failure.textKey) + " (" + failure.detail + ")");
+        fail(session_.texts().text(failure.textKey) + " (" + session_.texts().text(failure.detail) + ")");
     }
     void testModeLeft() override { loop_.quit(); }
 

@@ -118,7 +118,7 @@ public:
     const RadioImage& build() {
         const CellLeaveResult completed = editor_.completeRows();
         if (!completed.error.empty()) {
-            throw SetRefused(completed.error);
+            throw SetRefused(englishText(completed.error));
         }
         if (checkTableEmpty(screen_)) {
             throw SetRefused(
@@ -178,7 +178,7 @@ private:
         screen_.table.setCell(column, row_, value);
         const CellLeaveResult result = editor_.leaveCell(column, row_);
         if (!result.error.empty()) {
-            throw SetRefused(result.error);
+            throw SetRefused(englishText(result.error));
         }
         if (result.outOfBand) {
             err_ << "lowband-cli set: " << texts_.text("OverFrenq") << " (" << where << " " << edit.value

@@ -38,12 +38,12 @@ void CloneExchange::startStep() {
 }
 
 void CloneExchange::gaveUp() {
-    fail({"connError", "no reply from the radio on " + device_});
+    fail({"connError", TextMessage::of("NoReply", device_)});
 }
 
 void CloneExchange::lineFailed(const std::string& message) {
     if (running_) {
-        fail({"connError", device_ + ": " + message});
+        fail({"connError", TextMessage::of("LineFailed", device_, message)});
     }
 }
 

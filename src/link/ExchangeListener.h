@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <string>
 
 namespace lowband {
@@ -8,7 +10,7 @@ namespace lowband {
 // (section Msg) and a cause for the detail line (device, system error text).
 struct ExchangeFailure {
     std::string textKey;
-    std::string detail;
+    TextMessage detail;
 };
 
 // How the read and write exchanges report to their owner (the main window or

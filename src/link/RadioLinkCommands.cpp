@@ -80,7 +80,7 @@ void RadioLinkCommands::exchangeSucceeded() {
 }
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
-    ask(PromptKind::Error, failure.textKey, failure.detail);
+    ask(PromptKind::Error, failure.textKey, texts_.text(failure.detail));
 }
 
 void RadioLinkCommands::lockWindow() {
@@ -98,7 +98,7 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 }
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
-    ask(PromptKind::Error, "MsgComError", error.detail.empty() ? error.device : error.detail);
+    ask(PromptKind::Error, "MsgComError", texts_.text(error.cause()));
 }
 
 } // namespace lowband

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +14,10 @@ struct SerialOpenError {
     enum class Kind { NoSuchDevice, PermissionDenied, InUse, Other };
     Kind kind = Kind::Other;
     std::string device;
-    std::string detail; // the system's own text
+    TextMessage detail; // the cause, naming the device
+
+    // The detail line of the box: the cause, or at least the device.
+    TextMessage cause() const { return detail.empty() ? TextMessage::plain(device) : detail; }
 };
 
 // What the exchanges need of a serial port. One instance per exchange kind

@@ -51,7 +51,7 @@ void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
     endProgressLine();
     err_ << texts_.text(failure.textKey);
     if (!failure.detail.empty()) {
-        err_ << " (" << failure.detail << ')';
+        err_ << " (" << texts_.text(failure.detail) << ')';
     }
     err_ << std::endl;
     end();

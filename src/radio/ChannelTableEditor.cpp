@@ -13,8 +13,8 @@ bool isFrequencyColumn(int column) {
     return column == ChannelTable::kRx || column == ChannelTable::kTx;
 }
 
-std::string cellError(int row, const char* cell, const EncodingError& error) {
-    return "Channel " + std::to_string(row) + " " + cell + ": " + error.what();
+TextMessage cellError(int row, const char* cellNameKey, const EncodingError& error) {
+    return TextMessage::of("CellError", std::to_string(row), TextMessage::of(cellNameKey), error.message());
 }
 
 void merge(CellLeaveResult& into, const CellLeaveResult& from) {
@@ -81,7 +81,7 @@ CellLeaveResult ChannelTableEditor::leaveReceiveCell(int row) {
         }
         result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
-        result.error = cellError(row, "receive frequency", error);
+        result.error = cellError(row, "CellRxFrequency", error);
         return result;
     }
     const std::pair<int, std::string_view> completions[] = {{ChannelTable::kRxTone, kToneOff},
@@ -112,7 +112,7 @@ CellLeaveResult ChannelTableEditor::leaveTransmitCell(int row) {
         table.setCell(ChannelTable::kTx, row, checkFrequencyCell(text, inBand, bandLowEdgeText_));
         result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
-        result.error = cellError(row, "transmit frequency", error);
+        result.error = cellError(row, "CellTxFrequency", error);
     }
     return result;
 }

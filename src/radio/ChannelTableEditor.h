@@ -2,6 +2,7 @@
 
 #include "radio/RadioImage.h"
 #include "radio/ScreenModel.h"
+#include "settings/TextMessage.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ struct CellPosition {
 // What leaving a cell did, for the window to show.
 struct CellLeaveResult {
     bool outOfBand = false; // show the out-of-band notice ("OverFrenq") (plain box, application title)
-    std::string error;      // non-empty: the text is no number; the cell keeps its text
+    TextMessage error;      // not empty: the text is no number; the cell keeps its text
 
     bool operator==(const CellLeaveResult&) const = default;
 };

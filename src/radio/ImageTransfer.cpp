@@ -28,16 +28,16 @@ std::span<const std::uint8_t, N> Bytes(std::span<const std::uint8_t, 8> block, s
     return std::span<const std::uint8_t, N>(block.data() + at, N);
 }
 
-std::string cellName(int column) {
+const char* cellNameKey(int column) {
     switch (column) {
     case ChannelTable::kRx:
-        return "receive frequency";
+        return "CellRxFrequency";
     case ChannelTable::kTx:
-        return "transmit frequency";
+        return "CellTxFrequency";
     case ChannelTable::kRxTone:
-        return "receive tone";
+        return "CellRxTone";
     default:
-        return "transmit tone";
+        return "CellTxTone";
     }
 }
 
@@ -47,7 +47,8 @@ auto convertCell(const ChannelTable& table, int column, int row, Convert convert
     try {
         return convert(table.cell(column, row));
     } catch (const EncodingError& error) {
-        throw EncodingError("channel " + std::to_string(row) + " " + cellName(column) + ": " + error.what());
+        throw EncodingError(
+            TextMessage::of("CellError", std::to_string(row), TextMessage::of(cellNameKey(column)), error.message()));
     }
 }
 
@@ -117,7 +118,7 @@ void showImage(const RadioImage& image, ScreenModel& screen) {
 
 void buildImage(const ScreenModel& screen, RadioImage& image) {
     if (screen.bandIndex < 0 || screen.bandIndex >= kBandCount) {
-        throw EncodingError("no band is selected, so there is no band code to store");
+        throw EncodingError(TextMessage::of("NoBandSelected"));
     }
     RadioImage built = image;
     fillBlock(built.block(0), 0xFF);

@@ -56,7 +56,7 @@ void TestFrequencyTable::build(RadioImage& image) const {
                 std::copy(rx.begin(), rx.end(), bytes.begin());
                 std::copy(tx.begin(), tx.end(), bytes.begin() + 4);
             } catch (const EncodingError& error) {
-                throw EncodingError("test channel " + std::to_string(row) + ": " + error.what());
+                throw EncodingError(TextMessage::of("TestChannelError", std::to_string(row), error.message()));
             }
         }
     }
@@ -94,8 +94,9 @@ CellLeaveResult TestFrequencyTable::leaveCell(int column, int row, std::string_v
         }
         result.outOfBand = !inBand;
     } catch (const EncodingError& error) {
-        result.error = "Test channel " + std::to_string(row) + (column == kRx ? " receive" : " transmit") +
-                       " frequency: " + error.what();
+        result.error = TextMessage::of("TestCellError", std::to_string(row),
+                                       TextMessage::of(column == kRx ? "CellRxFrequency" : "CellTxFrequency"),
+                                       error.message());
     }
     return result;
 }

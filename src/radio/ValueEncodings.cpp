@@ -1,5 +1,7 @@
 #include "radio/ValueEncodings.h"
 
+#include "settings/LanguageTexts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,11 +10,11 @@
 #include <limits>
 
 namespace lowband {
-namespace {
 
-std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+EncodingError::EncodingError(TextMessage message)
+    : std::runtime_error(englishText(message)), message_(std::move(message)) {}
+
+namespace {
 
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -33,7 +35,7 @@ double readDecimal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
-        throw EncodingError(inQuotes(text) + " is not a number");
+        throw EncodingError(TextMessage::of("NotANumber", std::string(text)));
     }
     return value;
 }
@@ -48,12 +50,12 @@ std::string byteToHex(std::uint8_t byte) {
 
 std::uint32_t hexTextToInt(std::string_view hexText) {
     if (hexText.size() > 8) {
-        throw EncodingError(inQuotes(hexText) + " has more than 8 hexadecimal digits");
+        throw EncodingError(TextMessage::of("TooManyHexDigits", std::string(hexText)));
     }
     std::uint32_t value = 0;
     for (const char c : hexText) {
         if (!isHexDigit(c)) {
-            throw EncodingError(inQuotes(hexText) + " is not a text of hexadecimal digits");
+            throw EncodingError(TextMessage::of("NotHexText", std::string(hexText)));
         }
         value = value * 16 + static_cast<std::uint32_t>(c < 'A' ? c - '0' : c - 'A' + 10);
     }
@@ -76,12 +78,12 @@ std::optional<std::string> hexDigitToBits(char hexDigit) {
 
 std::string bitsToHexDigit(std::string_view bits) {
     if (bits.size() != 4) {
-        throw EncodingError(inQuotes(bits) + " is not four bits");
+        throw EncodingError(TextMessage::of("NotFourBits", std::string(bits)));
     }
     unsigned value = 0;
     for (const char c : bits) {
         if (c != '0' && c != '1') {
-            throw EncodingError(inQuotes(bits) + " is not four bits");
+            throw EncodingError(TextMessage::of("NotFourBits", std::string(bits)));
         }
         value = value * 2 + static_cast<unsigned>(c - '0');
     }
@@ -99,7 +101,7 @@ FrequencyBcd frequencyToBcd(std::string_view frequencyText) {
         wellFormed = i == 3 || isHexDigit(text[i]);
     }
     if (!wellFormed) {
-        throw EncodingError(inQuotes(frequencyText) + " is not a frequency with five decimals");
+        throw EncodingError(TextMessage::of("NotFiveDecimals", std::string(frequencyText)));
     }
     text.erase(3, 1);
     FrequencyBcd bcd{};
@@ -130,7 +132,7 @@ ToneWordBytes toneToWord(std::string_view toneText) {
     if (toneText == kToneOff) {
         return {0xFF, 0xFF};
     }
-    const auto refuse = [&] { return EncodingError(inQuotes(toneText) + " is not a tone"); };
+    const auto refuse = [&] { return EncodingError(TextMessage::of("NotATone", std::string(toneText))); };
     // A "D" text with a point is a word of hexadecimal digits shown as a tone ("DAC.5").
     if (!toneText.empty() && toneText.front() == 'D' && toneText.find('.') == std::string_view::npos) {
         // D x y z N|I: word 8xyz (normal) or Cxyz (inverted).
@@ -200,14 +202,14 @@ double readFrequencyNumber(std::string_view frequencyText) {
         } else if (c >= '0' && c <= '9') {
             ++digits;
         } else {
-            throw EncodingError(inQuotes(frequencyText) + " is not a frequency: only digits and one point");
+            throw EncodingError(TextMessage::of("FrequencyCharacters", std::string(frequencyText)));
         }
     }
     if (points > 1) {
-        throw EncodingError(inQuotes(frequencyText) + " is not a frequency: it has more than one point");
+        throw EncodingError(TextMessage::of("FrequencyPoints", std::string(frequencyText)));
     }
     if (digits == 0) {
-        throw EncodingError(inQuotes(frequencyText) + " is not a frequency: it has no digits");
+        throw EncodingError(TextMessage::of("FrequencyNoDigits", std::string(frequencyText)));
     }
     return readDecimal(frequencyText);
 }
@@ -215,7 +217,7 @@ double readFrequencyNumber(std::string_view frequencyText) {
 std::string snapToChannelStep(std::string_view frequencyText) {
     const double x = readFrequencyNumber(frequencyText);
     if (x >= 1000) {
-        throw EncodingError(inQuotes(frequencyText) + " is above 999 MHz");
+        throw EncodingError(TextMessage::of("FrequencyTooHigh", std::string(frequencyText)));
     }
     // A text with at most five decimals is a whole number of 10 Hz units; the
     // nearest raster point then is the one a search in 10 Hz steps meets first.
@@ -236,7 +238,7 @@ BandLimits readBandLimits(std::string_view bandText) {
     const std::size_t dash = colon == std::string_view::npos ? colon : bandText.find('-', colon + 1);
     const std::size_t space = bandText.find(' ');
     if (dash == std::string_view::npos || (space != std::string_view::npos && space < dash)) {
-        throw EncodingError("band " + inQuotes(bandText) + " names no limits");
+        throw EncodingError(TextMessage::of("BandNoLimits", std::string(bandText)));
     }
     const std::string_view lower = bandText.substr(colon + 1, dash - colon - 1);
     const std::string_view upper =
@@ -246,7 +248,7 @@ BandLimits readBandLimits(std::string_view bandText) {
         limits.lower = readFrequencyNumber(lower);
         limits.upper = readFrequencyNumber(upper);
     } catch (const EncodingError&) {
-        throw EncodingError("band " + inQuotes(bandText) + " names no limits");
+        throw EncodingError(TextMessage::of("BandNoLimits", std::string(bandText)));
     }
     limits.lowerText = formatFixed5(limits.lower);
     return limits;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include "radio/ScreenModel.h"
 
 #include <array>
@@ -16,7 +18,13 @@ namespace lowband {
 // that is no tone, ...). The message says which text and why; callers show it.
 class EncodingError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // what() is the message in English.
+    explicit EncodingError(TextMessage message);
+    // The message in language keys, for the window's language.
+    const TextMessage& message() const { return message_; }
+
+private:
+    TextMessage message_;
 };
 
 // A frequency in 10 Hz units as packed BCD, least significant pair first:

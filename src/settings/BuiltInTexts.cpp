@@ -6,7 +6,7 @@
 namespace lowband {
 namespace {
 
-constexpr std::array<BuiltInText, 28> kTexts = {{
+constexpr auto kTexts = std::to_array<BuiltInText>({
     // The document's commands.
     {"cnMenu", "edit", "&Edit", "编辑(&E)"},
     {"cnMenu", "undo", "&Undo", "撤销(&U)"},
@@ -40,7 +40,52 @@ constexpr std::array<BuiltInText, 28> kTexts = {{
     {"Msg", "MsgNoBackups",
      "No read has been kept yet. Backups are kept in:", "还没有保存任何读取备份。备份保存在："},
     {"Msg", "MsgPdfError", "The PDF could not be written.", "无法写入 PDF。"},
-}};
+    // The serial port and the line.
+    {"Msg", "SerialNoDevice", "%1: no such device. Is the programming cable plugged in?",
+     "%1：没有这个设备。编程线插好了吗？"},
+    {"Msg", "SerialNoPermission",
+     "%1: permission denied. The user must be in the serial group that owns it (%2; dialout on Debian), "
+     "then log in again.",
+     "%1：没有权限。用户须加入拥有该端口的串口组（%2；Debian 上为 dialout），然后重新登录。"},
+    {"Msg", "SerialInUse", "%1: the port is in use by another program.", "%1：该端口正被另一个程序使用。"},
+    {"Msg", "SerialFailed", "%1: %2", "%1：%2"},
+    {"Msg", "NoReply", "No reply from the radio on %1.", "%1 上的电台没有应答。"},
+    {"Msg", "LineFailed", "%1: %2", "%1：%2"},
+    // Printing.
+    {"Msg", "NoDefaultPrinter", "No default printer is set up.", "没有设置默认打印机。"},
+    // Frequencies, tones and bands that have no image form.
+    {"Msg", "BandLimits", "Band %1: %2–%3 MHz", "频段 %1：%2–%3 MHz"},
+    {"Msg", "CellError", "Channel %1 %2: %3", "信道 %1 %2：%3"},
+    {"Msg", "TestCellError", "Test channel %1 %2: %3", "测试信道 %1 %2：%3"},
+    {"Msg", "TestChannelError", "Test channel %1: %2", "测试信道 %1：%2"},
+    {"Msg", "CellRxFrequency", "receive frequency", "接收频率"},
+    {"Msg", "CellTxFrequency", "transmit frequency", "发射频率"},
+    {"Msg", "CellRxTone", "receive tone", "接收亚音"},
+    {"Msg", "CellTxTone", "transmit tone", "发射亚音"},
+    {"Msg", "NoBandSelected", "No band is selected, so there is no band code to store.",
+     "没有选择频段，无法存储频段代码。"},
+    {"Msg", "NotANumber", "\"%1\" is not a number.", "“%1”不是数字。"},
+    {"Msg", "NoRasterPoint", "There is no channel step near %1.", "%1 附近没有信道步进点。"},
+    {"Msg", "TooManyHexDigits", "\"%1\" has more than 8 hexadecimal digits.", "“%1”超过 8 位十六进制数字。"},
+    {"Msg", "NotHexText", "\"%1\" is not a text of hexadecimal digits.", "“%1”不是十六进制数字。"},
+    {"Msg", "NotFourBits", "\"%1\" is not four bits.", "“%1”不是四位二进制数。"},
+    {"Msg", "NotFiveDecimals", "\"%1\" is not a frequency with five decimals.", "“%1”不是带五位小数的频率。"},
+    {"Msg", "NotATone", "\"%1\" is not a tone.", "“%1”不是亚音。"},
+    {"Msg", "FrequencyCharacters", "\"%1\" is not a frequency: only digits and one point.",
+     "“%1”不是频率：只能有数字和一个小数点。"},
+    {"Msg", "FrequencyPoints", "\"%1\" is not a frequency: it has more than one point.",
+     "“%1”不是频率：小数点多于一个。"},
+    {"Msg", "FrequencyNoDigits", "\"%1\" is not a frequency: it has no digits.", "“%1”不是频率：没有数字。"},
+    {"Msg", "FrequencyTooHigh", "\"%1\" is above 999 MHz.", "“%1”高于 999 MHz。"},
+    {"Msg", "BandNoLimits", "The band \"%1\" names no limits.", "频段“%1”没有给出上下限。"},
+    // The test dialog.
+    {"cntest", "ValueStored", "The value is stored in the radio.", "数值已存入电台。"},
+    {"cntest", "RxIndicator", "Receive", "接收"},
+    {"cntest", "TxIndicator", "Transmit", "发射"},
+    {"cntest", "Bclose", "&Close", "关闭(&C)"},
+    {"cntest", "CloseHint", "Press Close to take the radio out of test mode.",
+     "请按“关闭”让电台退出测试模式。"},
+});
 
 } // namespace
 

@@ -65,6 +65,18 @@ std::string LanguageTexts::text(std::string_view key) const {
     return it != texts_.end() ? it->second : defaultText(key);
 }
 
+std::string LanguageTexts::text(const TextMessage& message) const {
+    if (message.key.empty()) {
+        return message.literal;
+    }
+    std::vector<std::string> values;
+    values.reserve(message.arguments.size());
+    for (const TextMessage& argument : message.arguments) {
+        values.push_back(text(argument));
+    }
+    return fillPlaceholders(text(message.key), values);
+}
+
 void LanguageTexts::set(std::string key, std::string value) {
     texts_[std::move(key)] = std::move(value);
 }
@@ -82,6 +94,28 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
                   file.readString(builtIn.section, builtIn.key, builtIn.in(texts.languageName())));
     }
     return texts;
+}
+
+std::string englishText(const TextMessage& message) {
+    return LanguageTexts().text(message);
+}
+
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values) {
+    std::string filled;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && next == '%') {
+            filled += '%';
+            ++i;
+        } else if (pattern[i] == '%' && next >= '1' && next <= '9' &&
+                   static_cast<std::size_t>(next - '1') < values.size()) {
+            filled += values[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            filled += pattern[i];
+        }
+    }
+    return filled;
 }
 
 std::string windowTitleText(std::string_view menuText) {

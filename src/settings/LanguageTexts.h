@@ -1,9 +1,12 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lowband {
 
@@ -22,11 +25,14 @@ std::span<const LanguageSection> languageSections();
 // The user-interface texts by key, loaded from a language file at start-up and
 // at each language switch, and replaced as a whole at each load. A key that was
 // not loaded yields its own name, except Bfinish ("Finish") and OverFrenq
-// ("Over Frenq"). Keys compare with case, as they are spelled in the sections
-// ("statebar" of the menu and "Statebar" of the main window are two texts).
+// ("Over Frenq") and the built-in texts (their English wording). Keys compare
+// with case, as they are spelled in the sections ("statebar" of the menu and
+// "Statebar" of the main window are two texts).
 class LanguageTexts {
 public:
     std::string text(std::string_view key) const;
+    // The message's text with its "%1", "%2", ... filled in.
+    std::string text(const TextMessage& message) const;
     void set(std::string key, std::string value);
     void clear() { texts_.clear(); }
 
@@ -35,14 +41,20 @@ public:
 
     static std::string defaultText(std::string_view key);
 
-    // Every key of the four sections read from `file`, each with its default
-    // when the file lacks it.
+    // Every key of the four sections and every built-in text read from
+    // `file`, each with its default when the file lacks it.
     static LanguageTexts fromFile(const IniFile& file, std::string languageName);
 
 private:
     std::map<std::string, std::string, std::less<>> texts_;
     std::string languageName_;
 };
+
+// The message in the built-in English wording, for what() of errors and the terminal.
+std::string englishText(const TextMessage& message);
+
+// "%1", "%2", ... of `pattern` replaced by the values; "%%" is one "%".
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
 
 // A menu text as a window title: without its accelerator marks ("&File",
 // "文件(&F)") and without a trailing ellipsis; "&&" stays one "&".

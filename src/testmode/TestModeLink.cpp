@@ -212,7 +212,7 @@ void TestModeLink::gaveUp() {
     if (linkState_ == Idle) {
         return;
     }
-    ExchangeFailure failure{"connError", "no reply from the radio on " + device_};
+    ExchangeFailure failure{"connError", TextMessage::of("NoReply", device_)};
     if (bandMismatch_) {
         failure = {"Btype_Error", "the radio on " + device_ + " reports band code " +
                                       hexByte(receivedBandCode_) + ", the memory read holds " +

@@ -373,7 +373,7 @@ TEST_F(FileMenu, APdfThatCannotBeWrittenShowsMsgPdfErrorNamingTheFile) {
 }
 
 TEST_F(FileMenu, WithoutADefaultPrinterPrintShowsMsgNoPrinter) {
-    useCanvas(std::make_unique<PrinterCanvas>(PrinterCanvas::printerFor(QPrinterInfo())));
+    useCanvas(std::make_unique<PrinterCanvas>(PrinterCanvas::printerFor(QPrinterInfo(), form.texts())));
     prompts.answers = {PromptAnswer::Ok};
     action("printAction")->trigger();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"PrintSure", "MsgNoPrinter"}));

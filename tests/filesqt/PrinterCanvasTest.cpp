@@ -39,10 +39,12 @@ TEST(PrinterCanvas, APrinterThatCannotStartTheJobIsReportedByName) {
     EXPECT_NE(canvas.error().find(path.toStdString()), std::string::npos) << canvas.error();
 }
 
-TEST(PrinterCanvas, NoPrinterStartsNoJob) {
-    PrinterCanvas canvas(PrinterCanvas::printerFor(QPrinterInfo()));
+TEST(PrinterCanvas, NoPrinterStartsNoJobAndSaysSoInTheLanguageInForce) {
+    LanguageTexts texts;
+    texts.set("NoDefaultPrinter", "没有设置默认打印机。");
+    PrinterCanvas canvas(PrinterCanvas::printerFor(QPrinterInfo(), texts));
     EXPECT_EQ(canvas.begin(), std::nullopt);
-    EXPECT_FALSE(canvas.error().empty());
+    EXPECT_EQ(canvas.error(), "没有设置默认打印机。");
 }
 
 } // namespace

@@ -124,13 +124,13 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
     ScriptedSerial& port = writing ? writePort : readPort;
     port.openSucceeds = false;
     port.openError = {SerialOpenError::Kind::PermissionDenied, "/dev/ttyUSB0",
-                      "/dev/ttyUSB0: permission denied (dialout)"};
+                      TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")};
     writing ? commands.writeRadio() : commands.readRadio();
     clock.runUntilIdle();
 
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked.back().detail, "/dev/ttyUSB0: permission denied (dialout)");
+    EXPECT_EQ(prompts.asked.back().detail, texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
         EXPECT_EQ(window.calls.back(), "hideProgress");

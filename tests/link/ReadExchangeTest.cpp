@@ -109,7 +109,7 @@ TEST_P(ReadTimeOutTest, GivesUpAt241PollsOf9msAfterTheFrameLeft) {
     EXPECT_EQ(listener.endedAtUs, last.lastByteUs + 241 * 9000);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     ASSERT_EQ(listener.failures.size(), 1u);
-    EXPECT_NE(listener.failures[0].detail.find("/dev/ttyUSB0"), std::string::npos);
+    EXPECT_EQ(listener.failures[0].detail, TextMessage::of("NoReply", "/dev/ttyUSB0"));
     EXPECT_FALSE(serial.isOpen());
     EXPECT_EQ(image, before);
     EXPECT_FALSE(read.radioWasRead());
@@ -148,7 +148,7 @@ TEST_F(ReadExchangeTest, LineFailureEndsTheReadOnceWithConnError) {
     runRead();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     ASSERT_EQ(listener.failures.size(), 1u);
-    EXPECT_EQ(listener.failures[0].detail, "/dev/ttyUSB0: Resource error");
+    EXPECT_EQ(listener.failures[0].detail, TextMessage::of("LineFailed", "/dev/ttyUSB0", "Resource error"));
     EXPECT_EQ(image, before);
     EXPECT_TRUE(clock.idle());
 }

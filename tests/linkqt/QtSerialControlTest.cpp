@@ -1,4 +1,5 @@
 #include "link/qt/QtSerialControl.h"
+#include "settings/LanguageTexts.h"
 
 #include "emulator/PseudoTerminal.h"
 
@@ -114,7 +115,7 @@ TEST_F(QtSerialControlTest, MissingDeviceIsToldApart) {
     EXPECT_FALSE(port.open("/dev/lowband-no-such-port", error));
     EXPECT_EQ(error.kind, SerialOpenError::Kind::NoSuchDevice);
     EXPECT_EQ(error.device, "/dev/lowband-no-such-port");
-    EXPECT_NE(error.detail.find("/dev/lowband-no-such-port"), std::string::npos);
+    EXPECT_EQ(error.detail, TextMessage::of("SerialNoDevice", "/dev/lowband-no-such-port"));
     EXPECT_FALSE(port.isOpen());
 }
 
@@ -155,8 +156,9 @@ TEST_P(OpenErrorTest, DetailNamesTheDeviceAndTheCause) {
     const SerialOpenError e = QtSerialControl::describeOpenError(c.device, c.error, "system text");
     EXPECT_EQ(e.kind, c.kind);
     EXPECT_EQ(e.device, c.device);
-    EXPECT_NE(e.detail.find(c.device), std::string::npos) << e.detail;
-    EXPECT_NE(e.detail.find(c.detailMentions), std::string::npos) << e.detail;
+    const std::string detail = englishText(e.detail);
+    EXPECT_NE(detail.find(c.device), std::string::npos) << detail;
+    EXPECT_NE(detail.find(c.detailMentions), std::string::npos) << detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,8 +180,8 @@ TEST(OpenErrorPermissionTest, UnreadableNodeAsksForTheSerialGroup) {
     const SerialOpenError e =
         QtSerialControl::describeOpenError("/dev/ttyS0", QSerialPort::PermissionError, "Permission denied");
     EXPECT_EQ(e.kind, SerialOpenError::Kind::PermissionDenied);
-    EXPECT_NE(e.detail.find("dialout"), std::string::npos);
-    EXPECT_NE(e.detail.find("/dev/ttyS0"), std::string::npos);
+    EXPECT_NE(englishText(e.detail).find("dialout"), std::string::npos);
+    EXPECT_NE(englishText(e.detail).find("/dev/ttyS0"), std::string::npos);
 }
 
 } // namespace

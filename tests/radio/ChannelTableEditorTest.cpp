@@ -2,6 +2,7 @@
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ValueEncodings.h"
+#include "settings/LanguageTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +157,9 @@ TEST_P(NoNumberTest, IsRefusedWithAMessageAndTheSelectionMoves) {
     }
     const CellLeaveResult result = typeAndLeave({GetParam().column, 1}, GetParam().typed, {1, 2});
     EXPECT_FALSE(result.outOfBand);
-    EXPECT_NE(result.error.find("Channel 1"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(std::string("\"") + GetParam().typed + "\""), std::string::npos)
-        << result.error;
+    const std::string error = englishText(result.error);
+    EXPECT_NE(error.find("Channel 1"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("\"") + GetParam().typed + "\""), std::string::npos) << error;
     EXPECT_EQ(screen.table.cell(GetParam().column, 1), GetParam().typed);
     EXPECT_EQ(editor.current(), (CellPosition{1, 2}));
     if (GetParam().column == 1) {
@@ -234,7 +235,7 @@ TEST_F(ChannelTableEditorTest, CompleteRowsCompletesUnleftRowsAndLeavesCompleteO
 TEST_F(ChannelTableEditorTest, CompleteRowsStopsAtATextThatIsNoNumber) {
     setRow(4, {"..", "", "", "", "", ""});
     const CellLeaveResult result = editor.completeRows();
-    EXPECT_NE(result.error.find("Channel 4"), std::string::npos) << result.error;
+    EXPECT_NE(englishText(result.error).find("Channel 4"), std::string::npos) << englishText(result.error);
 }
 
 struct BandChangeCase {

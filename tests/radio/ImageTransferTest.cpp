@@ -260,7 +260,7 @@ TEST_P(ImageBuildRefusalTest, NamesTheCellAndLeavesTheImageUnchanged) {
         buildImage(screen, image);
         FAIL() << "built from " << GetParam().text;
     } catch (const EncodingError& error) {
-        EXPECT_NE(std::string(error.what()).find(std::string("channel 9 ") + GetParam().named),
+        EXPECT_NE(std::string(error.what()).find(std::string("Channel 9 ") + GetParam().named),
                   std::string::npos)
             << error.what();
     }

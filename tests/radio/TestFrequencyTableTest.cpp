@@ -1,5 +1,6 @@
 #include "radio/TestFrequencyTable.h"
 #include "radio/ValueEncodings.h"
+#include "settings/LanguageTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(TestFrequencyTable, ATextThatIsNoNumberIsReportedAndKept) {
     TestFrequencyTable table;
     table.setCell(1, 16, "3..6");
     const CellLeaveResult result = table.leaveCell(1, 16, kM1, "35.00000");
-    EXPECT_NE(result.error.find("Test channel 16"), std::string::npos) << result.error;
+    EXPECT_NE(englishText(result.error).find("Test channel 16"), std::string::npos) << englishText(result.error);
     EXPECT_EQ(table.cell(1, 16), "3..6");
     EXPECT_EQ(table.cell(2, 16), "");
 

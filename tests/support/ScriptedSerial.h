@@ -30,7 +30,7 @@ public:
     long long bytePeriodUs = 1042;
     bool openSucceeds = true;
     SerialOpenError openError{SerialOpenError::Kind::NoSuchDevice, "/dev/ttyUSB0",
-                              "No such file or directory"};
+                              TextMessage::of("SerialNoDevice", "/dev/ttyUSB0")};
     std::function<void(std::uint8_t)> onLineByte;
     // Sees every write the tool makes to the open port, as it is queued.
     std::function<void(const std::vector<std::uint8_t>&)> onWrite;

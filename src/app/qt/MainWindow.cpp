@@ -737,7 +737,7 @@ void MainWindow::report(const CellLeaveResult& result) {
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), ""});
     }
     if (!result.error.empty()) {
-        prompts_.ask(Prompt{PromptKind::Error, "", caption(), result.error, ""});
+        prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(result.error), ""});
     }
 }
 
@@ -891,7 +891,7 @@ bool MainWindow::buildImage() {
     try {
         lowband::buildImage(screen_, image());
     } catch (const EncodingError& error) {
-        prompts_.ask(Prompt{PromptKind::Error, "", caption(), error.what(), ""});
+        prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(error.message()), ""});
         return false;
     }
     cellBefore_ = document_.snapshot(); // the image follows the screen: no edit of the user's

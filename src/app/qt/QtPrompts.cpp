@@ -1,17 +1,62 @@
 #include "app/qt/QtPrompts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStringList>
 
 namespace lowband {
 
+namespace {
+
+// Room the title bar takes beside the title (icon, buttons), and the box
+// beside its texts (icon, margins).
+constexpr int kTitleBarExtra = 120;
+constexpr int kBoxExtra = 120;
+
+bool holdsPath(const QString& line) {
+    return line.contains(QLatin1Char('/')) || line.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, const QString& title, const QString& text,
+                                           const QString& detail, int available) {
+    int width = metrics.horizontalAdvance(title) + kTitleBarExtra - kBoxExtra;
+    auto fitted = [&](const QString& texts) {
+        QStringList lines = texts.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (holdsPath(line) && metrics.horizontalAdvance(line) > available) {
+                line = metrics.elidedText(line, Qt::ElideMiddle, available);
+            }
+            width = std::max(width, metrics.horizontalAdvance(line));
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    FittedTexts result{0, fitted(text), fitted(detail)};
+    result.width = std::min(width, available);
+    return result;
+}
+
 PromptAnswer QtPrompts::ask(const Prompt& prompt) {
     QMessageBox box(parent_);
-    box.setWindowTitle(QString::fromStdString(prompt.title));
-    box.setText(QString::fromStdString(prompt.text));
-    if (!prompt.detail.empty()) {
-        box.setInformativeText(QString::fromStdString(prompt.detail));
+    const QString title = QString::fromStdString(prompt.title);
+    box.setWindowTitle(title);
+    const QScreen* screen = parent_ != nullptr ? parent_->screen() : box.screen();
+    const int available = (screen != nullptr ? screen->availableGeometry().width() : 1024) - kBoxExtra;
+    const FittedTexts texts = fitTexts(box.fontMetrics(), title, QString::fromStdString(prompt.text),
+                                       QString::fromStdString(prompt.detail), available);
+    box.setText(texts.text);
+    if (!texts.detail.isEmpty()) {
+        box.setInformativeText(texts.detail);
     }
+    // The box's labels wrap at a width of their own; this one keeps the lines whole.
+    box.setStyleSheet(
+        QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: %1px; }")
+            .arg(texts.width));
     switch (prompt.kind) {
     case PromptKind::QuestionYesNo:
         box.setIcon(QMessageBox::Question);

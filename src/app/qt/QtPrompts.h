@@ -3,6 +3,10 @@
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
+#include <QString>
+
+class QFontMetrics;
+class QMessageBox;
 class QWidget;
 
 namespace lowband {
@@ -17,6 +21,17 @@ public:
     void useButtonTexts(const LanguageTexts* texts) { texts_ = texts; }
 
     PromptAnswer ask(const Prompt& prompt) override;
+
+    // The width the box's texts get: enough for the title and for every line on
+    // one line, at most `available`. A line with a path that is wider still is
+    // cut in its middle ("/home/…/channels.dat"); other lines wrap.
+    struct FittedTexts {
+        int width;
+        QString text;
+        QString detail;
+    };
+    static FittedTexts fitTexts(const QFontMetrics& metrics, const QString& title, const QString& text,
+                                const QString& detail, int available);
 
 private:
     QWidget* parent_;

@@ -33,7 +33,7 @@ FileMenuController::FileMenuController(ChannelScreen& screen, const LanguageText
                                        QWidget* dialogParent)
     : screen_(screen), texts_(texts), prompts_(prompts), dialogParent_(dialogParent),
       dialogs_(std::make_unique<QtFileDialogs>(dialogParent)),
-      printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter())) {}
+      printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter(texts))) {}
 
 FileMenuController::~FileMenuController() = default;
 

@@ -17,14 +17,14 @@ PrinterCanvas::~PrinterCanvas() {
     }
 }
 
-PrinterCanvas::PrinterSource PrinterCanvas::defaultPrinter() {
-    return [](QString& error) { return printerFor(QPrinterInfo::defaultPrinter())(error); };
+PrinterCanvas::PrinterSource PrinterCanvas::defaultPrinter(const LanguageTexts& texts) {
+    return [&texts](QString& error) { return printerFor(QPrinterInfo::defaultPrinter(), texts)(error); };
 }
 
-PrinterCanvas::PrinterSource PrinterCanvas::printerFor(const QPrinterInfo& info) {
-    return [info](QString& error) -> std::unique_ptr<QPrinter> {
+PrinterCanvas::PrinterSource PrinterCanvas::printerFor(const QPrinterInfo& info, const LanguageTexts& texts) {
+    return [info, &texts](QString& error) -> std::unique_ptr<QPrinter> {
         if (info.isNull()) {
-            error = QStringLiteral("No default printer is set up.");
+            error = QString::fromStdString(texts.text("NoDefaultPrinter"));
             return nullptr;
         }
         return std::make_unique<QPrinter>(info, QPrinter::HighResolution);

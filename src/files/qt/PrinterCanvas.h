@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/PrintCanvas.h"
+#include "settings/LanguageTexts.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -24,10 +25,11 @@ public:
     explicit PrinterCanvas(QPrinter& printer);
     ~PrinterCanvas() override;
 
-    // The system's default printer at its own resolution.
-    static PrinterSource defaultPrinter();
+    // The system's default printer at its own resolution; `texts` word the
+    // reason when there is none.
+    static PrinterSource defaultPrinter(const LanguageTexts& texts);
     // The printer `info` describes; a null info is no printer.
-    static PrinterSource printerFor(const QPrinterInfo& info);
+    static PrinterSource printerFor(const QPrinterInfo& info, const LanguageTexts& texts);
     // A PDF file at `dpi` dots per inch, on the locale's default paper.
     static PrinterSource pdfFile(const QString& path, int dpi);
 

@@ -47,24 +47,21 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
 SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
                                                    QSerialPort::SerialPortError error,
                                                    const std::string& systemText) {
-    SerialOpenError e{SerialOpenError::Kind::Other, device, systemText};
+    SerialOpenError e{SerialOpenError::Kind::Other, device, TextMessage::of("SerialFailed", device, systemText)};
     struct stat node {};
     if (error == QSerialPort::DeviceNotFoundError || ::stat(device.c_str(), &node) != 0) {
         e.kind = SerialOpenError::Kind::NoSuchDevice;
-        e.detail = device + ": no such device. Is the programming cable plugged in?";
+        e.detail = TextMessage::of("SerialNoDevice", device);
     } else if (error == QSerialPort::PermissionError && ::access(device.c_str(), R_OK | W_OK) != 0) {
         e.kind = SerialOpenError::Kind::PermissionDenied;
         const group* owner = ::getgrgid(node.st_gid);
         const std::string groupName = owner ? owner->gr_name : "dialout";
-        e.detail = device + ": permission denied. The user must be in the serial group that owns it (" +
-                   groupName + "; dialout on Debian), then log in again.";
+        e.detail = TextMessage::of("SerialNoPermission", device, groupName);
     } else if (error == QSerialPort::PermissionError) {
         // Qt reports a busy device (EBUSY, a lock file) as a permission error;
         // the node itself is readable and writable.
         e.kind = SerialOpenError::Kind::InUse;
-        e.detail = device + ": the port is in use by another program.";
-    } else {
-        e.detail = device + ": " + systemText;
+        e.detail = TextMessage::of("SerialInUse", device);
     }
     return e;
 }

@@ -40,7 +40,7 @@ bool TerminalSession::run(const Start& start, int blockCount) {
     listener.onEnded = [&loop] { loop.quit(); };
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << (error.detail.empty() ? error.device : error.detail)
+        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause())
              << ')' << std::endl;
         return false;
     }

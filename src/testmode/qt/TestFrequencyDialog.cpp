@@ -150,7 +150,7 @@ bool TestFrequencyDialog::checkCell(int column, int row) {
         table_.leaveCell(column, row, channels_.screen().bandText, channels_.bandLowEdgeText());
     tableToGrid();
     if (!result.error.empty()) {
-        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, result.error, {}});
+        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(result.error), {}});
         return false;
     }
     if (result.outOfBand) {
@@ -204,7 +204,7 @@ void TestFrequencyDialog::acceptTable() {
     try {
         table_.build(channels_.image());
     } catch (const EncodingError& error) {
-        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, error.what(), {}});
+        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(error.message()), {}});
         return;
     }
     accept();

@@ -47,7 +47,7 @@ void TestModeController::enterTestMode() {
     SerialOpenError error;
     if (!link_->start(device, error)) {
         prompts_.ask({PromptKind::Error, "MsgComError", kApplicationTitle, texts_.text("MsgComError"),
-                      error.device + ": " + error.detail});
+                      texts_.text(error.cause())});
         busyLock_.release(BusyScope::TestMode);
     }
 }
@@ -63,7 +63,7 @@ void TestModeController::testModeEntered() {
 
 void TestModeController::testModeFailed(const ExchangeFailure& failure) {
     prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), texts_.text(failure.textKey),
-                  failure.detail});
+                  texts_.text(failure.detail)});
     testDialog_->enterFailureMode();
 }
 
