@@ -43,11 +43,12 @@ std::optional<std::string> FileCommands::save(const std::optional<std::string>& 
         ask(PromptKind::Error, "MsgIsempty");
         return std::nullopt;
     }
-    const std::optional<std::string> chosen = file ? file : dialogs_.saveFileName(dialogRequest());
-    if (!chosen) {
+    // Every cell is checked before a file name is asked for.
+    if (!screen_.buildImage()) {
         return std::nullopt;
     }
-    if (!screen_.buildImage()) {
+    const std::optional<std::string> chosen = file ? file : dialogs_.saveFileName(dialogRequest());
+    if (!chosen) {
         return std::nullopt;
     }
     const std::string path = withDefaultSuffix(*chosen);

@@ -18,7 +18,8 @@ PrintedSetting setting(const LanguageTexts& texts, std::string_view listName,
                        const FunctionSettings& settings) {
     const FunctionSettingList& list = *findFunctionSettingList(listName);
     const std::string_view item = list.selectedItem(settings);
-    return {texts.text(list.labelKey),
+    // The label as the window shows it, without its shortcut letter's mark.
+    return {windowTitleText(texts.text(list.labelKey)),
             list.itemsAreTextKeys && !item.empty() ? texts.text(item) : std::string(item)};
 }
 

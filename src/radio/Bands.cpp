@@ -41,4 +41,16 @@ std::optional<int> bandIndexFromName(std::string_view name) {
     return std::nullopt;
 }
 
+TextMessage bandLimitsNotice(std::string_view bandText) {
+    const std::size_t colon = bandText.find(':');
+    const std::size_t dash = bandText.find('-', colon == std::string_view::npos ? 0 : colon);
+    if (colon == std::string_view::npos || dash == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t space = bandText.find(' ', dash);
+    const std::string_view high = bandText.substr(dash + 1, space == std::string_view::npos ? space : space - dash - 1);
+    return TextMessage::of("BandLimits", std::string(bandText.substr(0, colon)),
+                           std::string(bandText.substr(colon + 1, dash - colon - 1)), std::string(high));
+}
+
 } // namespace lowband

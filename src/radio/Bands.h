@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,5 +44,10 @@ std::optional<int> bandIndexFromCode(std::uint8_t code);
 
 // Item index of a band name "M1".."M6" (case-insensitive).
 std::optional<int> bandIndexFromName(std::string_view name);
+
+// The band's name and limits as the out-of-band notice gives them ("Band M1:
+// 35–38.9875 MHz"), read from a band text of the form "M1:35-38.9875 MHz";
+// empty when the text names no limits.
+TextMessage bandLimitsNotice(std::string_view bandText);
 
 } // namespace lowband

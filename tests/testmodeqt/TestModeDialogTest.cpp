@@ -209,7 +209,7 @@ TEST_F(TestModeDialogTest, ModesFollowTheCourseOfAnAdjustment) {
     EXPECT_EQ(widget<QLabel>("valueLabel")->text(), "216");
 
     click("finishButton");
-    EXPECT_EQ(logLines().last(), "Turning");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("ValueStored"));
     EXPECT_EQ(adjustmentChoice()->checkedId(), -1);
     EXPECT_TRUE(widget<QRadioButton>("receiveIndicator")->isChecked());
     expectEnabling({{"testChannelList", true},

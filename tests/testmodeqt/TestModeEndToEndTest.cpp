@@ -109,7 +109,7 @@ TEST_F(TestModeEndToEnd, MainWindowReadsAdjustsFinishesAndClosesAndTheRadioKeeps
     EXPECT_EQ(Child<QLabel>(dialog, "valueLabel")->text(), QString::number(shown + 2));
     finishButton->click();
     ASSERT_TRUE(runEventLoopUntil([&] { return !finishButton->isEnabled(); }, kWaitMs));
-    EXPECT_EQ(lastLog(), w.texts().text("Turning"));
+    EXPECT_EQ(lastLog(), w.texts().text("ValueStored"));
     Child<QPushButton>(dialog, "closeButton")->click();
     ASSERT_TRUE(runEventLoopUntil([&] { return !dialog.isVisible(); }, kWaitMs));
 

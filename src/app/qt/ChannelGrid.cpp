@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+#include <numeric>
+
 namespace lowband {
 
 ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent) {}
@@ -41,7 +43,71 @@ void ChannelGrid::commitOpenEditor() {
     }
 }
 
+void ChannelGrid::setDesignedSizes(QSize grid, std::vector<int> columnWidths, int rowHeight) {
+    designedSize_ = grid;
+    designedColumnWidths_ = std::move(columnWidths);
+    designedRowHeight_ = rowHeight;
+    stretchSections();
+}
+
+// Columns after the first share the extra width in the ratio of their
+// designed widths; every row gets the same share of the extra height.
+void ChannelGrid::stretchSections() {
+    if (designedColumnWidths_.empty() || model() == nullptr) {
+        return;
+    }
+    const int extraWidth = std::max(0, width() - designedSize_.width());
+    const int stretched = std::accumulate(designedColumnWidths_.begin() + 1, designedColumnWidths_.end(), 0);
+    int given = 0;
+    for (std::size_t column = 0; column < designedColumnWidths_.size(); ++column) {
+        int share = 0;
+        if (column > 0) {
+            share = column + 1 == designedColumnWidths_.size()
+                        ? extraWidth - given
+                        : extraWidth * designedColumnWidths_[column] / stretched;
+            given += share;
+        }
+        setColumnWidth(static_cast<int>(column), designedColumnWidths_[column] + share);
+    }
+    const int rows = model()->rowCount();
+    const int extraHeight = std::max(0, height() - designedSize_.height());
+    for (int row = 0; row < rows; ++row) {
+        setRowHeight(row, designedRowHeight_ + extraHeight / std::max(rows, 1));
+    }
+}
+
+void ChannelGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    stretchSections();
+}
+
+bool ChannelGrid::onLastCell() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.row() == model()->rowCount() - 1 &&
+           current.column() == model()->columnCount() - 1;
+}
+
+bool ChannelGrid::focusNextPrevChild(bool next) {
+    if (next && onLastCell()) {
+        return QWidget::focusNextPrevChild(true);
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && ((event->modifiers() & Qt::ControlModifier) || (event->key() == Qt::Key_Tab && onLastCell()))) {
+        commitOpenEditor();
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && !isFrequencyColumn(currentIndex().column()) &&
+        currentIndex().column() > 0) {
+        emit listEditRequested();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit enterPressed();
         event->accept();

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 class QKeyEvent;
 
 namespace lowband {
@@ -9,6 +11,9 @@ namespace lowband {
 // The channel table's view. It filters the keys of the frequency
 // columns, turns Enter into a move request and reports every move of the
 // current cell after a text editor on the old cell has been committed.
+// Ctrl+Tab, and Tab on the last cell, leave it for the next control. At its
+// designed size its sections have their designed sizes; a larger grid shares
+// the extra room among its columns and rows.
 class ChannelGrid : public QTableView {
     Q_OBJECT
 public:
@@ -24,13 +29,29 @@ public:
     // A cell's rectangle in the grid's client (viewport) coordinates.
     QRect cellRect(int column, int row) const;
 
+    // The grid's size and its sections' sizes as designed; the first column
+    // (the channel numbers) keeps its width.
+    void setDesignedSizes(QSize grid, std::vector<int> columnWidths, int rowHeight);
+
 signals:
     void enterPressed();
+    // F2 on a cell edited by an in-cell list.
+    void listEditRequested();
     void currentCellChanged(int column, int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    bool onLastCell() const;
+    void stretchSections();
+
+    QSize designedSize_;
+    std::vector<int> designedColumnWidths_;
+    int designedRowHeight_ = 0;
 };
 
 } // namespace lowband

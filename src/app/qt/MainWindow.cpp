@@ -6,6 +6,7 @@
 #include "app/qt/ChannelGridModel.h"
 #include "app/qt/DocumentController.h"
 #include "app/qt/ToolGlyphs.h"
+#include "app/qt/WindowGeometryStore.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -36,14 +38,28 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace lowband {
 
 namespace {
 
+// The designed size of the client area: the window's minimum.
 constexpr int kClientWidth = 680;
 constexpr int kClientHeight = 405;
+// The channel table at the designed size, and the progress panel over it.
+constexpr QRect kDesignedGrid(6, 6, 461, 328);
+constexpr QPoint kDesignedProgressPlace(48, 176);
+// The two groups of settings beside it.
+constexpr int kRadioGroupLeft = 472;
+constexpr int kRadioGroupTop = 2;
+constexpr int kFunctionsGroupLeft = 473;
+constexpr int kFunctionsGroupTop = 84;
+constexpr int kSettingsRightMargin = 4;
+// The in-cell lists at the designed column widths.
+constexpr int kToneEditorWidth = 70;
+constexpr int kYesNoEditorWidth = 60;
 constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
@@ -90,8 +106,6 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
       screen_(document_.screen()), editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font("Arial");
     font.setPixelSize(12); // 9 pt at 96 dpi
     setFont(font);
@@ -99,16 +113,17 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     menuBar_ = named(new QMenuBar(this), "menuBar");
     layout->setMenuBar(menuBar_);
-    auto* client = new QWidget(this);
-    client->setFixedSize(kClientWidth, kClientHeight);
+    auto* client = named(new QWidget(this), "clientArea");
+    client->setMinimumSize(kClientWidth, kClientHeight);
     layout->addWidget(client);
 
     buildMenus();
     buildClientArea(client);
     buildProgressPanel(client);
+    layOutClientPanel();
+    setKeyboardOrder();
     aboutDialog_ = new AboutDialog(this);
 
     showStartState();
@@ -130,6 +145,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
 }
 
 MainWindow::~MainWindow() = default;
@@ -199,8 +215,11 @@ void MainWindow::buildMenus() {
 
     programMenu_ = named(menuBar_->addMenu(QString()), "programMenu");
     readAction_ = named(programMenu_->addAction(QString()), "readAction");
+    readAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     writeAction_ = named(programMenu_->addAction(QString()), "writeAction");
+    writeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     testModeAction_ = named(programMenu_->addAction(QString()), "testModeAction");
+    testModeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     testFrequenciesAction_ = named(programMenu_->addAction(QString()), "testFrequenciesAction");
 
     portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
@@ -324,7 +343,8 @@ void MainWindow::buildClientArea(QWidget* client) {
     column->addWidget(statusBar_);
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
-    channelGrid_->setGeometry(6, 6, 461, 328);
+    channelGrid_->setMinimumSize(kDesignedGrid.size());
+    channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     gridModel_ = new ChannelGridModel(screen_.table, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
@@ -348,10 +368,11 @@ void MainWindow::buildClientArea(QWidget* client) {
     });
     connect(channelGrid_, &QAbstractItemView::clicked, this, &MainWindow::placeCellEditor);
     connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
+    connect(channelGrid_, &ChannelGrid::listEditRequested, this, &MainWindow::placeCellEditor);
     connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
 
     toneCellEditor_ = named(new QComboBox(clientPanel_), "toneCellEditor");
-    toneCellEditor_->setFixedWidth(70);
+    toneCellEditor_->setFixedWidth(kToneEditorWidth);
     for (const std::string& tone : toneChoices()) {
         toneCellEditor_->addItem(toQString(tone));
     }
@@ -359,7 +380,7 @@ void MainWindow::buildClientArea(QWidget* client) {
     toneCellEditor_->setStyleSheet(
         "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
     yesNoCellEditor_ = named(new QComboBox(clientPanel_), "yesNoCellEditor");
-    yesNoCellEditor_->setFixedWidth(60);
+    yesNoCellEditor_->setFixedWidth(kYesNoEditorWidth);
     yesNoCellEditor_->addItems({toQString(std::string(kYes)), toQString(std::string(kNo))});
     for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
         editor->setFixedHeight(20);
@@ -370,7 +391,7 @@ void MainWindow::buildClientArea(QWidget* client) {
     connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
 
     radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
-    radioGroup_->setGeometry(472, 2, 203, 81);
+    radioGroup_->setFixedSize(203, 81);
     bandLabel_ = namedLabel(radioGroup_, "bandLabel", 8, 38);
     bandLabel_->setFixedWidth(48);
     // Wider than the 123 pixels of the layout and 5 further left: this style's arrow
@@ -393,7 +414,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
 void MainWindow::buildSettings() {
     functionsGroup_ = named(new QGroupBox(clientPanel_), "functionsGroup");
-    functionsGroup_->setGeometry(473, 84, 203, 250);
+    functionsGroup_->setFixedSize(203, 250);
     int y = 18;
     std::size_t row = 0;
     for (const FunctionSettingList& list : functionSettingLists()) {
@@ -430,7 +451,7 @@ void MainWindow::buildSettings() {
 
 void MainWindow::buildProgressPanel(QWidget* client) {
     progressPanel_ = named(new QFrame(client), "progressPanel");
-    progressPanel_->setGeometry(48, 176, 392, 68);
+    progressPanel_->setGeometry(QRect(kDesignedProgressPlace, QSize(392, 68)));
     progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     progressPanel_->setAutoFillBackground(true);
     progressLabel_ = namedLabel(progressPanel_, "progressLabel", 20, 21);
@@ -451,10 +472,9 @@ void MainWindow::buildProgressPanel(QWidget* client) {
 
 void MainWindow::showStartState() {
     loadLanguage();
-    // Rows 1..16 are labelled "01".."16" by the table itself; every row is 18 pixels high.
-    for (int row = 0; row < ChannelTable::kRows; ++row) {
-        channelGrid_->setRowHeight(row, kRowHeight);
-    }
+    // Rows 1..16 are labelled "01".."16" by the table itself.
+    channelGrid_->setDesignedSizes(kDesignedGrid.size(),
+                                   std::vector<int>(kColumnWidths.begin(), kColumnWidths.end()), kRowHeight);
     progressPanel_->hide();
     putDefaultSettings();
     choosePort(1);
@@ -483,6 +503,10 @@ bool MainWindow::loadLanguage() {
                         where.languageDirsText() + ": the window shows the names of its texts.");
     }
     applyTexts();
+    qtTranslations_.apply(texts_.languageName());
+    if (testMode_) {
+        testMode_->applyTexts();
+    }
     return loaded;
 }
 
@@ -525,7 +549,7 @@ void MainWindow::applyTexts() {
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
 
-    // The channel table's layout: fixed header texts, column widths.
+    // The channel table's header texts; "CH" is fixed.
     const std::array<std::string, ChannelTable::kColumns> headers = {"CH",
                                                                      texts_.text("Rx"),
                                                                      texts_.text("Tx"),
@@ -535,9 +559,7 @@ void MainWindow::applyTexts() {
                                                                      texts_.text("shift")};
     for (int column = 0; column < ChannelTable::kColumns; ++column) {
         screen_.table.setCell(column, 0, headers[static_cast<std::size_t>(column)]);
-        channelGrid_->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
     }
-    channelGrid_->setRowHeight(0, kRowHeight);
     gridModel_->refresh();
 }
 
@@ -670,6 +692,9 @@ void MainWindow::setTransferControlsEnabled(bool enabled) {
 }
 
 void MainWindow::showProgress() {
+    // Nothing of an earlier exchange shows until this one reports.
+    progressLabel_->clear();
+    progressBar_->reset();
     progressPanel_->show();
     progressPanel_->raise();
 }
@@ -734,7 +759,8 @@ void MainWindow::setMenusEnabled(bool enabled) {
 
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
-        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), ""});
+        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
+                            texts_.text(bandLimitsNotice(screen_.bandText))});
     }
     if (!result.error.empty()) {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(result.error), ""});
@@ -774,6 +800,8 @@ void MainWindow::placeCellEditor() {
     for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
         editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
     }
+    // As wide as its cell once the columns stretch; never narrower than designed.
+    shown->setFixedWidth(std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
     editorCell_ = {column, row};
     shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
     shown->show();
@@ -817,6 +845,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             editor->hide();
             channelGrid_->setFocus();
         };
+        if (editor == toneCellEditor_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            // Up and Down choose a tone; the list stays open on its cell.
+            const int step = key->key() == Qt::Key_Down ? 1 : -1;
+            editor->setCurrentIndex(std::clamp(editor->currentIndex() + step, 0, editor->count() - 1));
+            writeCellEditor(editor);
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -932,11 +967,79 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        if (QScreen* screen = QWidget::screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        placeOnScreen();
+    }
+}
+
+// Where the last run left the window, or in the middle of the screen.
+void MainWindow::placeOnScreen() {
+    if (const auto stored = WindowGeometry::read(settings_)) {
+        stored->applyTo(*this);
+        return;
+    }
+    if (QScreen* screen = QWidget::screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::storeGeometry() const {
+    storeWindowGeometry(*this, locations().settingsFile);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeProgressPanel();
+}
+
+// The progress panel keeps its place in the middle of the table's growth.
+void MainWindow::placeProgressPanel() {
+    const QSize growth = channelGrid_->size() - kDesignedGrid.size();
+    progressPanel_->move(kDesignedProgressPlace + QPoint(growth.width() / 2, growth.height() / 2));
+}
+
+// The table on the left grows with the window; the two groups on the right
+// keep their size. At the designed size every control is where the design
+// puts it.
+void MainWindow::layOutClientPanel() {
+    const int frame = clientPanel_->frameWidth();
+    // The panel's height at the designed size, below the tool band, the title and above the status bar.
+    const int designedPanelHeight =
+        kClientHeight - toolBand_->sizeHint().height() - tableTitle_->height() - statusBar_->height();
+    auto* panel = new QGridLayout(clientPanel_);
+    panel->setContentsMargins(kDesignedGrid.left() - frame, kRadioGroupTop - frame, kSettingsRightMargin - frame,
+                              designedPanelHeight - kDesignedGrid.bottom() - 1 - frame);
+    panel->setHorizontalSpacing(kRadioGroupLeft - kDesignedGrid.right() - 1);
+    panel->setVerticalSpacing(0);
+
+    auto* table = new QVBoxLayout;
+    table->setContentsMargins(0, kDesignedGrid.top() - kRadioGroupTop, 0, 0);
+    table->addWidget(channelGrid_);
+    panel->addLayout(table, 0, 0);
+
+    auto* settings = new QVBoxLayout;
+    settings->setSpacing(kFunctionsGroupTop - kRadioGroupTop - radioGroup_->height());
+    settings->addWidget(radioGroup_, 0, Qt::AlignLeft);
+    auto* functions = new QHBoxLayout;
+    functions->setContentsMargins(kFunctionsGroupLeft - kRadioGroupLeft, 0, 0, 0);
+    functions->addWidget(functionsGroup_);
+    settings->addLayout(functions);
+    settings->addStretch(1);
+    panel->addLayout(settings, 0, 1);
+    panel->setColumnStretch(0, 1);
+}
+
+// Every label's shortcut letter reaches its list; Tab goes from the table
+// to the band and then through the six settings in order.
+void MainWindow::setKeyboardOrder() {
+    bandLabel_->setBuddy(bandList_);
+    QWidget* previous = bandList_;
+    setTabOrder(channelGrid_, bandList_);
+    for (std::size_t row = 0; row < settingLists_.size(); ++row) {
+        settingLabels_[row]->setBuddy(settingLists_[row]);
+        setTabOrder(previous, settingLists_[row]);
+        previous = settingLists_[row];
     }
 }
 

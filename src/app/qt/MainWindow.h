@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/qt/DocumentView.h"
+#include "app/qt/QtTranslations.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/PortChoice.h"
@@ -151,6 +152,8 @@ public slots:
     void switchLanguage();
     void choosePort(int portNumber);
     void togglePollLimit();
+    // Keeps the window's size and place in setup.ini for the next run.
+    void storeGeometry() const;
     void placeCellEditor();
     void cellSelected(int column, int row);
     void enterPressedInGrid();
@@ -163,6 +166,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -170,6 +174,10 @@ private:
     void buildClientArea(QWidget* client);
     void buildSettings();
     void buildProgressPanel(QWidget* client);
+    void layOutClientPanel();
+    void setKeyboardOrder();
+    void placeProgressPanel();
+    void placeOnScreen();
     void showStartState();
     void applyTexts();
     void applySettingTexts();
@@ -190,6 +198,7 @@ private:
     LanguageSetup languageSetup_;
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
+    QtTranslations qtTranslations_;
     // setup.ini as it was at start-up, and the devices of its ports section.
     IniFile settings_;
     PortMap ports_;

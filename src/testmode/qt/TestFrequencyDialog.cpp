@@ -1,5 +1,6 @@
 #include "testmode/qt/TestFrequencyDialog.h"
 
+#include "radio/Bands.h"
 #include "radio/ValueEncodings.h"
 #include "testmode/qt/FrequencyCellDelegate.h"
 
@@ -28,7 +29,8 @@ bool isFrequencyCell(int column, int row) {
 
 TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const LanguageTexts& texts,
                                          Prompts& prompts, QWidget* parent)
-    : QDialog(parent), channels_(channels), texts_(texts), prompts_(prompts) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      channels_(channels), texts_(texts), prompts_(prompts) {
     setObjectName("testFrequencyDialog");
     setFixedSize(340, 400);
 
@@ -78,6 +80,7 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
     });
 
     fillFixedCells();
+    applyTexts();
 }
 
 void TestFrequencyDialog::fillFixedCells() {
@@ -97,8 +100,6 @@ void TestFrequencyDialog::fillFixedCells() {
         }
     }
     frequencyGrid_->item(0, 0)->setText("CH");
-    frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
-    frequencyGrid_->item(0, 2)->setText(qt(texts_.text("Tx")));
     for (int row = 1; row < kGridRows; ++row) {
         frequencyGrid_->item(row, 0)->setText(QString("%1").arg(row, 2, 10, QChar('0')));
     }
@@ -113,11 +114,20 @@ void TestFrequencyDialog::showEvent(QShowEvent* event) {
     unchecked_.reset();
     loading_ = false;
     frequencyGrid_->setFocus();
+    applyTexts();
+}
+
+void TestFrequencyDialog::applyTexts() {
     const QString caption = qt(windowTitleText(texts_.text("testFrenq")));
     setWindowTitle(caption);
     tabs_->setTabText(0, caption);
     okButton_->setText(qt(texts_.text("Bfinish")));
     cancelButton_->setText(qt(texts_.text("Bcannel")));
+    const bool wasLoading = loading_;
+    loading_ = true; // the headers are no edits
+    frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
+    frequencyGrid_->item(0, 2)->setText(qt(texts_.text("Tx")));
+    loading_ = wasLoading;
 }
 
 void TestFrequencyDialog::gridToTable() {
@@ -154,7 +164,8 @@ bool TestFrequencyDialog::checkCell(int column, int row) {
         return false;
     }
     if (result.outOfBand) {
-        prompts_.ask({PromptKind::Information, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"), {}});
+        prompts_.ask({PromptKind::Information, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
+                      texts_.text(bandLimitsNotice(channels_.screen().bandText))});
     }
     return true;
 }

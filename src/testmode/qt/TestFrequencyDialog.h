@@ -28,6 +28,9 @@ public:
     TestFrequencyDialog(ChannelScreen& channels, const LanguageTexts& texts, Prompts& prompts,
                         QWidget* parent = nullptr);
 
+    // The caption, the tab, the buttons and the column headers in the texts in force.
+    void applyTexts();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,6 +56,11 @@ void TestModeController::editTestFrequencies() {
     testFrequencyDialog_->open();
 }
 
+void TestModeController::applyTexts() {
+    testDialog_->applyTexts();
+    testFrequencyDialog_->applyTexts();
+}
+
 void TestModeController::testModeEntered() {
     testDialog_->enterReadyMode();
     testDialog_->open();

@@ -39,6 +39,8 @@ public:
 
     void enterTestMode();
     void editTestFrequencies();
+    // Both dialogs take the texts of the language in force.
+    void applyTexts();
 
     TestModeDialog& testDialog() { return *testDialog_; }
     TestFrequencyDialog& testFrequencyDialog() { return *testFrequencyDialog_; }

@@ -92,14 +92,13 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     valueMinimumLabel_ = label(valueDisplay_, "valueMinimumLabel", 6, 4);
     valueMinimumLabel_->setText("0");
     valueLabel_ = label(valueDisplay_, "valueLabel", 128, 4);
-    valueLabel_->setText("132");
     valueMaximumLabel_ = label(valueDisplay_, "valueMaximumLabel", 254, 4);
     valueMaximumLabel_->setText("255");
     valueBar_ = named(new QProgressBar(valueDisplay_), "valueBar");
     valueBar_->setGeometry(7, 17, 266, 41);
     valueBar_->setRange(0, 255);
-    valueBar_->setValue(0);
     valueBar_->setTextVisible(false);
+    clearValue();
     stepButtons_ = named(new StepButtons(valueDisplay_), "stepButtons");
     stepButtons_->setGeometry(275, 15, 46, 43);
 
@@ -117,8 +116,12 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     logPalette.setColor(QPalette::Base, logPalette.color(QPalette::Button));
     log_->setPalette(logPalette);
 
-    closeButton_ = named(new QPushButton("Close", this), "closeButton");
+    closeButton_ = named(new QPushButton(this), "closeButton");
     closeButton_->setGeometry(376, 432, 75, 25);
+    closeHint_ = named(new QLabel(this), "closeHint");
+    closeHint_->setGeometry(12, 432, 356, 25);
+    closeHint_->setWordWrap(true);
+    closeHint_->hide();
     for (QPushButton* button : {setButton_, fineAdjustButton_, finishButton_, backButton_, closeButton_}) {
         button->setAutoDefault(false);
     }
@@ -139,8 +142,8 @@ void TestModeDialog::applyTexts() {
     channelGroup_->setTitle(qt(texts_.text("testmodal")));
     channelLabel_->setText(qt(texts_.text("channel")));
     toneLabel_->setText(qt(texts_.text("CTCSS")));
-    receiveIndicator_->setText(qt(texts_.text("Rx")));
-    transmitIndicator_->setText(qt(texts_.text("Tx")));
+    receiveIndicator_->setText(qt(texts_.text("RxIndicator")));
+    transmitIndicator_->setText(qt(texts_.text("TxIndicator")));
     setButton_->setText(qt(texts_.text("Bset")));
     fineAdjustButton_->setText(qt(texts_.text("BMicro")));
     adjustmentItems_->setTitle(qt(texts_.text("MicroModal")));
@@ -152,6 +155,10 @@ void TestModeDialog::applyTexts() {
     finishButton_->setText(qt(texts_.text("Bfinish")));
     backButton_->setText(qt(texts_.text("Bcannel")));
     logLabel_->setText(qt(texts_.text("Linfor")));
+    closeButton_->setText(qt(texts_.text("Bclose")));
+    closeHint_->setText(qt(texts_.text("CloseHint")));
+    channelLabel_->setBuddy(testChannelList_);
+    toneLabel_->setBuddy(toneList_);
     for (QLabel* widget : {channelLabel_, toneLabel_, logLabel_}) {
         widget->adjustSize();
     }
@@ -164,9 +171,18 @@ void TestModeDialog::setChannelLines(const std::vector<std::string>& lines) {
     }
 }
 
+// A new entry shows nothing of the radio of the last one.
 void TestModeDialog::enterReadyMode() {
+    clearValue();
+    closeHint_->hide();
     modes_.ready();
     applyModes();
+}
+
+void TestModeDialog::clearValue() {
+    valueBar_->setValue(0);
+    valueLabel_->setText("132");
+    valueLabel_->adjustSize();
 }
 
 void TestModeDialog::enterFailureMode() {
@@ -180,11 +196,21 @@ void TestModeDialog::closeFromTestMode() {
     closing_ = false;
 }
 
-void TestModeDialog::reject() {}
+void TestModeDialog::reject() {
+    showCloseHint();
+}
 
 void TestModeDialog::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         event->ignore();
+        showCloseHint();
+    }
+}
+
+void TestModeDialog::showCloseHint() {
+    closeHint_->show();
+    if (closeButton_->isEnabled()) {
+        closeButton_->setFocus();
     }
 }
 
@@ -323,7 +349,7 @@ void TestModeDialog::stepAnswered(int value) {
 void TestModeDialog::finished(int, std::uint8_t) {
     modes_.afterFinish();
     applyModes();
-    addLogLine(texts_.text("Turning"));
+    addLogLine(texts_.text("ValueStored"));
 }
 
 } // namespace lowband

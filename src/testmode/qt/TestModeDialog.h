@@ -32,8 +32,11 @@ class StepButtons;
 class TestModeDialog : public QDialog, public AlignmentListener {
     Q_OBJECT
 public:
-    // The captions are taken from texts now, once; boxes read texts when shown.
+    // The captions are taken from texts now and at each language switch
+    // (applyTexts); boxes read texts when shown.
     TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWidget* parent = nullptr);
+
+    void applyTexts();
 
     void attach(TestModeLink& link) { link_ = &link; }
 
@@ -45,7 +48,10 @@ public:
     void closeFromTestMode();
 
 public slots:
-    void reject() override; // Escape does not close the dialog
+    // Escape and the window's close button do not leave test mode: a key
+    // pressed by mistake sends nothing to the radio, which may be half way
+    // through an adjustment. The dialog says that Close leaves test mode.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,7 +65,6 @@ private:
     void stepAnswered(int value) override;
     void finished(int item, std::uint8_t radioByte) override;
 
-    void applyTexts();
     void setChannel();
     void fineAdjust();
     void chooseItem(int item);
@@ -71,6 +76,8 @@ private:
     void applyModes();
     void showValue(int value);
     void addLogLine(const std::string& line);
+    void showCloseHint();
+    void clearValue();
     QWidget* control(TestControl which) const;
 
     const LanguageTexts& texts_;
@@ -102,6 +109,7 @@ private:
     QLabel* logLabel_;
     QPlainTextEdit* log_;
     QPushButton* closeButton_;
+    QLabel* closeHint_;
 };
 
 } // namespace lowband
