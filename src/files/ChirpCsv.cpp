@@ -6,6 +6,7 @@
 #include "radio/ImageTransfer.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/LanguageTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -489,7 +490,7 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         const CellLeaveResult typed = typeRow(plan, editor, table);
         if (!typed.error.empty()) {
             editor.clearRow(plan.channel);
-            report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, typed.error});
+            report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, englishText(typed.error)});
             continue;
         }
         report.importedChannels.push_back(plan.channel);
