@@ -47,7 +47,8 @@ public:
         loop_.quit();
     }
     void exchangeFailed(const ExchangeFailure& failure) override {
-        std::fprintf(stderr, "clone-speed: %s (%s)\n", failure.textKey.c_str(), englishText(failure.detail).c_str());
+        std::fprintf(stderr, "clone-speed: %s (%s)\n", failure.textKey.c_str(),
+                     englishText(failure.detail).c_str());
         loop_.quit();
     }
 

@@ -97,7 +97,8 @@ public:
     bool run(const std::string& device) {
         SerialOpenError error;
         if (!link_.start(device, error)) {
-            err_ << session_.texts().text("MsgComError") << " (" << session_.texts().text(error.cause()) << ')' << std::endl;
+            err_ << session_.texts().text("MsgComError") << " (" << session_.texts().text(error.cause())
+                 << ')' << std::endl;
             return false;
         }
         loop_.exec();

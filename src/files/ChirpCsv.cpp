@@ -490,7 +490,8 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         const CellLeaveResult typed = typeRow(plan, editor, table);
         if (!typed.error.empty()) {
             editor.clearRow(plan.channel);
-            report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, englishText(typed.error)});
+            report.skipped.push_back(
+                {rowOfChannel[plan.channel], "Frequency", plan.rx, englishText(typed.error)});
             continue;
         }
         report.importedChannels.push_back(plan.channel);

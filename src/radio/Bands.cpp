@@ -48,7 +48,8 @@ TextMessage bandLimitsNotice(std::string_view bandText) {
         return {};
     }
     const std::size_t space = bandText.find(' ', dash);
-    const std::string_view high = bandText.substr(dash + 1, space == std::string_view::npos ? space : space - dash - 1);
+    const std::string_view high =
+        bandText.substr(dash + 1, space == std::string_view::npos ? space : space - dash - 1);
     return TextMessage::of("BandLimits", std::string(bandText.substr(0, colon)),
                            std::string(bandText.substr(colon + 1, dash - colon - 1)), std::string(high));
 }

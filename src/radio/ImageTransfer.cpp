@@ -47,8 +47,8 @@ auto convertCell(const ChannelTable& table, int column, int row, Convert convert
     try {
         return convert(table.cell(column, row));
     } catch (const EncodingError& error) {
-        throw EncodingError(
-            TextMessage::of("CellError", std::to_string(row), TextMessage::of(cellNameKey(column)), error.message()));
+        throw EncodingError(TextMessage::of("CellError", std::to_string(row),
+                                            TextMessage::of(cellNameKey(column)), error.message()));
     }
 }
 

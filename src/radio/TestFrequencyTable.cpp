@@ -56,7 +56,8 @@ void TestFrequencyTable::build(RadioImage& image) const {
                 std::copy(rx.begin(), rx.end(), bytes.begin());
                 std::copy(tx.begin(), tx.end(), bytes.begin() + 4);
             } catch (const EncodingError& error) {
-                throw EncodingError(TextMessage::of("TestChannelError", std::to_string(row), error.message()));
+                throw EncodingError(
+                    TextMessage::of("TestChannelError", std::to_string(row), error.message()));
             }
         }
     }

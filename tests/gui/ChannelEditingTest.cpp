@@ -53,6 +53,7 @@ TEST_P(OutOfBand, ShowsTheOutOfBandNoticeAndReplaces) {
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Plain);
     EXPECT_EQ(prompts.asked[0].title, "lowband");
     EXPECT_EQ(prompts.asked[0].text, w.texts().text("OverFrenq"));
+    EXPECT_EQ(prompts.asked[0].detail, "Band M1: 35–38.9875 MHz");
     EXPECT_EQ(shownCell(1, 2), GetParam().receive);
     EXPECT_EQ(shownCell(2, 2), GetParam().transmit);
     EXPECT_EQ(shownCell(3, 2), "OFF");
@@ -249,6 +250,73 @@ TEST_F(ChannelEditing, ShowImageFillsTheWidgetsAndTheBandInForce) {
     pick(Child<QComboBox>(w, "bandList"), 1);
     EXPECT_EQ(Child<QComboBox>(w, "bandList")->currentText(), "M3:43-46.9875 MHz");
     EXPECT_EQ(shownCell(1, 3), "44.12500");
+}
+
+// The keyboard reaches past the table: Tab on the last cell and Ctrl+Tab
+// anywhere go on to the band list, then the six settings in order.
+TEST_F(ChannelEditing, TabFromTheLastCellAndCtrlTabLeaveTheTableForTheBandAndTheSettings) {
+    MainWindow& w = open();
+    grid()->setCurrentIndex(grid()->model()->index(16, 6));
+    QApplication::processEvents();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, "bandList"));
+    for (const char* next :
+         {"timeOutList", "beepList", "squelchList", "monitorList", "batterySaveList", "bandwidthList"}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, next)) << next;
+    }
+
+    clickCell(1, 3);
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+    QTest::keyClick(grid(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, "bandList"));
+    EXPECT_EQ(current(), grid()->model()->index(3, 1)) << "the table keeps its current cell";
+}
+
+TEST_F(ChannelEditing, AltAndALabelsLetterReachesItsList) {
+    MainWindow& w = open();
+    clickCell(1, 1);
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, "bandList"));
+    QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, "squelchList"));
+}
+
+TEST_F(ChannelEditing, UpAndDownInTheToneEditorChooseATone) {
+    MainWindow& w = open();
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return); // on to the transmit cell
+    press(Qt::Key_Return); // on to the receive tone
+    auto* tones = Child<QComboBox>(w, "toneCellEditor");
+    ASSERT_TRUE(tones->isVisible());
+    ASSERT_EQ(cell(3, 1), "OFF");
+    QTest::keyClick(tones, Qt::Key_Down);
+    QTest::keyClick(tones, Qt::Key_Down);
+    EXPECT_TRUE(tones->isVisible());
+    EXPECT_EQ(cell(3, 1), tones->itemText(2).toStdString());
+    QTest::keyClick(tones, Qt::Key_Up);
+    EXPECT_EQ(cell(3, 1), tones->itemText(1).toStdString());
+    EXPECT_EQ(current(), grid()->model()->index(1, 3)) << "the table stays on the tone cell";
+}
+
+TEST_F(ChannelEditing, F2EditsTheCurrentCell) {
+    MainWindow& w = open();
+    clickCell(1, 1);
+    press(Qt::Key_F2);
+    EXPECT_NE(grid()->indexWidget(current()), nullptr) << "a text editor is open on the cell";
+    press(Qt::Key_Escape);
+
+    w.screen().table.setCell(1, 2, "36.50000");
+    w.screen().table.setCell(3, 2, "OFF");
+    w.showScreen();
+    clickCell(3, 2);
+    auto* tones = Child<QComboBox>(w, "toneCellEditor");
+    press(Qt::Key_Escape); // the list closes, the table has the focus
+    ASSERT_FALSE(tones->isVisible());
+    press(Qt::Key_F2);
+    EXPECT_TRUE(tones->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), tones);
 }
 
 } // namespace

@@ -2,10 +2,16 @@
 
 #include "settings/IniFile.h"
 
+#include "testmode/qt/TestModeController.h"
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace lowband {
 namespace {
@@ -49,6 +55,43 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
     EXPECT_EQ(w.texts().languageName(), "english");
+}
+
+// A switch reaches every window that is already made, and Qt's own texts.
+TEST_F(Language, SwitchReTextsTheTestDialogsAndQtsOwnTexts) {
+    MainWindow& w = open();
+    const IniFile chinese = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/chinese.ini");
+    const QString qtYes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+
+    Child<QAction>(w, "languageAction")->trigger();
+
+    TestModeDialog& test = w.testMode().testDialog();
+    EXPECT_EQ(test.windowTitle().toStdString(), *chinese.value("cntest", "LFtestCaption"));
+    EXPECT_EQ(Child<QPushButton>(test, "closeButton")->text().toStdString(),
+              *chinese.value("cntest", "Bclose"));
+    EXPECT_EQ(Child<QPushButton>(test, "setButton")->text().toStdString(), *chinese.value("cntest", "Bset"));
+    EXPECT_EQ(Child<QRadioButton>(test, "receiveIndicator")->text().toStdString(),
+              *chinese.value("cntest", "RxIndicator"));
+    EXPECT_EQ(Child<QRadioButton>(test, "adjustmentItem0")->text().toStdString(),
+              *chinese.value("cntest", "Frenq"));
+
+    TestFrequencyDialog& frequencies = w.testMode().testFrequencyDialog();
+    EXPECT_EQ(frequencies.windowTitle().toStdString(),
+              windowTitleText(*chinese.value("cnMenu", "testFrenq")));
+    EXPECT_EQ(Child<QTabWidget>(frequencies, "frequencyTabs")->tabText(0), frequencies.windowTitle());
+    EXPECT_EQ(Child<QPushButton>(frequencies, "okButton")->text().toStdString(),
+              *chinese.value("cntest", "Bfinish"));
+    EXPECT_EQ(Child<QPushButton>(frequencies, "cancelButton")->text().toStdString(),
+              *chinese.value("cntest", "Bcannel"));
+    EXPECT_EQ(Child<QTableWidget>(frequencies, "frequencyGrid")->item(0, 1)->text().toStdString(),
+              *chinese.value("cnmain", "Rx"));
+
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtYes)
+        << "Qt's Chinese texts are in force";
+
+    Child<QAction>(w, "languageAction")->trigger();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtYes);
+    EXPECT_EQ(Child<QPushButton>(test, "closeButton")->text(), "&Close");
 }
 
 TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsKeyNames) {

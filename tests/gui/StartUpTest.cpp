@@ -2,11 +2,13 @@
 
 #include "app/qt/SplashScreen.h"
 #include "radio/RadioImage.h"
+#include "settings/IniFile.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -138,6 +140,52 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     }
     EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->count(), 206);
     EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->maxVisibleItems(), 20);
+}
+
+// The designed size is the least the window takes; a larger window gives the
+// room to the table, whose columns share it, while the settings keep theirs.
+TEST_F(StartUp, TheDesignedSizeIsTheMinimumAndTheTableTakesTheGrowth) {
+    MainWindow& w = open();
+    auto* client = Child<QWidget>(w, "clientArea");
+    const int menuHeight = Child<QMenuBar>(w, "menuBar")->sizeHint().height();
+    EXPECT_EQ(w.minimumSize(), QSize(680, 405 + menuHeight));
+    w.resize(w.minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(client->size(), QSize(680, 405));
+    EXPECT_EQ(grid()->geometry(), QRect(6, 6, 461, 328));
+
+    w.resize(1080, 705 + menuHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->geometry().topLeft(), QPoint(6, 6));
+    EXPECT_EQ(grid()->size(), QSize(861, 628));
+    EXPECT_EQ(Child<QGroupBox>(w, "functionsGroup")->size(), QSize(203, 250));
+    EXPECT_EQ(Child<QGroupBox>(w, "functionsGroup")->geometry().right(),
+              Child<QFrame>(w, "clientPanel")->width() - 5);
+    EXPECT_EQ(grid()->columnWidth(0), 28);
+    int columns = 0;
+    for (int column = 0; column < 7; ++column) {
+        columns += grid()->columnWidth(column);
+    }
+    EXPECT_EQ(columns, 28 + 80 + 80 + 70 + 70 + 60 + 60 + 400);
+    EXPECT_GT(grid()->columnWidth(1), grid()->columnWidth(5));
+    EXPECT_GE(grid()->rowHeight(16), 18 + 300 / 17);
+}
+
+// The size and place of the window come back in the next run.
+TEST_F(StartUp, SizeAndPlaceAreKeptInSetupIni) {
+    MainWindow& w = open();
+    w.resize(900, 600);
+    QApplication::processEvents();
+    w.storeGeometry();
+    const IniFile stored = IniFile::load(settingsFile());
+    EXPECT_EQ(stored.value("window", "width"), "900");
+    EXPECT_EQ(stored.value("window", "height"), "600");
+    EXPECT_EQ(stored.value("window", "maximized"), "0");
+    EXPECT_EQ(stored.value("setup", "language"), "english") << "the rest of setup.ini stays";
+    form.reset();
+
+    MainWindow& again = open();
+    EXPECT_EQ(again.size(), QSize(900, 600));
 }
 
 TEST_F(StartUp, HiddenAndUnavailableControls) {

@@ -130,7 +130,8 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
 
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked.back().detail, texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
+    EXPECT_EQ(prompts.asked.back().detail,
+              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
         EXPECT_EQ(window.calls.back(), "hideProgress");

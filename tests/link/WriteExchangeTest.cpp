@@ -176,7 +176,8 @@ TEST_F(WriteExchangeTest, LineFailureEndsTheWriteOnceWithConnError) {
     runWrite();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"failed:connError", "released"}));
     ASSERT_EQ(listener.failures.size(), 1u);
-    EXPECT_EQ(listener.failures[0].detail, TextMessage::of("LineFailed", "/dev/ttyACM0", "Input/output error"));
+    EXPECT_EQ(listener.failures[0].detail,
+              TextMessage::of("LineFailed", "/dev/ttyACM0", "Input/output error"));
     EXPECT_TRUE(clock.idle());
 }
 

@@ -119,7 +119,8 @@ TEST(TestFrequencyTable, ATextThatIsNoNumberIsReportedAndKept) {
     TestFrequencyTable table;
     table.setCell(1, 16, "3..6");
     const CellLeaveResult result = table.leaveCell(1, 16, kM1, "35.00000");
-    EXPECT_NE(englishText(result.error).find("Test channel 16"), std::string::npos) << englishText(result.error);
+    EXPECT_NE(englishText(result.error).find("Test channel 16"), std::string::npos)
+        << englishText(result.error);
     EXPECT_EQ(table.cell(1, 16), "3..6");
     EXPECT_EQ(table.cell(2, 16), "");
 

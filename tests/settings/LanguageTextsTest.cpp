@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -63,6 +65,36 @@ TEST_P(ShippedLanguageFile, HasEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageFile, ::testing::Values("english", "chinese"));
+
+TEST(TextMessages, FillTheirValuesInTheLanguageInForce) {
+    LanguageTexts chinese = LanguageTexts::fromFile(IniFile(), "chinese");
+    const TextMessage cell = TextMessage::of("CellError", "3", TextMessage::of("CellRxFrequency"),
+                                             TextMessage::of("FrequencyPoints", ".."));
+    EXPECT_EQ(englishText(cell),
+              "Channel 3 receive frequency: \"..\" is not a frequency: it has more than one point.");
+    EXPECT_EQ(chinese.text(cell), "信道 3 接收频率：“..”不是频率：小数点多于一个。");
+    EXPECT_EQ(chinese.text(TextMessage::plain("/dev/ttyUSB0")), "/dev/ttyUSB0");
+    EXPECT_EQ(chinese.text(TextMessage{}), "");
+}
+
+TEST(FillPlaceholders, ReplacesNumberedValuesOnly) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"%1: %2", {"a", "b"}, "a: b"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"100%% of %1", {"x"}, "100% of x"},
+        {"%3 has no value", {"a"}, "%3 has no value"},
+        {"%1%1", {"ab"}, "abab"},
+        {"ends in %", {}, "ends in %"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fillPlaceholders(c.pattern, c.values), c.filled) << c.pattern;
+    }
+}
 
 TEST(WindowTitleText, DropsAcceleratorMarksAndATrailingEllipsis) {
     EXPECT_EQ(windowTitleText("Test &frequencies..."), "Test frequencies");

@@ -96,7 +96,8 @@ bool ChannelGrid::focusNextPrevChild(bool next) {
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && ((event->modifiers() & Qt::ControlModifier) || (event->key() == Qt::Key_Tab && onLastCell()))) {
+    if (tab &&
+        ((event->modifiers() & Qt::ControlModifier) || (event->key() == Qt::Key_Tab && onLastCell()))) {
         commitOpenEditor();
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         event->accept();

@@ -801,7 +801,8 @@ void MainWindow::placeCellEditor() {
         editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
     }
     // As wide as its cell once the columns stretch; never narrower than designed.
-    shown->setFixedWidth(std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
+    shown->setFixedWidth(
+        std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
     editorCell_ = {column, row};
     shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
     shown->show();
@@ -1008,7 +1009,8 @@ void MainWindow::layOutClientPanel() {
     const int designedPanelHeight =
         kClientHeight - toolBand_->sizeHint().height() - tableTitle_->height() - statusBar_->height();
     auto* panel = new QGridLayout(clientPanel_);
-    panel->setContentsMargins(kDesignedGrid.left() - frame, kRadioGroupTop - frame, kSettingsRightMargin - frame,
+    panel->setContentsMargins(kDesignedGrid.left() - frame, kRadioGroupTop - frame,
+                              kSettingsRightMargin - frame,
                               designedPanelHeight - kDesignedGrid.bottom() - 1 - frame);
     panel->setHorizontalSpacing(kRadioGroupLeft - kDesignedGrid.right() - 1);
     panel->setVerticalSpacing(0);

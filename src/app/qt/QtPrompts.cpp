@@ -23,8 +23,8 @@ bool holdsPath(const QString& line) {
 
 } // namespace
 
-QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, const QString& title, const QString& text,
-                                           const QString& detail, int available) {
+QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, const QString& title,
+                                           const QString& text, const QString& detail, int available) {
     int width = metrics.horizontalAdvance(title) + kTitleBarExtra - kBoxExtra;
     auto fitted = [&](const QString& texts) {
         QStringList lines = texts.split(QLatin1Char('\n'));

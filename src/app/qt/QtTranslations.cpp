@@ -27,8 +27,8 @@ void QtTranslations::apply(std::string_view languageName) {
     if (locale.isEmpty()) {
         return;
     }
-    for (auto [translator, catalogue] :
-         {std::pair{&base_, QStringLiteral("qtbase_")}, std::pair{&serialPort_, QStringLiteral("qtserialport_")}}) {
+    for (auto [translator, catalogue] : {std::pair{&base_, QStringLiteral("qtbase_")},
+                                         std::pair{&serialPort_, QStringLiteral("qtserialport_")}}) {
         for (const QString& folder : searchFolders()) {
             if (translator->load(catalogue + locale, folder)) {
                 QCoreApplication::installTranslator(translator);

@@ -47,7 +47,8 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
 SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
                                                    QSerialPort::SerialPortError error,
                                                    const std::string& systemText) {
-    SerialOpenError e{SerialOpenError::Kind::Other, device, TextMessage::of("SerialFailed", device, systemText)};
+    SerialOpenError e{SerialOpenError::Kind::Other, device,
+                      TextMessage::of("SerialFailed", device, systemText)};
     struct stat node {};
     if (error == QSerialPort::DeviceNotFoundError || ::stat(device.c_str(), &node) != 0) {
         e.kind = SerialOpenError::Kind::NoSuchDevice;

@@ -40,8 +40,7 @@ bool TerminalSession::run(const Start& start, int blockCount) {
     listener.onEnded = [&loop] { loop.quit(); };
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause())
-             << ')' << std::endl;
+        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ')' << std::endl;
         return false;
     }
     if (!listener.ended()) {

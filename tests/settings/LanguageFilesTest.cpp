@@ -1,0 +1,94 @@
+#include "settings/BuiltInTexts.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace lowband {
+namespace {
+
+// Every key a language file may hold, with the section it belongs to.
+std::map<std::string, std::string> knownKeys() {
+    std::map<std::string, std::string> keys;
+    for (const LanguageSection& section : languageSections()) {
+        for (std::string_view key : section.keys) {
+            keys.emplace(key, section.name);
+        }
+    }
+    for (const BuiltInText& text : builtInTexts()) {
+        keys.emplace(text.key, text.section);
+    }
+    return keys;
+}
+
+// The text keys the program's sources look up by name: texts read by key,
+// messages built from a key, message boxes asked by key.
+std::set<std::string> keysLookedUpInTheSources() {
+    const std::regex lookUp(R"re((?:\btext\(|TextMessage::of\(|PromptKind::\w+,\s*)"([A-Za-z_][A-Za-z_0-9]*)")re");
+    std::set<std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LOWBAND_SOURCE_DIR)) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") {
+            continue;
+        }
+        if (entry.path().string().find("/emulator/") != std::string::npos) {
+            continue; // the radio's side has no texts
+        }
+        std::ifstream in(entry.path());
+        std::stringstream source;
+        source << in.rdbuf();
+        const std::string text = source.str();
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lookUp); it != std::sregex_iterator(); ++it) {
+            keys.insert((*it)[1]);
+        }
+    }
+    return keys;
+}
+
+TEST(LanguageFiles, EveryKeyTheCodeLooksUpIsKnown) {
+    const std::map<std::string, std::string> known = knownKeys();
+    const std::set<std::string> used = keysLookedUpInTheSources();
+    EXPECT_GT(used.size(), 60u) << "the sources were not found or the look-ups changed their form";
+    for (const std::string& key : used) {
+        EXPECT_TRUE(known.contains(key)) << key << " is looked up but belongs to no section";
+    }
+}
+
+// The letter after "&" in a text, upper-cased; 0 when it has none.
+char shortcutLetter(const std::string& text) {
+    const std::size_t mark = text.find('&');
+    return mark == std::string::npos || mark + 1 >= text.size() ? '\0'
+                                                                : static_cast<char>(std::toupper(text[mark + 1]));
+}
+
+class ShippedLabels : public ::testing::TestWithParam<const char*> {};
+
+// Alt and a letter reach each list of the main window, and no two labels or
+// menus of the window share a letter.
+TEST_P(ShippedLabels, EveryLabelHasItsOwnShortcutLetter) {
+    const IniFile file = IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(GetParam()) + ".ini"));
+    std::map<char, std::string> taken;
+    for (const char* menu : {"LFile", "edit", "Lprogram", "com", "view"}) {
+        const std::string title = file.readString("cnMenu", menu, "");
+        taken.emplace(shortcutLetter(title), menu);
+    }
+    for (const char* label : {"FrenqBrand", "TOT", "Beep", "Squelch", "Moni", "BatterySave", "WN"}) {
+        const char letter = shortcutLetter(file.readString("cnmain", label, ""));
+        ASSERT_NE(letter, '\0') << label;
+        const auto [at, added] = taken.emplace(letter, label);
+        EXPECT_TRUE(added) << label << " shares " << letter << " with " << at->second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLabels, ::testing::Values("english", "chinese"));
+
+} // namespace
+} // namespace lowband
