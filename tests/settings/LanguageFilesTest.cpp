@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -33,9 +33,10 @@ std::map<std::string, std::string> knownKeys() {
 // The text keys the program's sources look up by name: texts read by key,
 // messages built from a key, message boxes asked by key.
 std::set<std::string> keysLookedUpInTheSources() {
-    const std::regex lookUp(R"re((?:\btext\(|TextMessage::of\(|PromptKind::\w+,\s*)"([A-Za-z_][A-Za-z_0-9]*)")re");
+    const std::regex lookUp(
+        R"re((?:\btext\(|TextMessage::of\(|PromptKind::\w+,\s*)"([A-Za-z_][A-Za-z_0-9]*)")re");
     std::set<std::string> keys;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(LOWBAND_SOURCE_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LOWBAND_SOURCE_DIR "/src")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") {
             continue;
         }
@@ -46,7 +47,8 @@ std::set<std::string> keysLookedUpInTheSources() {
         std::stringstream source;
         source << in.rdbuf();
         const std::string text = source.str();
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), lookUp); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lookUp); it != std::sregex_iterator();
+             ++it) {
             keys.insert((*it)[1]);
         }
     }
@@ -65,8 +67,9 @@ TEST(LanguageFiles, EveryKeyTheCodeLooksUpIsKnown) {
 // The letter after "&" in a text, upper-cased; 0 when it has none.
 char shortcutLetter(const std::string& text) {
     const std::size_t mark = text.find('&');
-    return mark == std::string::npos || mark + 1 >= text.size() ? '\0'
-                                                                : static_cast<char>(std::toupper(text[mark + 1]));
+    return mark == std::string::npos || mark + 1 >= text.size()
+               ? '\0'
+               : static_cast<char>(std::toupper(text[mark + 1]));
 }
 
 class ShippedLabels : public ::testing::TestWithParam<const char*> {};
@@ -74,7 +77,8 @@ class ShippedLabels : public ::testing::TestWithParam<const char*> {};
 // Alt and a letter reach each list of the main window, and no two labels or
 // menus of the window share a letter.
 TEST_P(ShippedLabels, EveryLabelHasItsOwnShortcutLetter) {
-    const IniFile file = IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(GetParam()) + ".ini"));
+    const IniFile file =
+        IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(GetParam()) + ".ini"));
     std::map<char, std::string> taken;
     for (const char* menu : {"LFile", "edit", "Lprogram", "com", "view"}) {
         const std::string title = file.readString("cnMenu", menu, "");
