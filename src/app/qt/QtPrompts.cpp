@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
@@ -12,10 +13,10 @@ namespace lowband {
 
 namespace {
 
-// Room the title bar takes beside the title (icon, buttons), and the box
-// beside its texts (icon, margins).
-constexpr int kTitleBarExtra = 120;
-constexpr int kBoxExtra = 120;
+// Room the title bar takes beside the title (icon, three buttons, padding),
+// and the box beside its texts (icon, margins).
+constexpr int kTitleBarExtra = 150;
+constexpr int kBoxExtra = 80;
 
 bool holdsPath(const QString& line) {
     return line.contains(QLatin1Char('/')) || line.contains(QLatin1Char('\\'));
@@ -23,9 +24,9 @@ bool holdsPath(const QString& line) {
 
 } // namespace
 
-QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, const QString& title,
-                                           const QString& text, const QString& detail, int available) {
-    int width = metrics.horizontalAdvance(title) + kTitleBarExtra - kBoxExtra;
+QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, int titleWidth, const QString& text,
+                                           const QString& detail, int available) {
+    int width = titleWidth + kTitleBarExtra - kBoxExtra;
     auto fitted = [&](const QString& texts) {
         QStringList lines = texts.split(QLatin1Char('\n'));
         for (QString& line : lines) {
@@ -47,7 +48,11 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
     box.setWindowTitle(title);
     const QScreen* screen = parent_ != nullptr ? parent_->screen() : box.screen();
     const int available = (screen != nullptr ? screen->availableGeometry().width() : 1024) - kBoxExtra;
-    const FittedTexts texts = fitTexts(box.fontMetrics(), title, QString::fromStdString(prompt.text),
+    // Window managers draw titles in a bold face, wider than the box's own.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
+    const FittedTexts texts = fitTexts(box.fontMetrics(), titleWidth, QString::fromStdString(prompt.text),
                                        QString::fromStdString(prompt.detail), available);
     box.setText(texts.text);
     if (!texts.detail.isEmpty()) {

@@ -22,15 +22,15 @@ public:
 
     PromptAnswer ask(const Prompt& prompt) override;
 
-    // The width the box's texts get: enough for the title and for every line on
-    // one line, at most `available`. A line with a path that is wider still is
-    // cut in its middle ("/home/…/channels.dat"); other lines wrap.
+    // The width the box's texts get: enough for a title `titleWidth` wide (in
+    // the title bar's font) and for every line on one line, at most `available`. A line with a path that is
+    // wider still is cut in its middle ("/home/…/channels.dat"); other lines wrap.
     struct FittedTexts {
         int width;
         QString text;
         QString detail;
     };
-    static FittedTexts fitTexts(const QFontMetrics& metrics, const QString& title, const QString& text,
+    static FittedTexts fitTexts(const QFontMetrics& metrics, int titleWidth, const QString& text,
                                 const QString& detail, int available);
 
 private:
