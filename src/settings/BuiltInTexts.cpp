@@ -65,7 +65,6 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "NoBandSelected", "No band is selected, so there is no band code to store.",
      "没有选择频段，无法存储频段代码。"},
     {"Msg", "NotANumber", "\"%1\" is not a number.", "“%1”不是数字。"},
-    {"Msg", "NoRasterPoint", "There is no channel step near %1.", "%1 附近没有信道步进点。"},
     {"Msg", "TooManyHexDigits", "\"%1\" has more than 8 hexadecimal digits.", "“%1”超过 8 位十六进制数字。"},
     {"Msg", "NotHexText", "\"%1\" is not a text of hexadecimal digits.", "“%1”不是十六进制数字。"},
     {"Msg", "NotFourBits", "\"%1\" is not four bits.", "“%1”不是四位二进制数。"},

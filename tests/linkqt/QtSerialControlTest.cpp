@@ -126,13 +126,14 @@ TEST_F(QtSerialControlTest, ANameWithControlBytesIsRefusedBeforeTheSerialLibrary
         SerialOpenError error;
         EXPECT_FALSE(port.open(device, error));
         EXPECT_EQ(error.device, shown);
-        EXPECT_NE(error.detail.find(std::string("\"") + shown + "\" is no device name"), std::string::npos)
-            << error.detail;
+        EXPECT_NE(englishText(error.detail).find(std::string("\"") + shown + "\" is no device name"),
+                  std::string::npos)
+            << englishText(error.detail);
         EXPECT_FALSE(port.isOpen());
     }
     SerialOpenError error;
     EXPECT_FALSE(port.open("", error));
-    EXPECT_EQ(error.detail, "no device is named for the port");
+    EXPECT_EQ(englishText(error.detail), "no device is named for the port");
 }
 
 // The cause a failed open reports, by Qt's error and the state of the node.

@@ -23,7 +23,8 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     failing_ = false;
     threshold_ = 1;
     if (const std::optional<std::string> problem = portDeviceProblem(device)) {
-        error = SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), *problem};
+        error = SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device),
+                                TextMessage::plain(*problem)};
         return false;
     }
     port_.setPortName(QString::fromStdString(device));
