@@ -42,6 +42,7 @@ public:
 
     void exchangeProgress(const std::string&, int, int) override {}
     void exchangeReleased() override {}
+    bool acceptOtherBand(int, int) override { return true; }
     void exchangeSucceeded() override {
         ok = true;
         loop_.quit();

@@ -198,6 +198,9 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
 
     const CliEnvironment environment("align", err);
     TerminalSession session = radioSession(line, environment, err);
+    if (!startTrace(line, session)) {
+        return kExitFailure;
+    }
     const std::string device = session.device(request->port);
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
@@ -206,7 +209,7 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
             read = std::make_unique<ReadExchange>(session.scheduler(), session.port(), image, listener);
             return read->start(device, error);
         },
-        RadioImage::kBlockCount);
+        RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!readOk || !read->radioWasRead()) {
         return kExitFailure;
     }
@@ -238,6 +241,7 @@ constexpr CliOption kAlignOptions[] = {
     {"step", "", "S", "step S units, down when negative, and store the value"},
     kQuietOption,
     kVerboseOption,
+    kTraceOption,
 };
 
 } // namespace

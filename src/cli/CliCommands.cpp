@@ -6,10 +6,12 @@
 #include "cli/ImportCsvCommand.h"
 #include "cli/ImportJsonCommand.h"
 #include "cli/ImportRawCommand.h"
+#include "cli/PortsCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/VerifyCommand.h"
 #include "cli/WriteCommand.h"
 
 #include <algorithm>
@@ -22,9 +24,9 @@ namespace {
 // packaging/man/lowband-cli.1.in). Pointers: the commands are constants of
 // their own files.
 const CliCommand* const kCommands[] = {
-    &kShowCommand,      &kSetCommand,       &kImportRawCommand,  &kExportRawCommand,
-    &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
-    &kReadCommand,      &kWriteCommand,     &kAlignCommand,
+    &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
+    &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
+    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
 };
 
 } // namespace

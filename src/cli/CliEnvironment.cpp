@@ -1,5 +1,8 @@
 #include "cli/CliEnvironment.h"
 
+#include "document/BackupStore.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -22,7 +25,12 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 }
 
 AppLocations programLocations(std::ostream& err, const std::string& command) {
-    return AppLocations::forProgramInEnvironment(programFolder(err, command));
+    const std::filesystem::path folder = programFolder(err, command);
+    AppLocations locations = AppLocations::forProgramInEnvironment(folder);
+    locations.backupsFolder =
+        BackupStore::defaultFolder(folder, locations.settingsFile,
+                                   BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    return locations;
 }
 
 } // namespace

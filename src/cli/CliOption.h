@@ -24,5 +24,9 @@ inline constexpr CliOption kPortOption{"port", "", "DEVICE",
 inline constexpr CliOption kQuietOption{"quiet", "q", "", "no progress"};
 inline constexpr CliOption kVerboseOption{"verbose", "v", "",
                                           "every frame sent and received, on standard error"};
+inline constexpr CliOption kTraceOption{
+    "trace", "", "FILE",
+    "every frame with its time since the exchange began, into FILE (- for "
+    "standard error)"};
 
 } // namespace lowband

@@ -10,12 +10,20 @@
 namespace lowband {
 
 // The session of a command that talks to the radio: the environment's texts
-// and ports, progress as -q and standard error want it, frames traced with -v.
+// and ports, progress as -q and standard error want it, frames traced with -v
+// (and with --trace, see startTrace).
 inline TerminalSession radioSession(const CliCommandLine& line, const CliEnvironment& environment,
                                     std::ostream& err) {
     return TerminalSession(err, environment.texts(), environment.ports(),
                            TerminalSession::progressStyle(line.isSet(kQuietOption.longName), STDERR_FILENO),
                            line.isSet(kVerboseOption.longName));
+}
+
+// The frames also go into the --trace file, when one is given. False, after
+// saying why, when it cannot be written.
+inline bool startTrace(const CliCommandLine& line, TerminalSession& session) {
+    const std::optional<std::string> file = line.value(kTraceOption.longName);
+    return !file || session.traceTo(*file);
 }
 
 } // namespace lowband

@@ -25,6 +25,9 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
 
     const CliEnvironment environment("read", err);
     TerminalSession session = radioSession(line, environment, err);
+    if (!startTrace(line, session)) {
+        return kExitFailure;
+    }
     RadioImage image;
     std::unique_ptr<ReadExchange> read;
     const bool ok = session.run(
@@ -32,7 +35,7 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
             read = std::make_unique<ReadExchange>(session.scheduler(), session.port(), image, listener);
             return read->start(session.device(*line.value("port")), error);
         },
-        RadioImage::kBlockCount);
+        RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!ok) {
         return kExitFailure;
     }
@@ -49,10 +52,9 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
 }
 
 constexpr CliOption kReadOptions[] = {
-    kPortOption,
-    {"output", "o", "FILE", "the channel data file to write", true},
-    kQuietOption,
-    kVerboseOption,
+    kPortOption,  {"output", "o", "FILE", "the channel data file to write", true},
+    kQuietOption, kVerboseOption,
+    kTraceOption,
 };
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "cli/WriteCommand.h"
 
-#include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
-#include "files/ChannelDataFile.h"
-#include "link/WriteExchange.h"
+#include "cli/WrittenImage.h"
+#include "link/SafeWrite.h"
 #include "link/qt/TerminalSession.h"
-#include "radio/ImageTransfer.h"
 
 #include <ostream>
 
@@ -18,43 +16,50 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 
     const CliEnvironment environment("write", err);
     TerminalSession session = radioSession(line, environment, err);
-    RadioImage image;
-    try {
-        image = loadChannelFile(file);
-    } catch (const DataFileError& e) {
-        err << "lowband-cli write: " << e.what() << std::endl;
+    if (!startTrace(line, session)) {
         return kExitFailure;
     }
-    // As the Write command does it: the file is shown on a screen, and the
-    // image is built back from that screen.
-    ScreenModel screen;
-    showImage(image, screen);
-    if (checkTableEmpty(screen)) {
-        err << session.texts().text("MsgIsempty") << " (" << file << ')' << std::endl;
-        return kExitFailure;
-    }
-    try {
-        buildImage(screen, image);
-    } catch (const std::exception& e) {
-        err << "lowband-cli write: " << file << ": " << e.what() << std::endl;
+    const std::optional<RadioImage> image = loadWrittenImage(file, session.texts(), "write", err);
+    if (!image) {
         return kExitFailure;
     }
 
-    std::unique_ptr<WriteExchange> write;
+    const BackupStore backups(environment.backupsFolder());
+    const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify")};
+    std::unique_ptr<SafeWrite> write;
     const bool ok = session.run(
-        [&](ExchangeListener& listener, SerialOpenError& error) {
-            write = std::make_unique<WriteExchange>(session.scheduler(), session.port(), listener);
-            return write->start(session.device(*line.value("port")), image, error);
+        [&](TerminalExchangeListener& listener, SerialOpenError& error) {
+            listener.forceBand = line.isSet("force-band");
+            write = std::make_unique<SafeWrite>(session.scheduler(), session.port(), session.port(), backups,
+                                                listener);
+            return write->start(session.device(*line.value("port")), *image, options, error);
         },
-        RadioImage::kLastWrittenBlock + 1);
+        options.backup ? static_cast<int>(RadioImage::kBlockCount) : RadioImage::kLastWrittenBlock + 1,
+        [&] { write->cancel(); });
     return ok ? kExitSuccess : kExitFailure;
 }
 
-constexpr CliOption kWriteOptions[] = {kPortOption, kQuietOption, kVerboseOption};
+constexpr CliOption kWriteOptions[] = {
+    kPortOption,
+    {"no-backup", "", "", "write without reading the radio into a backup first"},
+    {"force-band", "", "", "write even when the radio is set for another band than the channels"},
+    {"verify", "", "", "read the radio back after writing and list what differs"},
+    kQuietOption,
+    kVerboseOption,
+    kTraceOption,
+};
 
 } // namespace
 
-const CliCommand kWriteCommand{"write", "FILE", "write a channel data file into the radio (blocks 0..122)",
-                               kWriteOptions, writeCommand};
+const CliCommand kWriteCommand{
+    "write",
+    "FILE",
+    "write a channel data file into the radio (blocks 0..122)",
+    kWriteOptions,
+    writeCommand,
+    "The radio is read first and its memory kept as a backup taken before a write (in the backups folder), "
+    "so that the write can be undone by writing that backup. A radio set for another band than the channels "
+    "is not written without --force-band. A write that stops part-way says how many of the 123 blocks the "
+    "radio took. Ctrl-C stops at once."};
 
 } // namespace lowband

@@ -21,6 +21,8 @@ struct BackupKind {
 };
 
 inline constexpr BackupKind kReadBackup{""};
+// The radio's memory read just before a write, so that the write can be undone.
+inline constexpr BackupKind kWriteBackup{"before-write_"};
 
 // One backup file, as the Backups list shows it.
 struct BackupEntry {

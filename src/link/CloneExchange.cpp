@@ -47,7 +47,14 @@ void CloneExchange::lineFailed(const std::string& message) {
     }
 }
 
+void CloneExchange::stopByUser() {
+    cancel();
+    listener_.exchangeStopped();
+    listener_.exchangeReleased();
+}
+
 void CloneExchange::fail(ExchangeFailure failure) {
+    describeFailure(failure);
     loop_.stop();
     serial_.close();
     running_ = false;

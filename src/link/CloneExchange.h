@@ -18,7 +18,8 @@ public:
     static constexpr int kProgramSent = 1;
     static constexpr int kPollLimit = 240;
 
-    // Ends a running exchange; the port is closed.
+    // Ends a running exchange at once: nothing more is sent, the port is
+    // closed, the owner is told nothing.
     void cancel();
 
     bool running() const { return running_; }
@@ -35,6 +36,11 @@ protected:
     bool openPort(const std::string& device, SerialOpenError& error);
     // From block 0 and no state: posts the start step.
     void startLoop();
+
+    // Ends the exchange on the user's word: exchangeStopped, then exchangeReleased.
+    void stopByUser();
+    // What a failure says beyond its text; a write adds how far it came.
+    virtual void describeFailure(ExchangeFailure& /*failure*/) const {}
 
     SerialControl& serial_;
     ExchangeListener& listener_;

@@ -11,6 +11,11 @@ namespace lowband {
 struct ExchangeFailure {
     std::string textKey;
     TextMessage detail;
+    // A write that stopped after its first data block went out: the blocks
+    // the radio acknowledged (0..122), and the backup taken before it, if any.
+    int blocksTaken = -1;
+    std::string backup{};
+    bool partialWrite() const { return blocksTaken >= 0; }
 };
 
 // How the read and write exchanges report to their owner (the main window or
@@ -32,6 +37,13 @@ public:
     virtual void exchangeSucceeded() = 0;
     // The port is closed already; show the failure. exchangeReleased follows.
     virtual void exchangeFailed(const ExchangeFailure& failure) = 0;
+    // The identification of a write names another band (item indexes 0..5)
+    // than the image's. True writes all the same; false ends the exchange
+    // before the first block, with exchangeStopped.
+    virtual bool acceptOtherBand(int radioBandIndex, int imageBandIndex) = 0;
+    // Stopped on the user's word before anything was changed; the port is
+    // closed. exchangeReleased follows.
+    virtual void exchangeStopped() {}
 };
 
 } // namespace lowband

@@ -1,13 +1,21 @@
 #include "link/RadioLinkCommands.h"
 
+#include "files/ChannelDataFile.h"
+#include "files/DataFileError.h"
+#include "link/FailureText.h"
+#include "settings/FilledText.h"
+
 namespace lowband {
 
 RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort,
                                      SerialControl& writePort, ChannelScreen& screen,
                                      TransferProgress& progress, BusyLock& busyLock, PortChoice& port,
-                                     Prompts& prompts, const LanguageTexts& texts)
+                                     Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
+                                     const BackupStore& backups)
     : screen_(screen), progress_(progress), busyLock_(busyLock), port_(port), prompts_(prompts),
-      texts_(texts), read_(scheduler, readPort, screen.image(), *this), write_(scheduler, writePort, *this) {}
+      texts_(texts), options_(options), read_(scheduler, readPort, screen.image(), *this),
+      safeWrite_(scheduler, readPort, writePort, backups, *this),
+      verify_(scheduler, readPort, verifyImage_, *this) {}
 
 void RadioLinkCommands::readRadio() {
     if (running() || ask(PromptKind::QuestionYesNo, "MsgRead") != PromptAnswer::Yes) {
@@ -43,9 +51,32 @@ void RadioLinkCommands::writeRadio() {
         progress_.hideProgress();
         return;
     }
-    progress_.resetProgress(WriteExchange::kProgressMaximum);
+    startWrite(screen_.image());
+}
+
+void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
+    if (running()) {
+        return;
+    }
+    RadioImage memory;
+    try {
+        memory = ChannelDataFile::load(backup);
+    } catch (const DataFileError& e) {
+        ask(PromptKind::Error, "MsgOpenReadError", e.what());
+        return;
+    }
+    if (ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {
+        return;
+    }
+    exchangeKind_ = ExchangeKind::Write;
+    progress_.showProgress();
+    startWrite(memory);
+}
+
+void RadioLinkCommands::startWrite(const RadioImage& image) {
     SerialOpenError error;
-    if (!write_.start(port_.portDevice(), screen_.image(), error)) {
+    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
+    if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);
         return;
@@ -53,11 +84,28 @@ void RadioLinkCommands::writeRadio() {
     lockWindow();
 }
 
+void RadioLinkCommands::verifyRadio() {
+    if (running() || !screen_.buildImage()) {
+        return;
+    }
+    verifyTarget_ = screen_.image();
+    SerialOpenError error;
+    if (!verify_.start(port_.portDevice(), error)) {
+        reportOpenError(error);
+        return;
+    }
+    exchangeKind_ = ExchangeKind::Verify;
+    lockWindow();
+    progress_.resetProgress(ReadExchange::kProgressMaximum);
+}
+
 void RadioLinkCommands::cancelExchange() {
     if (exchangeKind_ == ExchangeKind::Read) {
         read_.cancel();
     } else if (exchangeKind_ == ExchangeKind::Write) {
-        write_.cancel();
+        safeWrite_.cancel();
+    } else if (exchangeKind_ == ExchangeKind::Verify) {
+        verify_.cancel();
     }
     exchangeKind_ = ExchangeKind::None;
     releaseWindow();
@@ -68,7 +116,9 @@ void RadioLinkCommands::exchangeProgress(const std::string& textKey, int number,
 }
 
 void RadioLinkCommands::imageTaken() {
-    screen_.showReadImage();
+    if (exchangeKind_ == ExchangeKind::Read) {
+        screen_.showReadImage();
+    }
 }
 
 void RadioLinkCommands::exchangeReleased() {
@@ -76,11 +126,54 @@ void RadioLinkCommands::exchangeReleased() {
 }
 
 void RadioLinkCommands::exchangeSucceeded() {
+    if (exchangeKind_ == ExchangeKind::Verify) {
+        showDifferences(imageDifferences(verifyTarget_, verifyImage_));
+        return;
+    }
     ask(PromptKind::Information, "MsgoperatingSuccess");
 }
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
-    ask(PromptKind::Error, failure.textKey, texts_.text(failure.detail));
+    prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), failureText(texts_, failure),
+                  texts_.text(failure.detail)});
+}
+
+bool RadioLinkCommands::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
+    Prompt question{PromptKind::QuestionYesNo, "MsgBandDiffers", texts_.text("Caption"),
+                    otherBandText(texts_, radioBandIndex, imageBandIndex), ""};
+    question.defaultNo = true;
+    return prompts_.ask(question) == PromptAnswer::Yes;
+}
+
+void RadioLinkCommands::phaseStarted(Phase phase) {
+    progress_.resetProgress(phase == Phase::Writing ? WriteExchange::kProgressMaximum
+                                                    : ReadExchange::kProgressMaximum);
+}
+
+bool RadioLinkCommands::writeWithoutBackup() {
+    Prompt question{PromptKind::QuestionYesNo, "MsgNoBackupAsk", texts_.text("Caption"),
+                    texts_.text("MsgNoBackupAsk"), ""};
+    question.defaultNo = true;
+    return prompts_.ask(question) == PromptAnswer::Yes;
+}
+
+void RadioLinkCommands::backupKept(const std::filesystem::path&) {}
+
+void RadioLinkCommands::verified(const std::vector<ImageDifference>& differences) {
+    showDifferences(differences);
+}
+
+void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& differences) {
+    if (differences.empty()) {
+        ask(PromptKind::Information, "MsgVerifyMatch");
+        return;
+    }
+    std::string list;
+    for (const ImageDifference& difference : differences) {
+        list += describeDifference(difference, texts_) + "\n";
+    }
+    prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
+                  fillText(texts_.text("MsgVerifyDiffers"), {std::to_string(differences.size())}), list});
 }
 
 void RadioLinkCommands::lockWindow() {

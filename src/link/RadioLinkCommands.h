@@ -1,41 +1,53 @@
 #pragma once
 
 #include "link/BusyLock.h"
-#include "link/ExchangeListener.h"
+#include "link/LinkOptions.h"
 #include "link/PortChoice.h"
 #include "link/ReadExchange.h"
+#include "link/SafeWrite.h"
 #include "link/TransferProgress.h"
-#include "link/WriteExchange.h"
 #include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
+#include <filesystem>
 #include <string>
 
 namespace lowband {
 
-// The main window's Read and Write commands and the cancel action of the
-// progress panel, on their two serial controls.
-class RadioLinkCommands : private ExchangeListener {
+// The main window's Read, Write, Verify and Restore commands and the cancel
+// action of the progress panel, on their two serial controls.
+class RadioLinkCommands : private SafeWriteListener {
 public:
     // The exchange the progress panel's cancel ends.
-    enum class ExchangeKind { None, Read, Write };
+    enum class ExchangeKind { None, Read, Write, Verify };
 
     RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort, SerialControl& writePort,
                       ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock, PortChoice& port,
-                      Prompts& prompts, const LanguageTexts& texts);
+                      Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
+                      const BackupStore& backups);
 
     // Read: the question, then the exchange; the image changes only when it succeeds.
     void readRadio();
     // Write: the cell being edited committed, the table check, the question,
-    // the image built from the screen, then blocks 0..122 of it.
+    // the image built from the screen, then (after the backup read, when the
+    // options say so) blocks 0..122 of it.
     void writeRadio();
-    // Ends the running read or write and releases the window.
+    // Verify: the image built from the screen against the radio, read anew;
+    // the differences by what they mean, or that they match.
+    void verifyRadio();
+    // Restore: a backup file written into the radio as it is; the screen is
+    // not touched.
+    void restoreRadio(const std::filesystem::path& backup);
+    // Ends the running exchange at once and releases the window; a write that
+    // had begun sending blocks says how far it came.
     void cancelExchange();
 
-    bool running() const { return read_.running() || write_.running(); }
+    bool running() const { return read_.running() || safeWrite_.running() || verify_.running(); }
     bool radioWasRead() const { return read_.radioWasRead(); }
     ExchangeKind exchangeKind() const { return exchangeKind_; }
+    // The backup taken before the last write; empty when none was.
+    const std::filesystem::path& lastBackup() const { return safeWrite_.backup(); }
 
 private:
     void exchangeProgress(const std::string& textKey, int number, int position) override;
@@ -43,7 +55,14 @@ private:
     void exchangeReleased() override;
     void exchangeSucceeded() override;
     void exchangeFailed(const ExchangeFailure& failure) override;
+    bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override;
+    void phaseStarted(Phase phase) override;
+    bool writeWithoutBackup() override;
+    void backupKept(const std::filesystem::path& file) override;
+    void verified(const std::vector<ImageDifference>& differences) override;
 
+    void startWrite(const RadioImage& image);
+    void showDifferences(const std::vector<ImageDifference>& differences);
     // While an exchange runs the progress panel shows and the window is locked.
     void lockWindow();
     void releaseWindow();
@@ -57,8 +76,12 @@ private:
     PortChoice& port_;
     Prompts& prompts_;
     const LanguageTexts& texts_;
+    const LinkOptions& options_;
     ReadExchange read_;
-    WriteExchange write_;
+    SafeWrite safeWrite_;
+    RadioImage verifyImage_;
+    RadioImage verifyTarget_;
+    ReadExchange verify_;
     ExchangeKind exchangeKind_ = ExchangeKind::None;
 };
 

@@ -94,6 +94,9 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
         image_ = incoming_;
         listener_.exchangeReleased();
         listener_.imageTaken();
+    } else if (replyHex.size() >= 16 && replyHex.starts_with("FF") && linkState_ == IdentifySent &&
+               onIdentificationRefused) {
+        onIdentificationRefused();
     }
 }
 

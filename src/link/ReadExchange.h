@@ -3,6 +3,7 @@
 #include "link/CloneExchange.h"
 #include "radio/RadioImage.h"
 
+#include <functional>
 #include <string>
 
 namespace lowband {
@@ -34,6 +35,10 @@ public:
     // Opens the port (9600 8N1, RTS, both buffers emptied) and posts the start
     // step. False, with the cause in error, when the port cannot be opened.
     bool start(const std::string& device, SerialOpenError& error);
+
+    // Told when the identification begins FF: a radio the write accepts and
+    // the read does not. The read itself goes on as ever (to its time-out).
+    std::function<void()> onIdentificationRefused;
 
     // Set by a successful read, never cleared.
     bool radioWasRead() const { return radioWasRead_; }

@@ -1,5 +1,8 @@
 #include "link/TerminalExchangeListener.h"
 
+#include "link/FailureText.h"
+#include "settings/FilledText.h"
+
 #include <algorithm>
 
 namespace lowband {
@@ -49,11 +52,60 @@ void TerminalExchangeListener::exchangeSucceeded() {
 
 void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
     endProgressLine();
-    err_ << texts_.text(failure.textKey);
+    err_ << failureText(texts_, failure);
     if (!failure.detail.empty()) {
         err_ << " (" << texts_.text(failure.detail) << ')';
     }
     err_ << std::endl;
+    end();
+}
+
+bool TerminalExchangeListener::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
+    if (forceBand) {
+        return true;
+    }
+    endProgressLine();
+    err_ << otherBandText(texts_, radioBandIndex, imageBandIndex) << '\n'
+         << texts_.text("MsgBandRefused") << std::endl;
+    return false;
+}
+
+void TerminalExchangeListener::exchangeStopped() {
+    end();
+}
+
+void TerminalExchangeListener::reportCancelled() {
+    if (!ended_) {
+        endProgressLine();
+        err_ << texts_.text("MsgCancelled") << std::endl;
+        end();
+    }
+}
+
+// Each exchange of a safe write counts its own blocks.
+void TerminalExchangeListener::phaseStarted(Phase phase) {
+    endProgressLine();
+    blockCount_ = phase == Phase::Writing ? RadioImage::kLastWrittenBlock + 1
+                                          : static_cast<int>(RadioImage::kBlockCount);
+    blocksDone_ = 0;
+}
+
+bool TerminalExchangeListener::writeWithoutBackup() {
+    endProgressLine();
+    err_ << texts_.text("MsgNoBackupNotice") << std::endl;
+    return true;
+}
+
+void TerminalExchangeListener::backupKept(const std::filesystem::path& file) {
+    endProgressLine();
+    err_ << fillText(texts_.text("MsgBackupKept"), {file.string()}) << std::endl;
+}
+
+void TerminalExchangeListener::verified(const std::vector<ImageDifference>& differences) {
+    showProgress(blockCount_);
+    endProgressLine();
+    printDifferences(texts_, differences, "MsgVerifyMatch", "MsgVerifyDiffers", err_);
+    succeeded_ = differences.empty();
     end();
 }
 
@@ -69,6 +121,19 @@ void TerminalExchangeListener::end() {
     if (onEnded) {
         onEnded();
     }
+}
+
+void printDifferences(const LanguageTexts& texts, const std::vector<ImageDifference>& differences,
+                      const char* matchKey, const char* differKey, std::ostream& out) {
+    if (differences.empty()) {
+        out << texts.text(matchKey) << std::endl;
+        return;
+    }
+    out << fillText(texts.text(differKey), {std::to_string(differences.size())}) << '\n';
+    for (const ImageDifference& difference : differences) {
+        out << "  " << describeDifference(difference, texts) << '\n';
+    }
+    out << std::flush;
 }
 
 } // namespace lowband

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ExchangeListener.h"
+#include "link/SafeWrite.h"
 #include "settings/LanguageTexts.h"
 
 #include <functional>
@@ -17,8 +17,10 @@ enum class ProgressStyle {
 
 // Reports an exchange in a terminal: the progress as "<label> n/total", n
 // counting the blocks done from 1 to blockCount, then the success text, or the
-// failure text and its cause, all on `err`.
-class TerminalExchangeListener : public ExchangeListener {
+// failure text and its cause, all on `err`. A write to a radio of another band
+// is refused unless forceBand is set; a radio that cannot be backed up is
+// written after a notice; a read back after a write lists its differences.
+class TerminalExchangeListener : public SafeWriteListener {
 public:
     static constexpr int kBlocksPerLine = 16;
 
@@ -37,6 +39,16 @@ public:
     void exchangeReleased() override;
     void exchangeSucceeded() override;
     void exchangeFailed(const ExchangeFailure& failure) override;
+    bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override;
+    void exchangeStopped() override;
+    void phaseStarted(Phase phase) override;
+    bool writeWithoutBackup() override;
+    void backupKept(const std::filesystem::path& file) override;
+    void verified(const std::vector<ImageDifference>& differences) override;
+
+    bool forceBand = false;
+    // Ctrl-C: the exchange has been stopped; says so unless its end was told.
+    void reportCancelled();
 
 private:
     void showProgress(int blocksDone);
@@ -53,5 +65,9 @@ private:
     bool ended_ = false;
     bool succeeded_ = false;
 };
+
+// The differences, one line each under their count, or the text that they match.
+void printDifferences(const LanguageTexts& texts, const std::vector<ImageDifference>& differences,
+                      const char* matchKey, const char* differKey, std::ostream& out);
 
 } // namespace lowband

@@ -1,11 +1,12 @@
 #include "link/TracingSerialControl.h"
 
-#include <cstdio>
+#include <chrono>
 
 namespace lowband {
 
-TracingSerialControl::TracingSerialControl(SerialControl& port, std::ostream& trace)
-    : port_(port), trace_(trace) {
+TracingSerialControl::TracingSerialControl(SerialControl& port, Clock clock)
+    : port_(port), clock_(std::move(clock)) {
+    // The exchanges set this object's callbacks; the port's own call them.
     port_.onReceive = [this] {
         if (onReceive) {
             onReceive();
@@ -18,27 +19,38 @@ TracingSerialControl::TracingSerialControl(SerialControl& port, std::ostream& tr
     };
 }
 
+long long TracingSerialControl::steadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool TracingSerialControl::open(const std::string& device, SerialOpenError& error) {
+    openedUs_ = clock_();
+    return port_.open(device, error);
+}
+
 void TracingSerialControl::write(const std::vector<std::uint8_t>& bytes) {
-    traceLine('>', bytes);
+    trace(true, bytes);
     port_.write(bytes);
 }
 
 std::vector<std::uint8_t> TracingSerialControl::readAll() {
     std::vector<std::uint8_t> bytes = port_.readAll();
     if (!bytes.empty()) {
-        traceLine('<', bytes);
+        trace(false, bytes);
     }
     return bytes;
 }
 
-void TracingSerialControl::traceLine(char direction, const std::vector<std::uint8_t>& bytes) {
-    trace_ << direction;
-    for (const std::uint8_t byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        trace_ << hex;
+void TracingSerialControl::trace(bool fromTool, const std::vector<std::uint8_t>& bytes) {
+    if (sinks_.empty()) {
+        return;
     }
-    trace_ << std::endl;
+    const TraceLine line{clock_() - openedUs_, fromTool, bytes};
+    for (TraceSink* sink : sinks_) {
+        sink->traceLine(line);
+    }
 }
 
 } // namespace lowband

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "link/SerialControl.h"
+#include "link/SerialTrace.h"
 
-#include <ostream>
+#include <functional>
+#include <vector>
 
 namespace lowband {
 
-// A serial port that writes every frame it sends ("> 52 00 00 08") and every
-// batch of bytes it receives ("< 57 00 00 08 ...") as a line of hexadecimal to
-// a stream, and otherwise is the port it wraps.
+// A serial port that hands every frame it sends and every batch of bytes it
+// receives to its sinks, with the time since the port was opened, and
+// otherwise is the port it wraps.
 class TracingSerialControl : public SerialControl {
 public:
-    TracingSerialControl(SerialControl& port, std::ostream& trace);
+    using Clock = std::function<long long()>; // microseconds, steady
 
-    bool open(const std::string& device, SerialOpenError& error) override {
-        return port_.open(device, error);
-    }
+    explicit TracingSerialControl(SerialControl& port, Clock clock = steadyMicroseconds);
+
+    // Sinks are not owned; one added twice gets each line twice.
+    void addSink(TraceSink& sink) { sinks_.push_back(&sink); }
+
+    bool open(const std::string& device, SerialOpenError& error) override;
     void close() override { port_.close(); }
     bool isOpen() const override { return port_.isOpen(); }
     void discardInput() override { port_.discardInput(); }
@@ -26,11 +31,15 @@ public:
     std::vector<std::uint8_t> readAll() override;
     void setReceiveThreshold(int bytes) override { port_.setReceiveThreshold(bytes); }
 
+    static long long steadyMicroseconds();
+
 private:
-    void traceLine(char direction, const std::vector<std::uint8_t>& bytes);
+    void trace(bool fromTool, const std::vector<std::uint8_t>& bytes);
 
     SerialControl& port_;
-    std::ostream& trace_;
+    Clock clock_;
+    std::vector<TraceSink*> sinks_;
+    long long openedUs_ = 0;
 };
 
 } // namespace lowband

@@ -1,6 +1,8 @@
 #include "link/WriteExchange.h"
 
 #include "link/LinkFrames.h"
+#include "link/ReplyHex.h"
+#include "radio/Bands.h"
 
 #include <algorithm>
 
@@ -17,6 +19,8 @@ bool WriteExchange::start(const std::string& device, const RadioImage& image, Se
         return false;
     }
     progressPosition_ = 0;
+    blocksTaken_ = 0;
+    identification_.clear();
     startLoop();
     return true;
 }
@@ -28,6 +32,11 @@ void WriteExchange::repliedStep() {
         linkState_ = IdentifySent;
         break;
     case IdentifySent:
+        if (int radioBand = 0, imageBand = 0;
+            otherBand(radioBand, imageBand) && !listener_.acceptOtherBand(radioBand, imageBand)) {
+            stopByUser();
+            break;
+        }
         loop_.send({AckByte}, SendConvention::DiscardAndDrain);
         linkState_ = BlockSent;
         break;
@@ -68,15 +77,43 @@ void WriteExchange::replyReceived(const std::string& replyHex) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
     } else if (replyHex.size() >= 16 && (replyHex.starts_with("50") || replyHex.starts_with("FF"))) {
+        identification_.clear();
+        for (std::size_t i = 0; i < replyHex.size() / 2; ++i) {
+            identification_.push_back(replyHexByte(replyHex, i));
+        }
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == BlockSent) {
+        blocksTaken_ = blockIndex_; // the handshake's 06 comes before any frame
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
         listener_.exchangeProgress(kProgressKey, blockIndex_,
                                    std::min(++progressPosition_, kProgressMaximum));
     } else if (loneAck && linkState_ == LastBlockSent) {
+        blocksTaken_ = blockIndex_;
         loop_.flagReply();
+    }
+}
+
+bool WriteExchange::otherBand(int& radioBandIndex, int& imageBandIndex) const {
+    constexpr std::size_t kBandByte = 5;
+    if (identification_.size() <= kBandByte || identification_.front() != 0x50) {
+        return false;
+    }
+    const auto radio = bandIndexFromCode(identification_[kBandByte]);
+    const auto ours = bandIndexFromCode(blocks_[RadioImage::kBandCodeAddress / RadioImage::kBlockSize]
+                                               [RadioImage::kBandCodeAddress % RadioImage::kBlockSize]);
+    if (!radio || !ours || *radio == *ours) {
+        return false;
+    }
+    radioBandIndex = *radio;
+    imageBandIndex = *ours;
+    return true;
+}
+
+void WriteExchange::describeFailure(ExchangeFailure& failure) const {
+    if (framesSent() > 0) {
+        failure.blocksTaken = blocksTaken_;
     }
 }
 

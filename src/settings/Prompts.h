@@ -20,10 +20,11 @@ enum class PromptAnswer { Yes, No, Ok, Cancel, Save, Discard };
 
 struct Prompt {
     PromptKind kind = PromptKind::Plain;
-    std::string key;    // the LanguageTexts key, or empty for a system text
-    std::string title;  // the main window's caption, or the application title
-    std::string text;   // what the box says
-    std::string detail; // a cause: device, file name, system error text (may be empty)
+    std::string key;        // the LanguageTexts key, or empty for a system text
+    std::string title;      // the main window's caption, or the application title
+    std::string text;       // what the box says
+    std::string detail;     // a cause: device, file name, system error text (may be empty)
+    bool defaultNo = false; // a question whose safe answer is No: No is the default button
 };
 
 class Prompts {

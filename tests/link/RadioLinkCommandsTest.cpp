@@ -1,7 +1,9 @@
 #include "link/RadioLinkCommands.h"
 
+#include "FixedLinkOptions.h"
 #include "RadioModel.h"
 #include "RecordingWindow.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,7 @@ protected:
         image.bytes().fill(0x5A);
         before = image;
         readRadio.memory.bytes().fill(0x11);
+        options.backup = false; // the plain write; the backup read has tests of its own
     }
 
     VirtualClock clock;
@@ -60,7 +63,11 @@ protected:
     ScriptedPrompts prompts;
     LanguageTexts texts;
     RecordingWindow window{image};
-    RadioLinkCommands commands{clock, readPort, writePort, window, window, window, window, prompts, texts};
+    FixedLinkOptions options;
+    TestFolder folder{"linkcommands"};
+    BackupStore backups{folder.path() / "backups"};
+    RadioLinkCommands commands{clock,  readPort, writePort, window,  window, window,
+                               window, prompts,  texts,     options, backups};
 };
 
 TEST_F(RadioLinkCommandsTest, ReadAnsweredNoOpensNothing) {

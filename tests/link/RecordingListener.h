@@ -4,6 +4,7 @@
 #include "support/VirtualClock.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lowband::testing {
@@ -20,11 +21,14 @@ public:
         bool operator==(const Progress&) const = default;
     };
 
-    std::vector<std::string> events; // "released", "imageTaken", "succeeded", "failed:<key>"
+    std::vector<std::string> events; // "released", "imageTaken", "succeeded", "failed:<key>", "stopped"
     std::vector<Progress> progress;
     std::vector<ExchangeFailure> failures;
     long long endedAtUs = -1; // success or failure
     std::function<void()> onSucceeded;
+    // The answer to a write's band question; each question is kept as (radio, image) band indexes.
+    bool writeToOtherBand = false;
+    std::vector<std::pair<int, int>> bandQuestions;
 
     void exchangeProgress(const std::string& textKey, int number, int position) override {
         progress.push_back({textKey, number, position});
@@ -43,6 +47,12 @@ public:
         failures.push_back(failure);
         endedAtUs = clock_.nowMicroseconds();
     }
+
+    bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override {
+        bandQuestions.emplace_back(radioBandIndex, imageBandIndex);
+        return writeToOtherBand;
+    }
+    void exchangeStopped() override { events.push_back("stopped"); }
 
 private:
     VirtualClock& clock_;

@@ -5,10 +5,13 @@
 #include "app/qt/ChannelGrid.h"
 #include "app/qt/ChannelGridModel.h"
 #include "app/qt/DocumentController.h"
+#include "app/qt/PortMenu.h"
+#include "app/qt/SerialLogWindow.h"
 #include "app/qt/ToolGlyphs.h"
 #include "app/qt/WindowGeometryStore.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
+#include "link/qt/SerialPortScan.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace lowband {
 
@@ -103,7 +109,8 @@ QString withoutAccelerator(QString text) {
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      screen_(document_.screen()), editor_(screen_, document_.bandLowEdgeText()) {
+      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
+      editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -119,6 +126,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     client->setMinimumSize(kClientWidth, kClientHeight);
     layout->addWidget(client);
 
+    serialLog_ = new SerialLogWindow(this);
     buildMenus();
     buildClientArea(client);
     buildProgressPanel(client);
@@ -128,13 +136,13 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
 
     showStartState();
     settings_ = loadSettings(locations().settingsFile);
-    ports_ = PortMap::fromSettings(settings_);
 
-    link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_);
+    link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
+                                                  BackupStore(backupsFolder()));
+    link_->addTraceSink(*serialLog_);
     files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
     testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
                                                      serviceStringSetting(settings_));
-    showPortDevices();
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
@@ -195,6 +203,29 @@ void MainWindow::cancelExchange() {
     link_->cancelExchange();
 }
 
+void MainWindow::verifyRadio() {
+    link_->verifyRadio();
+}
+
+void MainWindow::restoreRadio() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, toQString(windowTitleText(texts_.text("restoreRadio"))),
+                                     QString::fromStdString(backupsFolder().string()), "*.dat");
+    if (!file.isEmpty()) {
+        link_->restoreRadio(file.toStdString());
+    }
+}
+
+void MainWindow::showSerialLog() {
+    serialLog_->show();
+    serialLog_->raise();
+    serialLog_->activateWindow();
+}
+
+int MainWindow::portNumber() const {
+    return portList_->portNumber();
+}
+
 void MainWindow::buildMenus() {
     fileMenu_ = named(menuBar_->addMenu(QString()), "fileMenu");
     newAction_ = named(fileMenu_->addAction(QString()), "newAction");
@@ -222,16 +253,14 @@ void MainWindow::buildMenus() {
     testModeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     testFrequenciesAction_ = named(programMenu_->addAction(QString()), "testFrequenciesAction");
 
-    portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
-    portActions_[0] = named(portMenu_->addAction(QString()), "portAction1");
-    portActions_[1] = named(portMenu_->addAction(QString()), "portAction2");
-    portActions_[2] = named(portMenu_->addAction(QString()), "portAction3");
-    portActions_[3] = named(portMenu_->addAction(QString()), "portAction4");
+    buildLinkItems();
 
     viewMenu_ = named(menuBar_->addMenu(QString()), "viewMenu");
     toolBarAction_ = named(viewMenu_->addAction(QString()), "toolBarAction");
     statusBarAction_ = named(viewMenu_->addAction(QString()), "statusBarAction");
     languageAction_ = named(viewMenu_->addAction(QString()), "languageAction");
+    serialLogAction_ = named(viewMenu_->addAction(QString()), "serialLogAction");
+    connect(serialLogAction_, &QAction::triggered, this, &MainWindow::showSerialLog);
 
     helpMenu_ = named(menuBar_->addMenu(QString()), "helpMenu");
     helpMenu_->menuAction()->setVisible(false);
@@ -246,12 +275,6 @@ void MainWindow::buildMenus() {
     writeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
     testModeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
 
-    int port = 1;
-    for (QAction* item : portActions_) {
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, port] { choosePort(port); });
-        ++port;
-    }
     for (QAction* toggle : {toolBarAction_, statusBarAction_}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
@@ -267,6 +290,52 @@ void MainWindow::buildMenus() {
     // The window sees Ctrl+Alt+G before any control does.
     auto* secret = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
     connect(secret, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+}
+
+// Verify, Restore and the two write options under Program, the Port menu's
+// own class, the serial log under View, and Escape for the progress panel.
+void MainWindow::buildLinkItems() {
+    verifyAction_ = named(programMenu_->addAction(QString()), "verifyAction");
+    restoreAction_ = named(programMenu_->addAction(QString()), "restoreAction");
+    named(programMenu_->addSeparator(), "writeOptionsSeparator");
+    backupBeforeWriteAction_ = named(programMenu_->addAction(QString()), "backupBeforeWriteAction");
+    verifyAfterWriteAction_ = named(programMenu_->addAction(QString()), "verifyAfterWriteAction");
+    for (QAction* option : {backupBeforeWriteAction_, verifyAfterWriteAction_}) {
+        option->setCheckable(true);
+    }
+    connect(verifyAction_, &QAction::triggered, this, &MainWindow::verifyRadio);
+    connect(restoreAction_, &QAction::triggered, this, &MainWindow::restoreRadio);
+    connect(programMenu_, &QMenu::aboutToShow, this, &MainWindow::showLinkOptions);
+    auto setOption = [this](void (LinkSetup::*set)(bool), bool on) {
+        try {
+            (linkSetup_.*set)(on);
+        } catch (const IniFileError& error) {
+            showSystemError(error.what());
+        }
+        showLinkOptions();
+    };
+    connect(backupBeforeWriteAction_, &QAction::toggled, this,
+            [setOption](bool on) { setOption(&LinkSetup::setBackupBeforeWrite, on); });
+    connect(verifyAfterWriteAction_, &QAction::toggled, this,
+            [setOption](bool on) { setOption(&LinkSetup::setVerifyAfterWrite, on); });
+    showLinkOptions();
+
+    portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
+    portList_ = new PortMenu(
+        portMenu_, linkSetup_, detectedSerialPorts,
+        [this](const std::string& message) { showSystemError(message); }, this);
+
+    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut_->setEnabled(false);
+    connect(cancelShortcut_, &QShortcut::activated, this, &MainWindow::cancelExchange);
+}
+
+// The option items show setup.ini as it is now.
+void MainWindow::showLinkOptions() {
+    const QSignalBlocker backupBlocker(backupBeforeWriteAction_);
+    const QSignalBlocker verifyBlocker(verifyAfterWriteAction_);
+    backupBeforeWriteAction_->setChecked(linkSetup_.backupBeforeWrite());
+    verifyAfterWriteAction_->setChecked(linkSetup_.verifyAfterWrite());
 }
 
 void MainWindow::buildToolBar() {
@@ -477,7 +546,6 @@ void MainWindow::showStartState() {
                                    std::vector<int>(kColumnWidths.begin(), kColumnWidths.end()), kRowHeight);
     progressPanel_->hide();
     putDefaultSettings();
-    choosePort(1);
     bandLowEdgeText() = std::string(kInitialBandLowEdgeText);
     statusText_->setText(toQString(texts_.text("Statebar")));
     clearImage(image(), 0);
@@ -529,10 +597,14 @@ void MainWindow::applyTexts() {
     testModeAction_->setText(text("test"));
     testFrequenciesAction_->setText(text("testFrenq"));
     portMenu_->setTitle(text("com"));
-    portActions_[0]->setText(text("com1"));
-    portActions_[1]->setText(text("com2"));
-    portActions_[2]->setText(text("com3"));
-    portActions_[3]->setText(text("com4"));
+    portList_->applyTexts(texts_);
+    verifyAction_->setText(text("verify"));
+    restoreAction_->setText(text("restoreRadio"));
+    backupBeforeWriteAction_->setText(text("backupBeforeWrite"));
+    verifyAfterWriteAction_->setText(text("verifyAfterWrite"));
+    serialLogAction_->setText(text("serialLog"));
+    serialLog_->applyTexts(texts_);
+    cancelButton_->setText(text("BCancel"));
     viewMenu_->setTitle(text("view"));
     toolBarAction_->setText(text("toolbar"));
     statusBarAction_->setText(text("statebar"));
@@ -606,12 +678,7 @@ void MainWindow::showScreen() {
 }
 
 void MainWindow::choosePort(int portNumber) {
-    portNumber_ = portNumber;
-    int port = 1;
-    for (QAction* item : portActions_) {
-        item->setChecked(port == portNumber);
-        ++port;
-    }
+    portList_->choose(PortMap::portName(portNumber));
 }
 
 void MainWindow::newChannels() {
@@ -697,10 +764,13 @@ void MainWindow::showProgress() {
     progressBar_->reset();
     progressPanel_->show();
     progressPanel_->raise();
+    cancelButton_->show();
+    cancelShortcut_->setEnabled(true);
 }
 
 void MainWindow::hideProgress() {
     progressPanel_->hide();
+    cancelShortcut_->setEnabled(false);
 }
 
 void MainWindow::resetProgress(int maximum) {
@@ -714,7 +784,7 @@ void MainWindow::setProgress(const std::string& label, int position) {
 }
 
 std::string MainWindow::portDevice() const {
-    return ports_.device(portNumber_);
+    return linkSetup_.portDevice();
 }
 
 // The hidden poll-limit list; its usual value when the text is no number.
@@ -722,17 +792,6 @@ int MainWindow::pollLimit() const {
     bool ok = false;
     const int limit = pollLimitList_->currentText().toInt(&ok);
     return ok ? limit : kUsualPollLimit;
-}
-
-// The Port menu names the device behind each item.
-void MainWindow::showPortDevices() {
-    int port = PortMap::kFirstPort;
-    for (QAction* item : portActions_) {
-        const QString device = toQString(ports_.device(port++));
-        item->setToolTip(device);
-        item->setStatusTip(device);
-    }
-    portMenu_->setToolTipsVisible(true);
 }
 
 void MainWindow::setMenusEnabled(bool enabled) {

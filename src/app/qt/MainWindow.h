@@ -2,10 +2,11 @@
 
 #include "app/qt/DocumentView.h"
 #include "app/qt/QtTranslations.h"
+#include "document/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
+#include "link/LinkSetup.h"
 #include "link/PortChoice.h"
-#include "link/PortMap.h"
 #include "link/TransferProgress.h"
 #include "radio/ChannelScreen.h"
 #include "radio/ChannelTableEditor.h"
@@ -37,6 +38,7 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -49,7 +51,9 @@ class ChannelGrid;
 class ChannelGridModel;
 class DocumentController;
 class FileMenuController;
+class PortMenu;
 class RadioLinkController;
+class SerialLogWindow;
 class TestModeController;
 
 // The main window: menus, tool bar, the channel table and the function
@@ -77,7 +81,7 @@ public:
     const LanguageTexts& texts() const { return texts_; }
     Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
-    int portNumber() const override { return portNumber_; }
+    int portNumber() const override;
 
     // The caption that titles the window's message boxes.
     std::string caption() const { return texts_.text("Caption"); }
@@ -134,6 +138,7 @@ public:
     DocumentController& documents() { return *documents_; }
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
+    SerialLogWindow& serialLog() { return *serialLog_; }
 
 public slots:
     void newChannels();
@@ -143,6 +148,9 @@ public slots:
     void quit();
     void readRadio();
     void writeRadio();
+    void verifyRadio();
+    void restoreRadio();
+    void showSerialLog();
     void cancelExchange();
     void enterTestMode();
     void editTestFrequencies();
@@ -181,7 +189,8 @@ private:
     void showStartState();
     void applyTexts();
     void applySettingTexts();
-    void showPortDevices();
+    void buildLinkItems();
+    void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
@@ -190,6 +199,7 @@ private:
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
+    std::filesystem::path backupsFolder() const;
     void applyDocumentTexts();
     void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);
@@ -199,9 +209,9 @@ private:
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up, and the devices of its ports section.
+    // setup.ini as it was at start-up; its link part is read anew at each use.
     IniFile settings_;
-    PortMap ports_;
+    LinkSetup linkSetup_;
     ChannelDocument document_;
     ScreenModel& screen_; // the document's
     ChannelTableEditor editor_;
@@ -215,7 +225,11 @@ private:
         *quitAction_;
     QAction *csvSeparator_, *exportCsvAction_, *importCsvAction_;
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
-    std::array<QAction*, 4> portActions_;
+    QAction *verifyAction_, *restoreAction_, *backupBeforeWriteAction_, *verifyAfterWriteAction_,
+        *serialLogAction_;
+    PortMenu* portList_;
+    SerialLogWindow* serialLog_;
+    QShortcut* cancelShortcut_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
     QFrame* toolBand_;
     QToolBar* toolBar_;
@@ -246,7 +260,6 @@ private:
     ChannelCellDelegate* cellDelegate_;
     CellPosition editorCell_;                            // the cell an in-cell list was placed over
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
-    int portNumber_ = 1;
     bool placed_ = false;
     std::unique_ptr<RadioLinkController> link_;
     std::unique_ptr<TestModeController> testMode_;

@@ -36,12 +36,16 @@ QString droppedDataFile(const QMimeData* data) {
 
 } // namespace
 
+// Where reads, and the reads before a write, are kept.
+std::filesystem::path MainWindow::backupsFolder() const {
+    return locations().backupsFolder.empty() ? locations().settingsFile.parent_path() / "backups"
+                                             : locations().backupsFolder;
+}
+
 void MainWindow::buildDocumentCommands() {
-    const std::filesystem::path backups = locations().backupsFolder.empty()
-                                              ? locations().settingsFile.parent_path() / "backups"
-                                              : locations().backupsFolder;
-    documents_ = std::make_unique<DocumentController>(document_, *this, *files_, prompts_, texts_,
-                                                      locations().settingsFile, BackupStore(backups), this);
+    documents_ =
+        std::make_unique<DocumentController>(document_, *this, *files_, prompts_, texts_,
+                                             locations().settingsFile, BackupStore(backupsFolder()), this);
     const DocumentController::Actions& commands = documents_->actions();
 
     fileMenu_->insertAction(printSeparator_, commands.saveAs);

@@ -66,7 +66,7 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
     case PromptKind::QuestionYesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(prompt.defaultNo ? QMessageBox::No : QMessageBox::Yes);
         break;
     case PromptKind::QuestionOkCancel:
         box.setIcon(QMessageBox::Question);

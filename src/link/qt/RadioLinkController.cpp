@@ -4,7 +4,14 @@ namespace lowband {
 
 RadioLinkController::RadioLinkController(ChannelScreen& screen, TransferProgress& progress,
                                          BusyLock& busyLock, PortChoice& port, Prompts& prompts,
-                                         const LanguageTexts& texts)
-    : commands_(scheduler_, readPort, writePort, screen, progress, busyLock, port, prompts, texts) {}
+                                         const LanguageTexts& texts, const LinkOptions& options,
+                                         BackupStore backups)
+    : backups_(std::move(backups)), commands_(scheduler_, readPort_, writePort_, screen, progress, busyLock,
+                                              port, prompts, texts, options, backups_) {}
+
+void RadioLinkController::addTraceSink(TraceSink& sink) {
+    readPort_.addSink(sink);
+    writePort_.addSink(sink);
+}
 
 } // namespace lowband

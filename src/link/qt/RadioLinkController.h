@@ -1,30 +1,40 @@
 #pragma once
 
 #include "link/RadioLinkCommands.h"
+#include "link/TracingSerialControl.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
 
 namespace lowband {
 
 // The main window's link to the radio: the serial controls of the read and
-// the write exchange, the step timers, and the commands.
+// the write exchange (traced into the sinks added), the step timers, where
+// the backups before a write go, and the commands.
 class RadioLinkController {
 public:
     RadioLinkController(ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock,
-                        PortChoice& port, Prompts& prompts, const LanguageTexts& texts);
+                        PortChoice& port, Prompts& prompts, const LanguageTexts& texts,
+                        const LinkOptions& options, BackupStore backups);
 
     void readRadio() { commands_.readRadio(); }
     void writeRadio() { commands_.writeRadio(); }
+    void verifyRadio() { commands_.verifyRadio(); }
+    void restoreRadio(const std::filesystem::path& backup) { commands_.restoreRadio(backup); }
     void cancelExchange() { commands_.cancelExchange(); }
 
     bool running() const { return commands_.running(); }
     bool radioWasRead() const { return commands_.radioWasRead(); }
 
-    QtSerialControl readPort;
-    QtSerialControl writePort;
+    // Every frame of every read and write goes to the sink.
+    void addTraceSink(TraceSink& sink);
 
 private:
+    QtSerialControl readLine_;
+    QtSerialControl writeLine_;
+    TracingSerialControl readPort_{readLine_};
+    TracingSerialControl writePort_{writeLine_};
     QtStepScheduler scheduler_;
+    BackupStore backups_;
     RadioLinkCommands commands_;
 };
 

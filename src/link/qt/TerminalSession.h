@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -18,9 +19,10 @@
 
 namespace lowband {
 
-// What lowband-cli's read, write and align share: the texts and the port map
-// they were given, the serial adapter (tracing its frames on `err` when asked),
-// and an event loop that runs one exchange to its end.
+// What lowband-cli's read, write, verify and align share: the texts and the
+// port map they were given, the serial adapter (tracing its frames on `err`
+// when asked, and into a trace file), and an event loop that runs one
+// exchange to its end or to Ctrl-C.
 class TerminalSession {
 public:
     TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports, ProgressStyle progress,
@@ -31,13 +33,19 @@ public:
     std::string device(const std::string& portOrDevice) const { return ports_.resolve(portOrDevice); }
 
     StepScheduler& scheduler() { return scheduler_; }
-    SerialControl& port() { return tracing_ ? static_cast<SerialControl&>(*tracing_) : port_; }
+    SerialControl& port() { return tracing_; }
+
+    // Every frame, with its time, also goes to the file ("-": standard error).
+    // False, after saying why on `err`, when the file cannot be written.
+    bool traceTo(const std::string& file);
 
     // Starts an exchange of `blockCount` blocks that reports to the listener
     // given, and runs it to its end with its progress. A port that cannot be
-    // opened is reported with MsgComError and its cause. True only on success.
-    using Start = std::function<bool(ExchangeListener& listener, SerialOpenError& error)>;
-    bool run(const Start& start, int blockCount);
+    // opened is reported with MsgComError and its cause. Ctrl-C runs cancel
+    // (which stops the exchange and closes the port), says so and ends the
+    // run. True only on success.
+    using Start = std::function<bool(TerminalExchangeListener& listener, SerialOpenError& error)>;
+    bool run(const Start& start, int blockCount, const std::function<void()>& cancel);
 
     // Silent when asked, else drawn in place on a terminal and in lines elsewhere.
     static ProgressStyle progressStyle(bool quiet, int errorDescriptor);
@@ -50,7 +58,10 @@ private:
     QtStepScheduler scheduler_;
     ProgressStyle progress_;
     QtSerialControl port_;
-    std::unique_ptr<TracingSerialControl> tracing_;
+    TracingSerialControl tracing_{port_};
+    std::unique_ptr<StreamTraceSink> verboseTrace_;
+    std::ofstream traceFile_;
+    std::unique_ptr<StreamTraceSink> fileTrace_;
 };
 
 } // namespace lowband

@@ -1,0 +1,120 @@
+#include "app/qt/PortMenu.h"
+
+#include "settings/IniFile.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace lowband {
+
+PortMenu::PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportError, QWidget* dialogParent)
+    : QObject(menu), menu_(menu), setup_(setup), scan_(std::move(scan)), reportError_(std::move(reportError)),
+      dialogParent_(dialogParent) {
+    for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
+        QAction* item = menu_->addAction(QString());
+        item->setObjectName(QStringLiteral("portAction%1").arg(number));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, number] { choose(PortMap::portName(number)); });
+        comActions_[static_cast<std::size_t>(number - 1)] = item;
+    }
+    detectedSeparator_ = menu_->addSeparator();
+    detectedSeparator_->setObjectName("detectedPortsSeparator");
+    otherSeparator_ = menu_->addSeparator();
+    otherAction_ = menu_->addAction(QString());
+    otherAction_->setObjectName("otherPortAction");
+    connect(otherAction_, &QAction::triggered, this, &PortMenu::askOtherPort);
+    connect(menu_, &QMenu::aboutToShow, this, &PortMenu::refresh);
+    menu_->setToolTipsVisible(true);
+    refresh();
+}
+
+void PortMenu::applyTexts(const LanguageTexts& texts) {
+    for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
+        comActions_[static_cast<std::size_t>(number - 1)]->setText(
+            QString::fromStdString(texts.text("com" + std::to_string(number))));
+    }
+    otherAction_->setText(QString::fromStdString(texts.text("otherPort")));
+    otherTitle_ = QString::fromStdString(windowTitleText(texts.text("otherPort")));
+    otherPrompt_ = QString::fromStdString(texts.text("OtherPortPrompt"));
+}
+
+void PortMenu::refresh() {
+    const std::vector<PortEntry> entries =
+        portEntries(setup_.ports(), scan_ ? scan_() : std::vector<DetectedPort>{});
+    for (std::size_t i = 0; i < comActions_.size(); ++i) {
+        const QString device = QString::fromStdString(entries[i].device);
+        comActions_[i]->setToolTip(device);
+        comActions_[i]->setStatusTip(device);
+    }
+    for (QAction* item : detectedActions_) {
+        menu_->removeAction(item);
+        item->deleteLater();
+    }
+    detectedActions_.clear();
+    for (std::size_t i = comActions_.size(); i < entries.size(); ++i) {
+        auto* item = new QAction(QString::fromStdString(entries[i].label), menu_);
+        item->setObjectName(QStringLiteral("detectedPortAction%1").arg(i - comActions_.size() + 1));
+        item->setCheckable(true);
+        item->setData(QString::fromStdString(entries[i].port));
+        item->setToolTip(QString::fromStdString(entries[i].device));
+        const std::string port = entries[i].port;
+        connect(item, &QAction::triggered, this, [this, port] { choose(port); });
+        menu_->insertAction(otherSeparator_, item);
+        detectedActions_.push_back(item);
+    }
+    detectedSeparator_->setVisible(!detectedActions_.empty());
+    showCheck();
+}
+
+void PortMenu::choose(const std::string& port) {
+    try {
+        setup_.choosePort(port);
+    } catch (const IniFileError& error) {
+        reportError_(error.what());
+    }
+    showCheck();
+}
+
+int PortMenu::portNumber() const {
+    const std::string port = setup_.chosenPort();
+    for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
+        if (port == PortMap::portName(number)) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+void PortMenu::showCheck() {
+    const std::string chosen = setup_.chosenPort();
+    for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
+        comActions_[static_cast<std::size_t>(number - 1)]->setChecked(chosen == PortMap::portName(number));
+    }
+    for (QAction* item : detectedActions_) {
+        item->setChecked(item->data().toString().toStdString() == chosen);
+    }
+    otherAction_->setChecked(false);
+}
+
+void PortMenu::askOtherPort() {
+    bool ok = false;
+    const QString path = QInputDialog::getText(dialogParent_, otherTitle_, otherPrompt_, QLineEdit::Normal,
+                                               QString::fromStdString(setup_.chosenPort()), &ok)
+                             .trimmed();
+    if (!ok || path.isEmpty()) {
+        return;
+    }
+    const bool control = std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (control || !path.startsWith('/')) {
+        reportError_(path.toStdString() +
+                     ": not a device path (it must begin with / and hold no control characters)");
+        return;
+    }
+    choose(path.toStdString());
+}
+
+} // namespace lowband

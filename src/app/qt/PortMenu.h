@@ -1,0 +1,57 @@
+#pragma once
+
+#include "link/LinkSetup.h"
+#include "link/PortList.h"
+#include "settings/LanguageTexts.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace lowband {
+
+// The Port menu: COM1..COM4 with their devices, the serial ports present
+// (looked for each time the menu opens), then "Other port..." to type a
+// device path. The choice is kept in setup.ini and checked again at start.
+class PortMenu : public QObject {
+    Q_OBJECT
+public:
+    using Scan = std::function<std::vector<DetectedPort>()>;
+    // A setup.ini that cannot be written: the message names the file and the cause.
+    using ErrorReport = std::function<void(const std::string& message)>;
+
+    PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportError, QWidget* dialogParent);
+
+    void applyTexts(const LanguageTexts& texts);
+    // Remembers the port ("COM1".."COM4" or a device path) and checks its item.
+    void choose(const std::string& port);
+    // 1..4 for COM1..COM4, 0 for a device path.
+    int portNumber() const;
+    // The items as they are now, the detected ports looked for again.
+    void refresh();
+
+private:
+    void askOtherPort();
+    void showCheck();
+
+    QMenu* menu_;
+    LinkSetup& setup_;
+    Scan scan_;
+    ErrorReport reportError_;
+    QWidget* dialogParent_;
+    std::array<QAction*, 4> comActions_{};
+    QAction* detectedSeparator_;
+    std::vector<QAction*> detectedActions_;
+    QAction* otherSeparator_;
+    QAction* otherAction_;
+    QString otherTitle_, otherPrompt_;
+};
+
+} // namespace lowband

@@ -1,0 +1,26 @@
+#include "cli/PortsCommand.h"
+
+#include "cli/CliEnvironment.h"
+#include "link/PortList.h"
+#include "link/qt/SerialPortScan.h"
+
+#include <ostream>
+
+namespace lowband {
+
+namespace {
+
+int portsCommand(const CliCommandLine&, std::ostream& out, std::ostream& err) {
+    const CliEnvironment environment("ports", err);
+    for (const PortEntry& entry : portEntries(environment.ports(), detectedSerialPorts())) {
+        out << entry.label << '\n';
+    }
+    out << std::flush;
+    return kExitSuccess;
+}
+
+} // namespace
+
+const CliCommand kPortsCommand{"ports", "", "list the serial ports the Port menu offers", {}, portsCommand};
+
+} // namespace lowband

@@ -1,0 +1,36 @@
+#include "cli/WrittenImage.h"
+
+#include "files/ChannelDataFile.h"
+#include "files/DataFileError.h"
+#include "radio/ImageTransfer.h"
+#include "radio/ScreenModel.h"
+
+#include <ostream>
+
+namespace lowband {
+
+std::optional<RadioImage> loadWrittenImage(const std::string& file, const LanguageTexts& texts,
+                                           const char* command, std::ostream& err) {
+    RadioImage image;
+    try {
+        image = ChannelDataFile::load(file);
+    } catch (const DataFileError& e) {
+        err << "lowband-cli " << command << ": " << e.what() << std::endl;
+        return std::nullopt;
+    }
+    ScreenModel screen;
+    showImage(image, screen);
+    if (checkTableEmpty(screen)) {
+        err << texts.text("MsgIsempty") << " (" << file << ')' << std::endl;
+        return std::nullopt;
+    }
+    try {
+        buildImage(screen, image);
+    } catch (const std::exception& e) {
+        err << "lowband-cli " << command << ": " << file << ": " << e.what() << std::endl;
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace lowband

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "radio/RadioImage.h"
+#include "settings/LanguageTexts.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace lowband {
+
+// A channel data file as the Write command sends it: shown on a screen and
+// built back from that screen. Nothing, after saying why on err, when the file
+// cannot be read, has no channel, or holds a cell the image cannot hold.
+std::optional<RadioImage> loadWrittenImage(const std::string& file, const LanguageTexts& texts,
+                                           const char* command, std::ostream& err);
+
+} // namespace lowband

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "link/ExchangeListener.h"
+#include "settings/LanguageTexts.h"
+
+#include <string>
+
+namespace lowband {
+
+// The text of a failed exchange; a partial write adds how many blocks the
+// radio took, that it holds a mix of old and new memory, and how to recover.
+std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failure);
+
+// The band question of a write: "The radio is set for M3:43-46.9875 MHz; the
+// channels are for M1:35-38.9875 MHz. Write anyway?"
+std::string otherBandText(const LanguageTexts& texts, int radioBandIndex, int imageBandIndex);
+
+} // namespace lowband

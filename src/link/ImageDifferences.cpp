@@ -1,0 +1,100 @@
+#include "link/ImageDifferences.h"
+
+#include "settings/FilledText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace lowband {
+
+namespace {
+
+struct Field {
+    const char* textKey;
+    int number;
+    int length;
+};
+
+constexpr int kChannelsStart = 0x010;
+constexpr int kTestChannelsStart = 0x110;
+constexpr int kTestSlots = 17;
+constexpr int kChannelNumbers = 0x280;
+constexpr int kSettings = 0x3C0;
+constexpr int kBandBlock = 0x3D0;
+constexpr int kWrittenEnd = (RadioImage::kLastWrittenBlock + 1) * static_cast<int>(RadioImage::kBlockSize);
+
+// The fields the tool interprets, by first address; every other byte stands alone.
+const std::map<int, Field>& fieldMap() {
+    static const std::map<int, Field> fields = [] {
+        std::map<int, Field> m;
+        for (int n = 1; n <= 16; ++n) {
+            const int at = kChannelsStart + 16 * (n - 1);
+            m[at] = {"DiffRx", n, 4};
+            m[at + 4] = {"DiffTx", n, 4};
+            m[at + 8] = {"DiffRxTone", n, 2};
+            m[at + 10] = {"DiffTxTone", n, 2};
+            m[at + 12] = {"DiffOptions", n, 1};
+            m[at + 13] = {"DiffChannelBytes", n, 3};
+        }
+        for (int k = 1; k <= kTestSlots; ++k) {
+            const int at = kTestChannelsStart + 16 * (k - 1);
+            m[at] = {"DiffTestRx", k, 4};
+            m[at + 4] = {"DiffTestTx", k, 4};
+        }
+        m[kChannelNumbers] = {"DiffChannelNumbers", 0, 16};
+        m[kSettings] = {"DiffBeepSave", 0, 1};
+        m[kSettings + 1] = {"DiffSquelch", 0, 1};
+        m[kSettings + 2] = {"DiffMonitor", 0, 1};
+        m[kSettings + 3] = {"DiffTimeOut", 0, 1};
+        m[kBandBlock + 2] = {"DiffBand", 0, 1};
+        m[kBandBlock + 3] = {"DiffModel", 0, 5};
+        return m;
+    }();
+    return fields;
+}
+
+std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", b);
+        text += hex;
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second) {
+    std::vector<ImageDifference> differences;
+    const auto& fields = fieldMap();
+    for (int address = 0; address < kWrittenEnd;) {
+        const auto field = fields.find(address);
+        const int length = field != fields.end() ? field->second.length : 1;
+        const auto begin = static_cast<std::size_t>(address);
+        const auto end = begin + static_cast<std::size_t>(length);
+        if (!std::equal(first.bytes().begin() + begin, first.bytes().begin() + end,
+                        second.bytes().begin() + begin)) {
+            ImageDifference d;
+            d.textKey = field != fields.end() ? field->second.textKey : "DiffByte";
+            d.number = field != fields.end() ? field->second.number : address;
+            d.address = address;
+            d.first.assign(first.bytes().begin() + begin, first.bytes().begin() + end);
+            d.second.assign(second.bytes().begin() + begin, second.bytes().begin() + end);
+            differences.push_back(std::move(d));
+        }
+        address += length;
+    }
+    return differences;
+}
+
+std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts) {
+    char address[8];
+    std::snprintf(address, sizeof address, "0x%03X", difference.address);
+    const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
+    return fillText(texts.text(difference.textKey), {number}) + ": " + hexBytes(difference.first) + " -> " +
+           hexBytes(difference.second);
+}
+
+} // namespace lowband

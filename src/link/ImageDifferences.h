@@ -1,0 +1,31 @@
+#pragma once
+
+#include "radio/RadioImage.h"
+#include "settings/LanguageTexts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lowband {
+
+// One field of blocks 0..122 in which two images differ, named by what it
+// means: a text key of the Transfer section (DiffRx "channel %1 receive
+// frequency", DiffSquelch, DiffBand, DiffTestRx, ... DiffByte for bytes the
+// tool does not interpret), its number (channel, test channel, or address).
+struct ImageDifference {
+    std::string textKey;
+    int number = 0;
+    int address = 0; // first byte of the field
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;
+    bool operator==(const ImageDifference&) const = default;
+};
+
+// Fields of blocks 0..122 (what a write sends) that differ, in address order.
+std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second);
+
+// "channel 7 receive frequency: 00 50 36 03 -> 00 00 37 03".
+std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts);
+
+} // namespace lowband

@@ -1,0 +1,173 @@
+#include "link/SafeWrite.h"
+
+#include "files/DataFileError.h"
+
+namespace lowband {
+
+SafeWrite::SafeWrite(StepScheduler& scheduler, SerialControl& readPort, SerialControl& writePort,
+                     const BackupStore& backups, SafeWriteListener& listener)
+    : scheduler_(scheduler), backups_(backups), listener_(listener),
+      read_(scheduler, readPort, readBack_, *this), write_(scheduler, writePort, *this) {
+    read_.onIdentificationRefused = [this] {
+        if (phase_ == Phase::BackupRead) {
+            // Out of the receive handler first: the read is cancelled from the event loop.
+            scheduler_.post([this] { identificationRefused(); });
+        }
+    };
+}
+
+bool SafeWrite::start(const std::string& device, const RadioImage& image, Options options,
+                      SerialOpenError& error) {
+    image_ = image;
+    options_ = options;
+    device_ = device;
+    backup_.clear();
+    if (!options.backup) {
+        enter(Phase::Writing);
+        if (!write_.start(device_, image_, error)) {
+            phase_ = Phase::Idle;
+            return false;
+        }
+        return true;
+    }
+    enter(Phase::BackupRead);
+    if (!read_.start(device_, error)) {
+        phase_ = Phase::Idle;
+        return false;
+    }
+    return true;
+}
+
+void SafeWrite::cancel() {
+    const Phase was = phase_;
+    phase_ = Phase::Idle;
+    if (was == Phase::BackupRead || was == Phase::VerifyRead) {
+        read_.cancel();
+    } else if (was == Phase::Writing) {
+        write_.cancel();
+        if (write_.framesSent() > 0) {
+            ExchangeFailure partial{"MsgCancelled", "", write_.blocksTaken(), backup_.string()};
+            listener_.exchangeFailed(partial);
+        }
+    }
+}
+
+void SafeWrite::enter(Phase phase) {
+    phase_ = phase;
+    listener_.phaseStarted(phase);
+}
+
+void SafeWrite::startWrite() {
+    enter(Phase::Writing);
+    SerialOpenError error;
+    if (!write_.start(device_, image_, error)) {
+        endWith({"MsgComError", error.detail.empty() ? error.device : error.detail});
+    }
+}
+
+void SafeWrite::startVerify() {
+    enter(Phase::VerifyRead);
+    SerialOpenError error;
+    if (!read_.start(device_, error)) {
+        endWith({"MsgComError", error.detail.empty() ? error.device : error.detail});
+    }
+}
+
+void SafeWrite::identificationRefused() {
+    if (phase_ != Phase::BackupRead) {
+        return;
+    }
+    read_.cancel();
+    if (listener_.writeWithoutBackup()) {
+        startWrite();
+        return;
+    }
+    phase_ = Phase::Idle;
+    listener_.exchangeStopped();
+    listener_.exchangeReleased();
+}
+
+void SafeWrite::endWith(const ExchangeFailure& failure) {
+    phase_ = Phase::Idle;
+    listener_.exchangeFailed(failure);
+    listener_.exchangeReleased();
+}
+
+void SafeWrite::exchangeProgress(const std::string& textKey, int number, int position) {
+    listener_.exchangeProgress(textKey, number, position);
+}
+
+// Only the write's own release ends the whole; the reads' releases come
+// before what follows them.
+void SafeWrite::exchangeReleased() {
+    if (phase_ == Phase::Writing) {
+        phase_ = Phase::Idle;
+        listener_.exchangeReleased();
+    }
+}
+
+void SafeWrite::exchangeSucceeded() {
+    switch (phase_) {
+    case Phase::BackupRead:
+        try {
+            backup_ = backups_.save(readBack_, kWriteBackup);
+        } catch (const DataFileError& e) {
+            endWith({"MsgBackupSaveFailed", e.what()});
+            return;
+        }
+        listener_.backupKept(backup_);
+        startWrite();
+        break;
+    case Phase::Writing:
+        if (options_.verify) {
+            // The write closes its port when this returns; the read back opens it after.
+            phase_ = Phase::VerifyRead;
+            scheduler_.post([this] {
+                if (phase_ == Phase::VerifyRead) {
+                    startVerify();
+                }
+            });
+            return;
+        }
+        listener_.exchangeSucceeded();
+        break;
+    case Phase::VerifyRead: {
+        phase_ = Phase::Idle;
+        std::vector<ImageDifference> differences = imageDifferences(image_, readBack_);
+        listener_.verified(differences);
+        listener_.exchangeReleased();
+        break;
+    }
+    case Phase::Idle:
+        break;
+    }
+}
+
+void SafeWrite::exchangeFailed(const ExchangeFailure& failure) {
+    switch (phase_) {
+    case Phase::BackupRead:
+        endWith({"MsgBackupReadFailed", failure.detail});
+        break;
+    case Phase::Writing: {
+        ExchangeFailure withBackup = failure;
+        withBackup.backup = backup_.string();
+        listener_.exchangeFailed(withBackup); // the write's release follows
+        break;
+    }
+    case Phase::VerifyRead:
+        endWith(failure);
+        break;
+    case Phase::Idle:
+        break;
+    }
+}
+
+bool SafeWrite::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
+    return listener_.acceptOtherBand(radioBandIndex, imageBandIndex);
+}
+
+void SafeWrite::exchangeStopped() {
+    listener_.exchangeStopped();
+}
+
+} // namespace lowband

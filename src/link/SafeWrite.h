@@ -1,0 +1,94 @@
+#pragma once
+
+#include "document/BackupStore.h"
+#include "link/ExchangeListener.h"
+#include "link/ImageDifferences.h"
+#include "link/ReadExchange.h"
+#include "link/WriteExchange.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lowband {
+
+// What a safe write tells its owner beyond the reports of its exchanges.
+class SafeWriteListener : public ExchangeListener {
+public:
+    enum class Phase { Idle, BackupRead, Writing, VerifyRead };
+
+    // A new exchange begins: the progress bar starts again (a read's 128
+    // blocks or a write's 122).
+    virtual void phaseStarted(Phase phase) = 0;
+    // The radio identifies itself with FF: the write takes it, the read does
+    // not, so no backup can be taken. True writes without one.
+    virtual bool writeWithoutBackup() = 0;
+    // The backup is kept; the write follows.
+    virtual void backupKept(const std::filesystem::path& file) = 0;
+    // The radio read back after the write, against what was written: the
+    // fields that differ, none when it holds the image. exchangeReleased follows.
+    virtual void verified(const std::vector<ImageDifference>& differences) = 0;
+};
+
+// A write that can be undone: the ordinary read first, its image kept as a
+// backup taken before a write (kWriteBackup), then the ordinary write; optionally a read
+// back and a comparison after it. A failed backup read stops before any block
+// goes out, except for a radio whose identification the read refuses (FF),
+// which is written without a backup when the listener agrees.
+class SafeWrite : private ExchangeListener {
+public:
+    using Phase = SafeWriteListener::Phase;
+    struct Options {
+        bool backup = true;
+        bool verify = false;
+    };
+
+    // The read and the write may share one serial control.
+    SafeWrite(StepScheduler& scheduler, SerialControl& readPort, SerialControl& writePort,
+              const BackupStore& backups, SafeWriteListener& listener);
+
+    // Starts with the backup read (or, without backup, the write). False, with
+    // the cause in error, when the port cannot be opened.
+    bool start(const std::string& device, const RadioImage& image, Options options, SerialOpenError& error);
+
+    // Stops at once: nothing more is sent and the port is closed. A write that
+    // had sent a block is reported as a partial write (exchangeFailed with
+    // MsgCancelled and the blocks taken); nothing else is reported.
+    void cancel();
+
+    bool running() const { return phase_ != Phase::Idle; }
+    Phase phase() const { return phase_; }
+    // The backup kept by the last write; empty when none was taken.
+    const std::filesystem::path& backup() const { return backup_; }
+    // The write's own report of how far it came.
+    const WriteExchange& writeExchange() const { return write_; }
+
+private:
+    void exchangeProgress(const std::string& textKey, int number, int position) override;
+    void exchangeReleased() override;
+    void exchangeSucceeded() override;
+    void exchangeFailed(const ExchangeFailure& failure) override;
+    bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override;
+    void exchangeStopped() override;
+
+    void enter(Phase phase);
+    void startWrite();
+    void startVerify();
+    void identificationRefused();
+    // Ends the whole write with a failure the owner is shown.
+    void endWith(const ExchangeFailure& failure);
+
+    StepScheduler& scheduler_;
+    const BackupStore& backups_;
+    SafeWriteListener& listener_;
+    RadioImage image_;
+    RadioImage readBack_;
+    ReadExchange read_;
+    WriteExchange write_;
+    Options options_;
+    std::string device_;
+    std::filesystem::path backup_;
+    Phase phase_ = Phase::Idle;
+};
+
+} // namespace lowband

@@ -1,0 +1,27 @@
+#include "link/SerialTrace.h"
+
+#include <cstdio>
+
+namespace lowband {
+
+std::string formatTraceLine(const TraceLine& line, bool withTime) {
+    std::string text;
+    if (withTime) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%10.3f ", static_cast<double>(line.microseconds) / 1000.0);
+        text = time;
+    }
+    text += line.fromTool ? '>' : '<';
+    for (std::uint8_t b : line.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", b);
+        text += hex;
+    }
+    return text;
+}
+
+void StreamTraceSink::traceLine(const TraceLine& line) {
+    out_ << formatTraceLine(line, withTime_) << std::endl;
+}
+
+} // namespace lowband
