@@ -78,6 +78,12 @@ public:
 
 private:
     void take(std::uint8_t b) {
+        if (serial_.opens != opensSeen_) {
+            // A new exchange on a reopened port starts with the program command again.
+            opensSeen_ = serial_.opens;
+            programmed_ = false;
+            pending_.clear();
+        }
         if (pending_.empty()) {
             firstByteUs_ = clock_.nowMicroseconds();
         }
@@ -159,6 +165,7 @@ private:
     VirtualClock& clock_;
     ScriptedSerial& serial_;
     bool programmed_ = false;
+    int opensSeen_ = 0;
     std::vector<std::uint8_t> pending_;
     long long firstByteUs_ = 0;
 };

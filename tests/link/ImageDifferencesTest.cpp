@@ -1,0 +1,74 @@
+#include "link/ImageDifferences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lowband {
+namespace {
+
+std::vector<std::string> described(const RadioImage& a, const RadioImage& b) {
+    std::vector<std::string> lines;
+    for (const ImageDifference& d : imageDifferences(a, b)) {
+        lines.push_back(describeDifference(d, LanguageTexts()));
+    }
+    return lines;
+}
+
+TEST(ImageDifferences, OneChannelOneSettingAndOneUnknownByteAreExactlyThreeLines) {
+    RadioImage a;
+    a.bytes().fill(0xFF);
+    RadioImage b = a;
+    b[0x010 + 16 * 6 + 2] = 0x37; // channel 7, receive frequency
+    b[0x3C1] = 0x05;              // squelch
+    b[0x300] = 0x12;              // inside the radio's own data
+    EXPECT_EQ(described(a, b), (std::vector<std::string>{
+                                   "channel 7 receive frequency: FF FF FF FF -> FF FF 37 FF",
+                                   "byte 0x300: FF -> 12",
+                                   "squelch: FF -> 05",
+                               }));
+}
+
+// Each field by what it means, found from one byte changed in it.
+struct FieldCase {
+    int address;
+    const char* key;
+    int number;
+};
+
+class FieldNames : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldNames, NameTheField) {
+    RadioImage a;
+    RadioImage b;
+    b[static_cast<std::size_t>(GetParam().address)] = 0x01;
+    const auto differences = imageDifferences(a, b);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences[0].textKey, GetParam().key);
+    EXPECT_EQ(differences[0].number, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map, FieldNames,
+    ::testing::Values(FieldCase{0x010, "DiffRx", 1}, FieldCase{0x017, "DiffTx", 1},
+                      FieldCase{0x109, "DiffRxTone", 16}, FieldCase{0x10B, "DiffTxTone", 16},
+                      FieldCase{0x01C, "DiffOptions", 1}, FieldCase{0x01D, "DiffChannelBytes", 1},
+                      FieldCase{0x130, "DiffTestRx", 3}, FieldCase{0x134, "DiffTestTx", 3},
+                      FieldCase{0x210, "DiffTestRx", 17}, FieldCase{0x138, "DiffByte", 0x138},
+                      FieldCase{0x285, "DiffChannelNumbers", 0}, FieldCase{0x3C0, "DiffBeepSave", 0},
+                      FieldCase{0x3C2, "DiffMonitor", 0}, FieldCase{0x3C3, "DiffTimeOut", 0},
+                      FieldCase{0x3D2, "DiffBand", 0}, FieldCase{0x3D5, "DiffModel", 0},
+                      FieldCase{0x000, "DiffByte", 0}));
+
+TEST(ImageDifferences, BlocksAfter122AreNotCompared) {
+    RadioImage a;
+    RadioImage b;
+    for (std::size_t i = 123 * 8; i < RadioImage::kSize; ++i) {
+        b[i] = 0x55;
+    }
+    EXPECT_TRUE(imageDifferences(a, b).empty());
+}
+
+} // namespace
+} // namespace lowband
