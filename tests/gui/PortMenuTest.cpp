@@ -1,0 +1,91 @@
+#include "app/qt/PortMenu.h"
+
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace lowband {
+namespace {
+
+class PortMenuTest : public ::testing::Test {
+protected:
+    PortMenuTest() { std::ofstream(settings()) << "[ports]\nCOM2=/dev/ttyUSB7\n"; }
+
+    std::filesystem::path settings() const { return folder.path() / "setup.ini"; }
+    QAction* item(QMenu& menu, const char* name) const { return menu.findChild<QAction*>(name); }
+
+    testing::TestFolder folder{"portmenu"};
+    std::vector<DetectedPort> present = {
+        {"/dev/ttyUSB0", "FT232R USB UART", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+        {"/dev/ttyACM0", "", ""},
+    };
+    PortMenu::Scan scan = [this] { return present; };
+    PortMenu::ErrorReport noError = [](const std::string& message) { ADD_FAILURE() << message; };
+};
+
+TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPort) {
+    QMenu menu;
+    LinkSetup setup(settings());
+    PortMenu ports(&menu, setup, scan, noError, nullptr);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            texts << action->objectName() + "=" + action->text();
+        }
+    }
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_EQ(item(menu, "portAction2")->toolTip(), "/dev/ttyUSB7");
+    EXPECT_EQ(item(menu, "detectedPortAction1")->text(),
+              "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0  (/dev/ttyUSB0, FT232R USB UART)");
+    EXPECT_EQ(item(menu, "detectedPortAction2")->text(), "/dev/ttyACM0");
+    EXPECT_EQ(menu.actions().back()->objectName(), "otherPortAction");
+}
+
+TEST_F(PortMenuTest, ADetectedPortIsTheNextDeviceAndIsChosenAgainAfterARestart) {
+    {
+        QMenu menu;
+        LinkSetup setup(settings());
+        PortMenu ports(&menu, setup, scan, noError, nullptr);
+        item(menu, "detectedPortAction1")->trigger();
+        EXPECT_EQ(setup.portDevice(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+        EXPECT_EQ(ports.portNumber(), 0);
+        EXPECT_FALSE(item(menu, "portAction1")->isChecked());
+    }
+    QMenu menu;
+    LinkSetup setup(settings());
+    PortMenu ports(&menu, setup, scan, noError, nullptr);
+    EXPECT_TRUE(item(menu, "detectedPortAction1")->isChecked());
+    EXPECT_EQ(setup.portDevice(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+}
+
+TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {
+    QMenu menu;
+    LinkSetup setup(settings());
+    PortMenu ports(&menu, setup, scan, noError, nullptr);
+    present.pop_back();
+    emit menu.aboutToShow();
+    EXPECT_NE(item(menu, "detectedPortAction1"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(item(menu, "detectedPortAction2"), nullptr);
+}
+
+TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsAtTheNextUse) {
+    LinkSetup setup(settings());
+    EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0");
+    EXPECT_TRUE(setup.backupBeforeWrite());
+    EXPECT_FALSE(setup.verifyAfterWrite());
+    std::ofstream(settings())
+        << "[ports]\nCOM1=/dev/ttyACM3\n[link]\nBackupBeforeWrite=0\nVerifyAfterWrite=1\n";
+    EXPECT_EQ(setup.portDevice(), "/dev/ttyACM3");
+    EXPECT_FALSE(setup.backupBeforeWrite());
+    EXPECT_TRUE(setup.verifyAfterWrite());
+}
+
+} // namespace
+} // namespace lowband
