@@ -3,13 +3,18 @@
 // the wire (2324 bytes for a read, 1619 for a write, 10 bits of 1/9600 s each).
 // Then a read through the main window's Read command (offscreen, the boxes
 // answered at once), progress panel and table repainted as in use, while a
-// 1 ms timer measures the longest stall of the event loop.
+// 1 ms timer measures the longest stall of the event loop. Then a write with
+// its backup read, against the wire time of both dialogues, and the window's
+// read once more with the serial log open.
 //
 //   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
 #include "app/qt/MainWindow.h"
+#include "app/qt/SerialLogWindow.h"
 #include "e2e_link/RadioEmulatorProcess.h"
+#include "link/BackupFolder.h"
 #include "link/ReadExchange.h"
+#include "link/SafeWrite.h"
 #include "link/WriteExchange.h"
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/QtStepScheduler.h"
@@ -35,7 +40,7 @@ constexpr int kReadWireBytes = 2324;
 constexpr int kWriteWireBytes = 1619;
 
 // Ends the event loop when the exchange ends.
-class BenchListener : public ExchangeListener {
+class BenchListener : public SafeWriteListener {
 public:
     explicit BenchListener(QEventLoop& loop) : loop_(loop) {}
     bool ok = false;
@@ -43,6 +48,10 @@ public:
     void exchangeProgress(const std::string&, int, int) override {}
     void exchangeReleased() override {}
     bool acceptOtherBand(int, int) override { return true; }
+    void phaseStarted(Phase) override {}
+    bool writeWithoutBackup() override { return true; }
+    void backupKept(const std::filesystem::path&) override {}
+    void verified(const std::vector<ImageDifference>&) override {}
     void exchangeSucceeded() override {
         ok = true;
         loop_.quit();
@@ -105,6 +114,18 @@ public:
         return run(loop, listener, [&](SerialOpenError& e) { return exchange.start(device_, image_, e); });
     }
 
+    // A write with its backup read first.
+    Timing backedUpWrite() {
+        QEventLoop loop;
+        BenchListener listener(loop);
+        QTemporaryDir folder;
+        BackupFolder backups(folder.path().toStdString());
+        SafeWrite exchange(scheduler_, port_, port_, backups, listener);
+        return run(loop, listener, [&](SerialOpenError& e) {
+            return exchange.start(device_, image_, {.backup = true, .verify = false}, e);
+        });
+    }
+
 private:
     template <typename Start> Timing run(QEventLoop& loop, BenchListener& listener, Start start) {
         QElapsedTimer clock;
@@ -134,8 +155,14 @@ public:
     }
 };
 
-// The longest stall while the main window reads the radio on COM1.
-double windowReadStallMs(const std::string& device) {
+struct WindowRead {
+    double ms = 0;
+    double stallMs = 0;
+};
+
+// The main window reads the radio on COM1, the serial log open or not: the
+// time to the success box and the longest stall meanwhile.
+WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     QTemporaryDir settingsDir;
     const std::filesystem::path settings = settingsDir.filePath("setup.ini").toStdString();
     std::ofstream(settings) << "[setup]\nFirst=1\nlanguage=english\n[ports]\nCOM1=" << device << "\n";
@@ -145,6 +172,9 @@ double windowReadStallMs(const std::string& device) {
     AnsweringPrompts prompts;
     MainWindow window(prompts, LanguageSetup(where, "en_US.UTF-8"));
     window.show();
+    if (serialLogOpen) {
+        window.serialLog().show();
+    }
     QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
 
     QEventLoop loop;
@@ -156,17 +186,19 @@ double windowReadStallMs(const std::string& device) {
     });
     ended.start(5);
     const StallMeter meter;
+    QElapsedTimer clock;
+    clock.start();
     window.findChild<QAction*>("readAction")->trigger();
     loop.exec();
     if (prompts.keys.back() != "MsgoperatingSuccess") {
         throw std::runtime_error("the window's read ended with " + prompts.keys.back());
     }
-    return meter.longestStallMs();
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, meter.longestStallMs()};
 }
 
 void printRatio(const char* name, const Timing& t, int wireBytes) {
     const double wireMs = wireBytes * kByteMs;
-    std::printf("%-6s %8.1f ms   wire time %7.1f ms   ratio %.3f   (target <= 1.05)\n", name, t.ms, wireMs,
+    std::printf("%-12s %8.1f ms   wire time %7.1f ms   ratio %.3f   (target <= 1.05)\n", name, t.ms, wireMs,
                 t.ms / wireMs);
 }
 
@@ -190,17 +222,22 @@ int main(int argc, char** argv) {
 
         const Timing read = bench.read();
         const Timing write = bench.write();
+        const Timing backedUp = bench.backedUpWrite();
 
-        if (!read.ok || !write.ok) {
+        if (!read.ok || !write.ok || !backedUp.ok) {
             std::fprintf(stderr, "clone-speed: an exchange failed; lowband-radio said: %s\n",
                          radio.errorOutput().toUtf8().constData());
             return 1;
         }
-        const double stallMs = windowReadStallMs(radio.path());
+        const WindowRead plain = windowRead(radio.path(), false);
+        const WindowRead logged = windowRead(radio.path(), true);
         printRatio("read", read, kReadWireBytes);
         printRatio("write", write, kWriteWireBytes);
+        printRatio("backup+write", backedUp, kReadWireBytes + kWriteWireBytes);
         std::printf("longest event-loop stall during the window's read: %.2f ms   (target <= 15 ms)\n",
-                    stallMs);
+                    plain.stallMs);
+        printRatio("window read, serial log open", {true, logged.ms}, kReadWireBytes);
+        std::printf("longest event-loop stall during it: %.2f ms   (target <= 15 ms)\n", logged.stallMs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "clone-speed: %s\n", e.what());
         return 1;
