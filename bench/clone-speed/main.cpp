@@ -12,7 +12,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/SerialLogWindow.h"
 #include "e2e_link/RadioEmulatorProcess.h"
-#include "link/BackupFolder.h"
+#include "document/BackupStore.h"
 #include "link/ReadExchange.h"
 #include "link/SafeWrite.h"
 #include "link/WriteExchange.h"
@@ -119,7 +119,7 @@ public:
         QEventLoop loop;
         BenchListener listener(loop);
         QTemporaryDir folder;
-        BackupFolder backups(folder.path().toStdString());
+        const BackupStore backups(folder.path().toStdString());
         SafeWrite exchange(scheduler_, port_, port_, backups, listener);
         return run(loop, listener, [&](SerialOpenError& e) {
             return exchange.start(device_, image_, {.backup = true, .verify = false}, e);

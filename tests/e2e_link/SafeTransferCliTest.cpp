@@ -58,11 +58,11 @@ TEST_F(SafeTransferCliTest, WriteKeepsABackupOfTheRadioFirst) {
     const CliRun r =
         cli({"write", "--verify", "--port", QString::fromStdString(radio.path()), path("edited.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto at = r.out.find("Backup of the radio kept in ");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    const std::string backup = r.out.substr(at + 28, r.out.find('\n', at) - at - 28);
+    const auto at = r.err.find("Backup of the radio kept in ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::string backup = r.err.substr(at + 28, r.err.find('\n', at) - at - 28);
     EXPECT_EQ(ChannelDataFile::load(backup), radioMemory);
-    EXPECT_NE(r.out.find("The radio holds what the channels say."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("The radio holds what the channels say."), std::string::npos) << r.err;
 }
 
 TEST_F(SafeTransferCliTest, VerifyAndDiffListExactlyTheChannelTheSettingAndTheUnknownByte) {
@@ -109,7 +109,7 @@ TEST_F(SafeTransferCliTest, TraceOfAReadHolds2324BytesOfFrames) {
             ++bytes;
         }
     }
-    EXPECT_EQ(firstDirection, "TX");
+    EXPECT_EQ(firstDirection, ">");
     EXPECT_EQ(bytes, 2324u);
 }
 

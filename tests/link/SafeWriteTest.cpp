@@ -1,11 +1,13 @@
 #include "link/SafeWrite.h"
 
 #include "ExchangeFixture.h"
-#include "MemoryBackups.h"
+#include "files/ChannelDataFile.h"
 #include "link/FailureText.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,8 +104,12 @@ protected:
         return true;
     }
 
+    // The backups kept so far.
+    std::vector<BackupEntry> kept() const { return backups.list(kWriteBackup); }
+
     RadioImage radioBefore;
-    MemoryBackups backups;
+    TestFolder folder{"safewrite"};
+    BackupStore backups{folder.path() / "backups"};
     RecordingSafeListener safeListener;
     SafeWrite write{clock, serial, serial, backups, safeListener};
 };
@@ -113,20 +119,21 @@ TEST_F(SafeWriteTest, WithBackupAWriteIsAWholeReadThenTheWriteAndTheBackupIsTheR
 
     EXPECT_EQ(radio.dialogue, joined(readDialogue(radioBefore, radio.identification),
                                      writeDialogue(image, radio.identification)));
-    ASSERT_EQ(backups.kept.size(), 1u);
-    EXPECT_EQ(backups.kept[0], radioBefore);
-    EXPECT_EQ(write.backup(), "/backups/before-write-1.dat");
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept()[0].file, write.backup());
+    EXPECT_TRUE(write.backup().filename().string().starts_with("before-write_")) << write.backup();
+    EXPECT_EQ(ChannelDataFile::load(write.backup()), radioBefore);
     EXPECT_TRUE(radioHoldsTheImage());
     EXPECT_EQ(safeListener.phases, (std::vector<Phase>{Phase::BackupRead, Phase::Writing}));
     EXPECT_EQ(safeListener.events,
-              (std::vector<std::string>{"backup /backups/before-write-1.dat", "succeeded", "released"}));
+              (std::vector<std::string>{"backup " + write.backup().string(), "succeeded", "released"}));
     EXPECT_FALSE(serial.isOpen());
 }
 
 TEST_F(SafeWriteTest, WithoutBackupTheRadioHearsThePlainWrite) {
     runWrite({.backup = false, .verify = false});
     EXPECT_EQ(radio.dialogue, writeDialogue(image, radio.identification).frames);
-    EXPECT_TRUE(backups.kept.empty());
+    EXPECT_TRUE(kept().empty());
 }
 
 // A radio of band M3 (F6) and channels for M1 (F4).
@@ -167,7 +174,7 @@ TEST_F(SafeWriteTest, RadioIdentifyingWithFFIsWrittenWithoutABackupAfterTheQuest
     runWrite({.backup = true, .verify = false});
 
     EXPECT_EQ(safeListener.backupQuestions, 1);
-    EXPECT_TRUE(backups.kept.empty());
+    EXPECT_TRUE(kept().empty());
     EXPECT_TRUE(write.backup().empty());
     EXPECT_TRUE(radioHoldsTheImage());
     // The read got as far as the identification; then the write from its start.
@@ -201,11 +208,12 @@ TEST_F(SafeWriteTest, FailedBackupReadStopsBeforeAnyBlockGoesOut) {
 }
 
 TEST_F(SafeWriteTest, BackupThatCannotBeKeptStopsBeforeTheWrite) {
-    backups.failWith = "/backups: No space left on device";
+    std::ofstream(folder.path() / "backups") << "a file where the folder should be";
     runWrite({.backup = true, .verify = false});
     EXPECT_EQ(radio.memory, radioBefore);
     EXPECT_EQ(safeListener.events, (std::vector<std::string>{"failed:MsgBackupSaveFailed", "released"}));
-    EXPECT_EQ(safeListener.failures[0].detail, "/backups: No space left on device");
+    EXPECT_NE(safeListener.failures[0].detail.find((folder.path() / "backups").string()), std::string::npos)
+        << safeListener.failures[0].detail;
 }
 
 TEST_F(SafeWriteTest, WriteThatStopsAfterBlock50SaysTheRadioTook51Blocks) {
@@ -217,10 +225,10 @@ TEST_F(SafeWriteTest, WriteThatStopsAfterBlock50SaysTheRadioTook51Blocks) {
     const ExchangeFailure& failure = safeListener.failures[0];
     EXPECT_EQ(failure.textKey, "connError");
     EXPECT_EQ(failure.blocksTaken, 51);
-    EXPECT_EQ(failure.backup, "/backups/before-write-1.dat");
+    EXPECT_EQ(failure.backup, write.backup().string());
     const std::string text = failureText(LanguageTexts(), failure);
     EXPECT_NE(text.find("after 51 of 123 blocks"), std::string::npos) << text;
-    EXPECT_NE(text.find("/backups/before-write-1.dat"), std::string::npos) << text;
+    EXPECT_NE(text.find(write.backup().string()), std::string::npos) << text;
 }
 
 TEST_F(SafeWriteTest, FailureBeforeTheFirstBlockIsNoPartialWrite) {

@@ -1,4 +1,4 @@
-#include "link/SerialTrace.h"
+#include "link/TracingSerialControl.h"
 
 #include "ExchangeFixture.h"
 #include "link/ReadExchange.h"
@@ -18,10 +18,10 @@ public:
 
 class SerialTraceTest : public ExchangeFixture {
 protected:
-    SerialTraceTest() { tracing.setSink(&sink); }
+    SerialTraceTest() { tracing.addSink(sink); }
 
     RecordingSink sink;
-    TracingSerial tracing{serial, [this] { return clock.nowMicroseconds(); }};
+    TracingSerialControl tracing{serial, [this] { return clock.nowMicroseconds(); }};
 };
 
 TEST_F(SerialTraceTest, ReadIsTracedFrameByFrameIn2324BytesInOrder) {
@@ -56,9 +56,10 @@ TEST_F(SerialTraceTest, ReadIsTracedFrameByFrameIn2324BytesInOrder) {
     EXPECT_TRUE(sink.lines.front().fromTool);
 }
 
-TEST(TraceLineText, TimeDirectionAndHex) {
-    EXPECT_EQ(formatTraceLine({12345, true, {0x02, 0x50, 0x0A}}), "    12.345  TX  02 50 0A");
-    EXPECT_EQ(formatTraceLine({0, false, {0x06}}), "     0.000  RX  06");
+TEST(TraceLineText, DirectionAndHexWithTheTimeWhenAsked) {
+    EXPECT_EQ(formatTraceLine({12345, true, {0x02, 0x50, 0x0A}}, true), "    12.345 > 02 50 0A");
+    EXPECT_EQ(formatTraceLine({0, false, {0x06}}, true), "     0.000 < 06");
+    EXPECT_EQ(formatTraceLine({12345, true, {0x52, 0x03, 0xF8, 0x08}}, false), "> 52 03 F8 08");
 }
 
 TEST_F(SerialTraceTest, CancelledReadSendsNothingMore) {
