@@ -5,7 +5,10 @@
 #include "files/ChannelDataFile.h"
 #include "support/CliRunFixture.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +114,39 @@ TEST_F(SafeTransferCliTest, TraceOfAReadHolds2324BytesOfFrames) {
     }
     EXPECT_EQ(firstDirection, ">");
     EXPECT_EQ(bytes, 2324u);
+}
+
+TEST_F(SafeTransferCliTest, RadioThatCannotBeReadBackIsWrittenWithoutABackupAfterANotice) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
+                               {"--image", path("radio.dat"), "--ident", "FF 4C 42 34 37 F4 01 00"});
+    const CliRun r = cli({"write", "--port", QString::fromStdString(radio.path()), path("edited.dat")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("writing without a backup"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Backup of the radio kept"), std::string::npos) << r.err;
+}
+
+TEST_F(SafeTransferCliTest, CtrlCStopsAReadAndExitsNonZero) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--pace", "--image", path("radio.dat")});
+    QProcess cliProcess;
+    cliProcess.setWorkingDirectory(dir.path());
+    cliProcess.start(LOWBAND_BIN_DIR "/lowband-cli",
+                     {"read", "--port", QString::fromStdString(radio.path()), "-o", path("never.dat")});
+    ASSERT_TRUE(cliProcess.waitForStarted(5000));
+    QByteArray err;
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            err += cliProcess.readAllStandardError();
+            return err.contains("32/128");
+        },
+        10000))
+        << err.toStdString();
+    ::kill(static_cast<pid_t>(cliProcess.processId()), SIGINT);
+    ASSERT_TRUE(cliProcess.waitForFinished(5000));
+    err += cliProcess.readAllStandardError();
+    EXPECT_EQ(cliProcess.exitStatus(), QProcess::NormalExit) << "it ends itself, not by the signal";
+    EXPECT_EQ(cliProcess.exitCode(), 1);
+    EXPECT_TRUE(err.contains("Cancelled.")) << err.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FixedLinkOptions.h"
 #include "RadioModel.h"
 #include "RecordingWindow.h"
+#include "files/ChannelDataFile.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,97 @@ TEST_F(RadioLinkCommandsTest, CancelEndsTheRunningReadAndReleasesTheWindow) {
     EXPECT_FALSE(readPort.isOpen());
     EXPECT_FALSE(commands.running());
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no time-out box after a cancel";
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory) {
+    options.backup = true;
+    const RadioImage radioBefore = readRadio.memory;
+    commands.writeRadio();
+    clock.runUntilIdle();
+
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgoperatingSuccess"}));
+    const std::vector<BackupEntry> kept = backups.list(kWriteBackup);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ChannelDataFile::load(kept[0].file), radioBefore);
+    EXPECT_EQ(commands.lastBackup(), kept[0].file);
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "resetProgress 128"), 1);
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "resetProgress 122"), 1);
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+    EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(40), image.block(40)));
+}
+
+TEST_F(RadioLinkCommandsTest, WriteThatStopsPartWaySaysHowManyBlocksTheRadioTookAndHowToRecover) {
+    writeRadio.answerFrame(3 + 51, std::nullopt);
+    commands.writeRadio();
+    clock.runUntilIdle();
+    ASSERT_EQ(prompts.keys().back(), "connError");
+    const std::string& text = prompts.asked.back().text;
+    EXPECT_NE(text.find("The radio does not answer."), std::string::npos) << text;
+    EXPECT_NE(text.find("after 51 of 123 blocks"), std::string::npos) << text;
+    EXPECT_NE(text.find("Write again"), std::string::npos) << text;
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+}
+
+TEST_F(RadioLinkCommandsTest, WriteToARadioOfAnotherBandAsksWithNoAsTheDefault) {
+    image[RadioImage::kBandCodeAddress] = 0xF4;
+    writeRadio.identification[5] = 0xF6;
+    const RadioImage radioBefore = writeRadio.memory;
+    prompts.answers["MsgBandDiffers"] = PromptAnswer::No;
+    commands.writeRadio();
+    clock.runUntilIdle();
+
+    ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgBandDiffers"}));
+    EXPECT_TRUE(prompts.asked[1].defaultNo);
+    EXPECT_EQ(prompts.asked[1].kind, PromptKind::QuestionYesNo);
+    EXPECT_EQ(
+        prompts.asked[1].text,
+        "The radio is set for M3:43-46.9875 MHz; the channels are for M1:35-38.9875 MHz. Write anyway?");
+    EXPECT_EQ(writeRadio.memory, radioBefore);
+    EXPECT_FALSE(writePort.isOpen());
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+}
+
+TEST_F(RadioLinkCommandsTest, VerifyListsWhatTheRadioHoldsOtherwiseAndLeavesTheImage) {
+    readRadio.memory = image;
+    readRadio.memory[0x010 + 2 * 16 + 1] = 0x42; // channel 3, receive frequency
+    readRadio.memory[0x3C1] = 0x03;              // squelch
+    commands.verifyRadio();
+    clock.runUntilIdle();
+
+    ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgVerifyDiffers"});
+    EXPECT_EQ(prompts.asked[0].text, "The radio differs from the channels in 2 places:");
+    EXPECT_EQ(prompts.asked[0].detail,
+              "channel 3 receive frequency: 5A 5A 5A 5A -> 5A 42 5A 5A\nsquelch: 5A -> 03\n");
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "showImage"), 0);
+    EXPECT_FALSE(commands.radioWasRead()) << "a verify is no read of the radio into the window";
+}
+
+TEST_F(RadioLinkCommandsTest, VerifyOfARadioThatHoldsTheChannelsSaysSo) {
+    readRadio.memory = image;
+    commands.verifyRadio();
+    clock.runUntilIdle();
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgVerifyMatch"});
+}
+
+TEST_F(RadioLinkCommandsTest, RestoreWritesTheBackupAsItIsAndLeavesTheScreen) {
+    RadioImage backup;
+    backup.bytes().fill(0x33);
+    const std::filesystem::path file = folder.path() / "kept.dat";
+    ChannelDataFile::save(file, backup);
+    const RadioImage radioBefore = writeRadio.memory;
+    commands.restoreRadio(file);
+    clock.runUntilIdle();
+
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRestore", "MsgoperatingSuccess"}));
+    EXPECT_EQ(prompts.asked[0].detail, file.string());
+    for (int k = 0; k < 128; ++k) {
+        EXPECT_TRUE(
+            std::ranges::equal(writeRadio.memory.block(k), (k <= 122 ? backup : radioBefore).block(k)))
+            << "block " << k;
+    }
+    EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "buildImage"), 0);
     EXPECT_EQ(image, before);
 }
 

@@ -139,6 +139,7 @@ public:
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
     SerialLogWindow& serialLog() { return *serialLog_; }
+    PortMenu& portMenu() { return *portList_; }
 
 public slots:
     void newChannels();

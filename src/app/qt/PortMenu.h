@@ -36,6 +36,8 @@ public:
     int portNumber() const;
     // The items as they are now, the detected ports looked for again.
     void refresh();
+    // How the ports present are found (tests put their own ports here).
+    void setScan(Scan scan) { scan_ = std::move(scan); }
 
 private:
     void askOtherPort();
