@@ -1,8 +1,8 @@
 #include "cli/VerifyCommand.h"
 
+#include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
 #include "cli/WrittenImage.h"
-#include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
 #include "link/ImageDifferences.h"
 #include "link/ReadExchange.h"
@@ -46,8 +46,8 @@ int diffCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
     RadioImage first;
     RadioImage second;
     try {
-        first = ChannelDataFile::load(line.operands()[0]);
-        second = ChannelDataFile::load(line.operands()[1]);
+        first = loadChannelFile(line.operands()[0]);
+        second = loadChannelFile(line.operands()[1]);
     } catch (const DataFileError& e) {
         err << "lowband-cli diff: " << e.what() << std::endl;
         return kExitFailure;

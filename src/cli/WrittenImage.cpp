@@ -1,6 +1,6 @@
 #include "cli/WrittenImage.h"
 
-#include "files/ChannelDataFile.h"
+#include "cli/CliFiles.h"
 #include "files/DataFileError.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ScreenModel.h"
@@ -13,7 +13,7 @@ std::optional<RadioImage> loadWrittenImage(const std::string& file, const Langua
                                            const char* command, std::ostream& err) {
     RadioImage image;
     try {
-        image = ChannelDataFile::load(file);
+        image = loadChannelFile(file);
     } catch (const DataFileError& e) {
         err << "lowband-cli " << command << ": " << e.what() << std::endl;
         return std::nullopt;

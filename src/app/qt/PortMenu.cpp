@@ -1,13 +1,12 @@
 #include "app/qt/PortMenu.h"
 
+#include "link/PortDeviceCheck.h"
 #include "settings/IniFile.h"
 
 #include <QAction>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
-
-#include <algorithm>
 
 namespace lowband {
 
@@ -108,10 +107,8 @@ void PortMenu::askOtherPort() {
     if (!ok || path.isEmpty()) {
         return;
     }
-    const bool control = std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x20; });
-    if (control || !path.startsWith('/')) {
-        reportError_(path.toStdString() +
-                     ": not a device path (it must begin with / and hold no control characters)");
+    if (const std::optional<std::string> problem = portDeviceProblem(path.toStdString())) {
+        reportError_(*problem);
         return;
     }
     choose(path.toStdString());
