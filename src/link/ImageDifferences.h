@@ -19,7 +19,6 @@ struct ImageDifference {
     int address = 0; // first byte of the field
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> second;
-    bool operator==(const ImageDifference&) const = default;
 };
 
 // Fields of blocks 0..122 (what a write sends) that differ, in address order.

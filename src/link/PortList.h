@@ -20,7 +20,6 @@ struct PortEntry {
     std::string port;   // what is remembered: "COM1".."COM4", or a device path
     std::string device; // what it opens
     std::string label;  // "COM1  /dev/ttyUSB0", "/dev/serial/by-id/...  (/dev/ttyUSB0, FT232R USB UART)"
-    bool operator==(const PortEntry&) const = default;
 };
 
 // COM1..COM4 with their devices, then each detected port, by its stable name

@@ -157,8 +157,6 @@ bool RadioLinkCommands::writeWithoutBackup() {
     return prompts_.ask(question) == PromptAnswer::Yes;
 }
 
-void RadioLinkCommands::backupKept(const std::filesystem::path&) {}
-
 void RadioLinkCommands::verified(const std::vector<ImageDifference>& differences) {
     showDifferences(differences);
 }

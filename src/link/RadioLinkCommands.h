@@ -58,7 +58,6 @@ private:
     bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override;
     void phaseStarted(Phase phase) override;
     bool writeWithoutBackup() override;
-    void backupKept(const std::filesystem::path& file) override;
     void verified(const std::vector<ImageDifference>& differences) override;
 
     void startWrite(const RadioImage& image);

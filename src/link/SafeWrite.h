@@ -24,7 +24,7 @@ public:
     // not, so no backup can be taken. True writes without one.
     virtual bool writeWithoutBackup() = 0;
     // The backup is kept; the write follows.
-    virtual void backupKept(const std::filesystem::path& file) = 0;
+    virtual void backupKept(const std::filesystem::path& /*file*/) {}
     // The radio read back after the write, against what was written: the
     // fields that differ, none when it holds the image. exchangeReleased follows.
     virtual void verified(const std::vector<ImageDifference>& differences) = 0;
@@ -60,8 +60,6 @@ public:
     Phase phase() const { return phase_; }
     // The backup kept by the last write; empty when none was taken.
     const std::filesystem::path& backup() const { return backup_; }
-    // The write's own report of how far it came.
-    const WriteExchange& writeExchange() const { return write_; }
 
 private:
     void exchangeProgress(const std::string& textKey, int number, int position) override;

@@ -39,8 +39,6 @@ public:
     // Write frames sent, and those the radio acknowledged.
     int framesSent() const { return blockIndex_; }
     int blocksTaken() const { return blocksTaken_; }
-    // The identification the radio answered, as received.
-    const std::vector<std::uint8_t>& identification() const { return identification_; }
 
 private:
     // The radio's band and the image's, when both are bands and differ.

@@ -677,10 +677,6 @@ void MainWindow::showScreen() {
     cellBefore_ = document_.snapshot();
 }
 
-void MainWindow::choosePort(int portNumber) {
-    portList_->choose(PortMap::portName(portNumber));
-}
-
 void MainWindow::newChannels() {
     if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
         return;

@@ -159,7 +159,6 @@ public slots:
     void toggleToolBar();
     void toggleStatusBar();
     void switchLanguage();
-    void choosePort(int portNumber);
     void togglePollLimit();
     // Keeps the window's size and place in setup.ini for the next run.
     void storeGeometry() const;
