@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -145,12 +146,17 @@ private:
     RadioImage image_;
 };
 
-// Every box answered Yes or OK at once; a read has ended at its second box.
+// Every box answered Yes or OK at once; a read has ended at its second box,
+// which onEnded is told of as it opens.
 class AnsweringPrompts : public Prompts {
 public:
     std::vector<std::string> keys;
+    std::function<void()> onEnded;
     PromptAnswer ask(const Prompt& prompt) override {
         keys.push_back(prompt.key);
+        if (keys.size() == 2 && onEnded) {
+            onEnded();
+        }
         return prompt.kind == PromptKind::QuestionYesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
     }
 };
@@ -178,22 +184,21 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
 
     QEventLoop loop;
-    QTimer ended;
-    QObject::connect(&ended, &QTimer::timeout, [&] {
-        if (prompts.keys.size() >= 2) {
-            loop.quit();
-        }
-    });
-    ended.start(5);
     const StallMeter meter;
     QElapsedTimer clock;
+    double endedMs = 0;
+    prompts.onEnded = [&] {
+        endedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loop.quit();
+    };
     clock.start();
-    window.findChild<QAction*>("readAction")->trigger();
+    // From the event loop, as a click comes: the Read question is answered inside.
+    QTimer::singleShot(0, &window, [&] { window.findChild<QAction*>("readAction")->trigger(); });
     loop.exec();
     if (prompts.keys.back() != "MsgoperatingSuccess") {
         throw std::runtime_error("the window's read ended with " + prompts.keys.back());
     }
-    return {static_cast<double>(clock.nsecsElapsed()) / 1e6, meter.longestStallMs()};
+    return {endedMs, meter.longestStallMs()};
 }
 
 void printRatio(const char* name, const Timing& t, int wireBytes) {
@@ -234,6 +239,7 @@ int main(int argc, char** argv) {
         printRatio("read", read, kReadWireBytes);
         printRatio("write", write, kWriteWireBytes);
         printRatio("backup+write", backedUp, kReadWireBytes + kWriteWireBytes);
+        printRatio("window read", {true, plain.ms}, kReadWireBytes);
         std::printf("longest event-loop stall during the window's read: %.2f ms   (target <= 15 ms)\n",
                     plain.stallMs);
         printRatio("window read, serial log open", {true, logged.ms}, kReadWireBytes);

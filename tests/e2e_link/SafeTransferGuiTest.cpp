@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -81,6 +82,11 @@ TEST_F(SafeTransferGuiTest, SerialLogOfAReadHolds2324BytesOfFramesInOrder) {
     EXPECT_EQ(formatTraceLine(lines[1], false), "< 06");
     EXPECT_EQ(formatTraceLine(lines[2], false), "> 02");
 
+    // The open window shows them all, a few times a second.
+    auto* view = Child<QPlainTextEdit>(w.serialLog(), "serialLogView");
+    const QString shown = QString::fromStdString(w.serialLog().text()).chopped(1);
+    EXPECT_TRUE(runEventLoopUntil([&] { return view->toPlainText() == shown; }, 3000));
+
     // Kept across exchanges until cleared; saved as the window shows it.
     std::string error;
     ASSERT_TRUE(w.serialLog().saveTo(path("log.txt"), error)) << error;
@@ -89,6 +95,7 @@ TEST_F(SafeTransferGuiTest, SerialLogOfAReadHolds2324BytesOfFramesInOrder) {
     EXPECT_EQ(text, w.serialLog().text());
     Child<QPushButton>(w.serialLog(), "serialLogClearButton")->click();
     EXPECT_TRUE(w.serialLog().lines().empty());
+    EXPECT_TRUE(view->toPlainText().isEmpty());
 }
 
 TEST_F(SafeTransferGuiTest, EscapeStopsAReadAndKeepsTheDocument) {

@@ -14,6 +14,13 @@
 
 namespace lowband {
 
+namespace {
+
+// How often the view takes the lines that came meanwhile.
+constexpr int kViewUpdateMs = 200;
+
+} // namespace
+
 SerialLogWindow::SerialLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("serialLogWindow");
     resize(560, 400);
@@ -34,6 +41,9 @@ SerialLogWindow::SerialLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     column->addLayout(buttons);
     connect(clearButton_, &QPushButton::clicked, this, &SerialLogWindow::clear);
     connect(saveButton_, &QPushButton::clicked, this, &SerialLogWindow::saveAs);
+    viewUpdate_.setSingleShot(true);
+    viewUpdate_.setInterval(kViewUpdateMs);
+    connect(&viewUpdate_, &QTimer::timeout, this, &SerialLogWindow::showNewLines);
 }
 
 void SerialLogWindow::applyTexts(const LanguageTexts& texts) {
@@ -44,7 +54,25 @@ void SerialLogWindow::applyTexts(const LanguageTexts& texts) {
 
 void SerialLogWindow::traceLine(const TraceLine& line) {
     lines_.push_back(line);
-    view_->appendPlainText(QString::fromStdString(formatTraceLine(line, true)));
+    if (isVisible() && !viewUpdate_.isActive()) {
+        viewUpdate_.start();
+    }
+}
+
+void SerialLogWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showNewLines();
+}
+
+void SerialLogWindow::showNewLines() {
+    if (linesShown_ == lines_.size()) {
+        return;
+    }
+    std::string text;
+    for (; linesShown_ < lines_.size(); ++linesShown_) {
+        text += (text.empty() ? "" : "\n") + formatTraceLine(lines_[linesShown_], true);
+    }
+    view_->appendPlainText(QString::fromStdString(text));
 }
 
 std::string SerialLogWindow::text() const {
@@ -57,6 +85,7 @@ std::string SerialLogWindow::text() const {
 
 void SerialLogWindow::clear() {
     lines_.clear();
+    linesShown_ = 0;
     view_->clear();
 }
 
