@@ -56,5 +56,57 @@ TEST(TerminalExchangeListener, SuccessCompletesTheCount) {
               "Block 112/128\nBlock 128/128\nMsgoperatingSuccess\n");
 }
 
+// A safe write's two exchanges count their own blocks: 128 read, then 123 written.
+TEST(TerminalExchangeListener, EachExchangeOfASafeWriteCountsItsOwnBlocks) {
+    LanguageTexts texts;
+    texts.set("ReadProcess", "Read");
+    texts.set("WriteProcess", "Write");
+    std::ostringstream err;
+    TerminalExchangeListener listener(texts, err, ProgressStyle::Lines, 128);
+    listener.phaseStarted(SafeWriteListener::Phase::BackupRead);
+    listener.exchangeProgress("ReadProcess", 16, 16);
+    listener.phaseStarted(SafeWriteListener::Phase::Writing);
+    listener.exchangeProgress("WriteProcess", 16, 16);
+    listener.exchangeProgress("WriteProcess", 123, 122);
+    EXPECT_EQ(err.str(), "Read 16/128\nWrite 16/123\nWrite 123/123\n");
+}
+
+TEST(TerminalExchangeListener, AnotherBandIsRefusedWithTheQuestionsTextUnlessForced) {
+    std::ostringstream err;
+    TerminalExchangeListener listener(LanguageTexts(), err, ProgressStyle::Silent, 123);
+    EXPECT_FALSE(listener.acceptOtherBand(2, 0));
+    EXPECT_EQ(err.str(),
+              "The radio is set for M3:43-46.9875 MHz; the channels are for M1:35-38.9875 MHz. Write "
+              "anyway?\nNothing was written. Give --force-band to write anyway.\n");
+    listener.forceBand = true;
+    EXPECT_TRUE(listener.acceptOtherBand(2, 0));
+}
+
+TEST(TerminalExchangeListener, PartialWriteSaysHowFarItCameAndWhereTheBackupIs) {
+    LanguageTexts texts;
+    texts.set("connError", "No answer.");
+    std::ostringstream err;
+    TerminalExchangeListener listener(texts, err, ProgressStyle::Silent, 123);
+    listener.exchangeFailed({"connError", "/dev/ttyUSB0", 51, "/backups/before-write_x.dat"});
+    EXPECT_EQ(err.str(),
+              "No answer.\nThe write stopped after 51 of 123 blocks: the radio now holds a mix of new "
+              "and old memory. Write again to finish it.\nOr restore the backup taken before "
+              "writing: /backups/before-write_x.dat (/dev/ttyUSB0)\n");
+    EXPECT_TRUE(listener.ended());
+    EXPECT_FALSE(listener.succeeded());
+}
+
+TEST(TerminalExchangeListener, CtrlCIsToldOnceAndOnlyBeforeTheEnd) {
+    std::ostringstream err;
+    TerminalExchangeListener listener(LanguageTexts(), err, ProgressStyle::Silent, 128);
+    int ends = 0;
+    listener.onEnded = [&] { ++ends; };
+    listener.reportCancelled();
+    listener.reportCancelled();
+    EXPECT_EQ(err.str(), "Cancelled.\n");
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(listener.succeeded());
+}
+
 } // namespace
 } // namespace lowband
