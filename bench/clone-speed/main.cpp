@@ -11,8 +11,8 @@
 
 #include "app/qt/MainWindow.h"
 #include "app/qt/SerialLogWindow.h"
-#include "e2e_link/RadioEmulatorProcess.h"
 #include "document/BackupStore.h"
+#include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/SafeWrite.h"
 #include "link/WriteExchange.h"
