@@ -46,7 +46,7 @@ void SafeWrite::cancel() {
     } else if (was == Phase::Writing) {
         write_.cancel();
         if (write_.framesSent() > 0) {
-            ExchangeFailure partial{"MsgCancelled", "", write_.blocksTaken(), backup_.string()};
+            ExchangeFailure partial{"MsgCancelled", {}, write_.blocksTaken(), backup_.string()};
             listener_.exchangeFailed(partial);
         }
     }
@@ -61,7 +61,7 @@ void SafeWrite::startWrite() {
     enter(Phase::Writing);
     SerialOpenError error;
     if (!write_.start(device_, image_, error)) {
-        endWith({"MsgComError", error.detail.empty() ? error.device : error.detail});
+        endWith({"MsgComError", error.cause()});
     }
 }
 
@@ -69,7 +69,7 @@ void SafeWrite::startVerify() {
     enter(Phase::VerifyRead);
     SerialOpenError error;
     if (!read_.start(device_, error)) {
-        endWith({"MsgComError", error.detail.empty() ? error.device : error.detail});
+        endWith({"MsgComError", error.cause()});
     }
 }
 
@@ -112,7 +112,7 @@ void SafeWrite::exchangeSucceeded() {
         try {
             backup_ = backups_.save(readBack_, kWriteBackup);
         } catch (const DataFileError& e) {
-            endWith({"MsgBackupSaveFailed", e.what()});
+            endWith({"MsgBackupSaveFailed", TextMessage::plain(e.what())});
             return;
         }
         listener_.backupKept(backup_);

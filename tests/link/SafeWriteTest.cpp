@@ -212,8 +212,8 @@ TEST_F(SafeWriteTest, BackupThatCannotBeKeptStopsBeforeTheWrite) {
     runWrite({.backup = true, .verify = false});
     EXPECT_EQ(radio.memory, radioBefore);
     EXPECT_EQ(safeListener.events, (std::vector<std::string>{"failed:MsgBackupSaveFailed", "released"}));
-    EXPECT_NE(safeListener.failures[0].detail.find((folder.path() / "backups").string()), std::string::npos)
-        << safeListener.failures[0].detail;
+    const std::string cause = LanguageTexts().text(safeListener.failures[0].detail);
+    EXPECT_NE(cause.find((folder.path() / "backups").string()), std::string::npos) << cause;
 }
 
 TEST_F(SafeWriteTest, WriteThatStopsAfterBlock50SaysTheRadioTook51Blocks) {

@@ -87,7 +87,8 @@ TEST(TerminalExchangeListener, PartialWriteSaysHowFarItCameAndWhereTheBackupIs) 
     texts.set("connError", "No answer.");
     std::ostringstream err;
     TerminalExchangeListener listener(texts, err, ProgressStyle::Silent, 123);
-    listener.exchangeFailed({"connError", "/dev/ttyUSB0", 51, "/backups/before-write_x.dat"});
+    listener.exchangeFailed(
+        {"connError", TextMessage::plain("/dev/ttyUSB0"), 51, "/backups/before-write_x.dat"});
     EXPECT_EQ(err.str(),
               "No answer.\nThe write stopped after 51 of 123 blocks: the radio now holds a mix of new "
               "and old memory. Write again to finish it.\nOr restore the backup taken before "
