@@ -41,6 +41,8 @@ TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPort) {
     }
     ASSERT_EQ(texts.size(), 7);
     EXPECT_EQ(item(menu, "portAction2")->toolTip(), "/dev/ttyUSB7");
+    EXPECT_TRUE(item(menu, "portAction2")->text().endsWith("\t/dev/ttyUSB7"))
+        << item(menu, "portAction2")->text().toStdString();
     EXPECT_EQ(item(menu, "detectedPortAction1")->text(),
               "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0  (/dev/ttyUSB0, FT232R USB UART)");
     EXPECT_EQ(item(menu, "detectedPortAction2")->text(), "/dev/ttyACM0");

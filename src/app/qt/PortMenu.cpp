@@ -33,9 +33,10 @@ PortMenu::PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportE
 
 void PortMenu::applyTexts(const LanguageTexts& texts) {
     for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
-        comActions_[static_cast<std::size_t>(number - 1)]->setText(
-            QString::fromStdString(texts.text("com" + std::to_string(number))));
+        comTexts_[static_cast<std::size_t>(number - 1)] =
+            QString::fromStdString(texts.text("com" + std::to_string(number)));
     }
+    refresh();
     otherAction_->setText(QString::fromStdString(texts.text("otherPort")));
     otherTitle_ = QString::fromStdString(windowTitleText(texts.text("otherPort")));
     otherPrompt_ = QString::fromStdString(texts.text("OtherPortPrompt"));
@@ -46,6 +47,8 @@ void PortMenu::refresh() {
         portEntries(setup_.ports(), scan_ ? scan_() : std::vector<DetectedPort>{});
     for (std::size_t i = 0; i < comActions_.size(); ++i) {
         const QString device = QString::fromStdString(entries[i].device);
+        // The device stands in the item's second column, where a shortcut would.
+        comActions_[i]->setText(comTexts_[i] + QLatin1Char('\t') + device);
         comActions_[i]->setToolTip(device);
         comActions_[i]->setStatusTip(device);
     }

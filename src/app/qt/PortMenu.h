@@ -54,6 +54,7 @@ private:
     QAction* otherSeparator_;
     QAction* otherAction_;
     QString otherTitle_, otherPrompt_;
+    std::array<QString, 4> comTexts_; // "COM&1" .. "COM&4" in the language in force
 };
 
 } // namespace lowband
