@@ -4,6 +4,7 @@
 #include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChirpCsv.h"
+#include "settings/LanguageTexts.h"
 
 #include <ostream>
 
@@ -17,8 +18,8 @@ int exportCsvCommand(const CliCommandLine& line, std::ostream&, std::ostream& er
     try {
         const ChirpCsvExport exported = exportChirpCsv(loadChannelFile(input));
         saveText(output, exported.text);
-        for (const std::string& channel : exported.notExported) {
-            err << "lowband-cli export-csv: \"" << input << "\" " << channel << "\n";
+        for (const TextMessage& channel : exported.notExported) {
+            err << "lowband-cli export-csv: \"" << input << "\" " << englishText(channel) << "\n";
         }
     } catch (const DataFileError& error) {
         err << "lowband-cli export-csv: " << error.what() << "\n";

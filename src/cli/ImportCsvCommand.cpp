@@ -6,6 +6,7 @@
 #include "files/ChannelDataFile.h"
 #include "files/ChirpCsv.h"
 #include "files/FreshImage.h"
+#include "settings/LanguageTexts.h"
 
 #include <ostream>
 
@@ -24,11 +25,11 @@ int importCsvCommand(const CliCommandLine& line, std::ostream& out, std::ostream
             parsed->base ? loadChannelFile(*parsed->base) : freshImage(parsed->band.value_or(0));
         const ChirpCsvImageImport imported = importChirpCsv(text, base, parsed->band);
         for (const CsvRowProblem& problem : imported.report.skipped) {
-            err << "lowband-cli import-csv: \"" << parsed->input << "\" " << problem.message()
+            err << "lowband-cli import-csv: \"" << parsed->input << "\" " << englishText(problem.message())
                 << "; skipped\n";
         }
-        for (const std::string& note : imported.report.notes) {
-            err << "lowband-cli import-csv: note: " << note << "\n";
+        for (const TextMessage& note : imported.report.notes) {
+            err << "lowband-cli import-csv: note: " << englishText(note) << "\n";
         }
         if (imported.report.importedChannels.empty()) {
             err << "lowband-cli import-csv: no row of \"" << parsed->input << "\" could be imported; \""

@@ -38,8 +38,9 @@ int programmedChannels(const RadioImage& image) {
 }
 
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& cause) {
-    throw DataFileError(DataFileFailure::CannotCreate, path,
-                        "\"" + path.string() + "\": the backup cannot be stored: " + cause);
+    throw DataFileError(
+        DataFileFailure::CannotCreate, path,
+        TextMessage::of("FileNamed", path.string(), TextMessage::of("BackupNotStored", cause)));
 }
 
 // Creates `path` empty unless it exists: the name is then this backup's.

@@ -10,8 +10,9 @@
 namespace lowband {
 namespace {
 
-[[noreturn]] void fail(DataFileFailure failure, const std::filesystem::path& path, const std::string& what) {
-    throw DataFileError(failure, path, "\"" + escapeControlBytes(path.string()) + "\": " + what);
+[[noreturn]] void fail(DataFileFailure failure, const std::filesystem::path& path, TextMessage what) {
+    throw DataFileError(failure, path,
+                        TextMessage::of("FileNamed", escapeControlBytes(path.string()), std::move(what)));
 }
 
 // Runs a read or write, reporting a file failure as the data file's.
@@ -23,14 +24,14 @@ template <typename Action> auto asDataFile(Action action) {
     }
 }
 
-std::string shortFileText(std::size_t size) {
-    return "not a channel data file: it has " + std::to_string(size) + " bytes, a channel data file has " +
-           std::to_string(kDataFileSize);
+TextMessage shortFileText(std::size_t size) {
+    return TextMessage::of("DataFileTooShort", std::to_string(size), std::to_string(kDataFileSize));
 }
 
-std::string wrongDumpText(std::string_view has) {
-    return "not a raw memory dump: a dump has exactly " + std::to_string(RadioImage::kSize) +
-           " bytes, this file " + std::string(has);
+TextMessage wrongDumpText(std::uint64_t size) {
+    const std::string dumpSize = std::to_string(RadioImage::kSize);
+    return size > RadioImage::kSize ? TextMessage::of("DumpTooLong", dumpSize)
+                                    : TextMessage::of("DumpTooShort", dumpSize, std::to_string(size));
 }
 
 } // namespace
@@ -57,8 +58,7 @@ RadioImage ChannelDataFile::load(SafeFileReader& reader) {
         fail(DataFileFailure::TooShort, path, shortFileText(bytes.size()));
     }
     if (!std::equal(kDataFileTag.begin(), kDataFileTag.end(), bytes.begin() + RadioImage::kSize)) {
-        fail(DataFileFailure::WrongIdentification, path,
-             "not a channel data file: its identification record (bytes 1024..1031) is wrong");
+        fail(DataFileFailure::WrongIdentification, path, TextMessage::of("DataFileWrongTag"));
     }
     RadioImage image;
     std::copy(bytes.begin(), bytes.begin() + RadioImage::kSize, image.bytes().begin());
@@ -86,16 +86,12 @@ RadioImage ChannelDataFile::loadRaw(const std::filesystem::path& path) {
 RadioImage ChannelDataFile::loadRaw(SafeFileReader& reader) {
     const std::filesystem::path& path = reader.path();
     if (reader.size() && *reader.size() != RadioImage::kSize) {
-        fail(DataFileFailure::WrongLength, path,
-             wrongDumpText(*reader.size() > RadioImage::kSize ? "has more"
-                                                              : "has " + std::to_string(*reader.size())));
+        fail(DataFileFailure::WrongLength, path, wrongDumpText(*reader.size()));
     }
     // One byte more than an image tells a longer stream from an exact one.
     const std::vector<std::uint8_t> bytes = asDataFile([&] { return reader.read(RadioImage::kSize + 1); });
     if (bytes.size() != RadioImage::kSize) {
-        fail(DataFileFailure::WrongLength, path,
-             wrongDumpText(bytes.size() > RadioImage::kSize ? "has more"
-                                                            : "has " + std::to_string(bytes.size())));
+        fail(DataFileFailure::WrongLength, path, wrongDumpText(bytes.size()));
     }
     RadioImage image;
     std::copy(bytes.begin(), bytes.end(), image.bytes().begin());

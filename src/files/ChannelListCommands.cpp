@@ -11,10 +11,10 @@
 namespace lowband {
 namespace {
 
-std::string joinedLines(const std::vector<std::string>& items) {
+std::string joinedLines(const std::vector<TextMessage>& items, const LanguageTexts& texts) {
     std::string joined;
-    for (const std::string& item : items) {
-        joined += (joined.empty() ? "" : "\n") + item;
+    for (const TextMessage& item : items) {
+        joined += (joined.empty() ? "" : "\n") + texts.text(item);
     }
     return joined;
 }
@@ -58,11 +58,11 @@ void ChannelListCommands::exportCsv() {
     try {
         SafeFileWriter::writeFile(withCsvSuffix(*chosen), exported.text);
     } catch (const FileError& error) {
-        systemError(error.what());
+        systemError(texts_.text(error.message()));
         return;
     }
     if (!exported.notExported.empty()) {
-        tell(PromptKind::Information, "MsgCsvNotExported", joinedLines(exported.notExported));
+        tell(PromptKind::Information, "MsgCsvNotExported", joinedLines(exported.notExported, texts_));
     }
 }
 
@@ -80,26 +80,27 @@ void ChannelListCommands::importCsv() {
         imported =
             importChirpCsv(readChannelListText(*path), screen_.image(), screen_.screen().savedBandIndex);
     } catch (const DataFileError& error) {
-        systemError(error.what());
+        systemError(texts_.text(error.message()));
         return;
     } catch (const ChirpCsvError& error) {
-        tell(PromptKind::Error, "MsgCsvNoChannel", *path + ": " + error.what());
+        tell(PromptKind::Error, "MsgCsvNoChannel",
+             texts_.text(TextMessage::of("CsvFileProblem", *path, error.message())));
         return;
     }
-    std::vector<std::string> report;
+    std::vector<TextMessage> messages;
     for (const CsvRowProblem& problem : imported.report.skipped) {
-        report.push_back(problem.message());
+        messages.push_back(problem.message());
     }
-    report.insert(report.end(), imported.report.notes.begin(), imported.report.notes.end());
+    messages.insert(messages.end(), imported.report.notes.begin(), imported.report.notes.end());
+    const std::string report = joinedLines(messages, texts_);
     if (imported.report.importedChannels.empty()) {
-        tell(PromptKind::Error, "MsgCsvNoChannel",
-             *path + (report.empty() ? "" : "\n" + joinedLines(report)));
+        tell(PromptKind::Error, "MsgCsvNoChannel", *path + (report.empty() ? "" : "\n" + report));
         return;
     }
     screen_.image() = imported.image;
     screen_.showImage();
     if (!report.empty()) {
-        tell(PromptKind::Information, "MsgCsvSkipped", joinedLines(report));
+        tell(PromptKind::Information, "MsgCsvSkipped", report);
     }
 }
 

@@ -13,8 +13,8 @@ constexpr std::size_t kChannelListLimit = 1 << 20;
 
 [[noreturn]] void tooLarge(const std::filesystem::path& path) {
     throw DataFileError(DataFileFailure::WrongLength, path,
-                        "\"" + escapeControlBytes(path.string()) +
-                            "\": more than 1 MiB, which is no channel list");
+                        TextMessage::of("FileNamed", escapeControlBytes(path.string()),
+                                        TextMessage::of("ChannelListTooLarge")));
 }
 
 } // namespace

@@ -40,10 +40,6 @@ std::size_t columnIndex(std::string_view name) {
                                     kChirpCsvColumns.begin());
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // DtcsPolarity's letter of a DCS tone: N normal, R reversed (the table's "I").
 char polarity(const ToneCell& tone) {
     return tone.inverted ? 'R' : 'N';
@@ -65,7 +61,7 @@ std::string formatMHz(long long units) {
 }
 
 // The CHIRP columns of one programmed row, or why it has none.
-std::vector<std::string> exportRow(const ScreenModel& screen, int row, std::string& whyNot) {
+std::vector<std::string> exportRow(const ScreenModel& screen, int row, TextMessage& whyNot) {
     const ChannelTable& table = screen.table;
     std::vector<std::string> fields(kChirpCsvColumns.size());
     const auto set = [&](std::string_view column, std::string value) {
@@ -80,12 +76,12 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, std::stri
     const std::optional<long long> rx = frequencyUnits(rxText);
     const std::optional<long long> tx = frequencyUnits(hasTx ? txText : rxText);
     if (!rx || !tx) {
-        whyNot = "frequency " + quoted(rx ? txText : rxText) + " has hexadecimal digits";
+        whyNot = TextMessage::of("CsvHexFrequency", rx ? txText : rxText);
         return {};
     }
     for (const int column : {ChannelTable::kRxTone, ChannelTable::kTxTone}) {
         if (!isToneChoice(table.cell(column, row))) {
-            whyNot = "tone " + quoted(table.cell(column, row)) + " is none of the tone choices";
+            whyNot = TextMessage::of("CsvNotAToneChoice", table.cell(column, row));
             return {};
         }
     }
@@ -169,10 +165,10 @@ public:
         }
         for (const std::string_view required : {"Location", "Frequency"}) {
             if (!index_.contains(std::string(required))) {
-                throw ChirpCsvError(
-                    "the header has no " + quoted(required) + " column; a CHIRP channel list starts with " +
-                    std::string(kChirpCsvColumns[0]) + "," + std::string(kChirpCsvColumns[1]) + "," +
-                    std::string(kChirpCsvColumns[2]) + ",...");
+                throw ChirpCsvError(TextMessage::of("CsvMissingColumn", std::string(required),
+                                                    std::string(kChirpCsvColumns[0]) + "," +
+                                                        std::string(kChirpCsvColumns[1]) + "," +
+                                                        std::string(kChirpCsvColumns[2]) + ",..."));
             }
         }
     }
@@ -225,7 +221,7 @@ public:
         if (mode == kWideMode || mode == kNarrowMode) {
             plan.bandwidth = mode == kWideMode ? 0 : 1;
         } else if (!mode.empty()) {
-            refuse("Mode", mode, "the radio has FM (wide) and NFM (narrow) only");
+            refuse("Mode", mode, TextMessage::of("CsvModes"));
         }
         // Words of letters and dashes; whatever else stands between them ("busy-lock, beat-shift") divides
         // them.
@@ -244,7 +240,7 @@ public:
 private:
     std::string value(std::string_view column) const { return columns_.value(record_, column); }
 
-    [[noreturn]] void refuse(std::string_view column, const std::string& text, std::string reason) const {
+    [[noreturn]] void refuse(std::string_view column, const std::string& text, TextMessage reason) const {
         throw RowRefused{{record_.line, std::string(column), text, std::move(reason)}};
     }
 
@@ -254,11 +250,11 @@ private:
             !text.empty() && text.size() <= 6 &&
             std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
         if (!digits) {
-            refuse("Location", text, "not a channel number");
+            refuse("Location", text, TextMessage::of("CsvNotAChannel"));
         }
         const int channel = std::stoi(text);
         if (channel < 1 || channel > RadioImage::kChannelCount) {
-            refuse("Location", text, "the radio has channels 1 to 16 only; not imported");
+            refuse("Location", text, TextMessage::of("CsvChannelRange"));
         }
         return channel;
     }
@@ -266,20 +262,20 @@ private:
     // A frequency as it would be typed into the table; outside the band in force the row is skipped.
     std::string frequency(std::string_view column, const std::string& text) const {
         if (text.empty()) {
-            refuse(column, text, "no frequency");
+            refuse(column, text, TextMessage::of("CsvNoFrequency"));
         }
         for (const char c : text) {
             if (!ChannelTableEditor::acceptsKey(ChannelTable::kRx, c) ||
                 c == ChannelTableEditor::kBackspace || c == ChannelTableEditor::kEnter) {
-                refuse(column, text, quoted(std::string(1, c)) + " cannot be typed in a frequency");
+                refuse(column, text, TextMessage::of("CsvCannotType", std::string(1, c)));
             }
         }
         try {
             if (!inBandRange(text, screen_.bandText, bandLowEdgeText_)) {
-                refuse(column, text, "outside the band " + screen_.bandText);
+                refuse(column, text, TextMessage::of("CsvOutsideBand", screen_.bandText));
             }
         } catch (const EncodingError& error) {
-            refuse(column, text, error.what());
+            refuse(column, text, error.message());
         }
         return text;
     }
@@ -297,18 +293,18 @@ private:
             return frequency("Offset", offset);
         }
         if (duplex != "+" && duplex != "-") {
-            refuse("Duplex", duplex, "wants nothing, +, -, split or off");
+            refuse("Duplex", duplex, TextMessage::of("CsvDuplexWords"));
         }
         double shift = 0;
         try {
             shift = readFrequencyNumber(offset);
         } catch (const EncodingError& error) {
-            refuse("Offset", offset, error.what());
+            refuse("Offset", offset, error.message());
         }
         const long long units = std::llround(readFrequencyNumber(rx) * kUnitsPerMHz) +
                                 (duplex == "+" ? 1 : -1) * std::llround(shift * kUnitsPerMHz);
         if (units <= 0) {
-            refuse("Offset", offset, "the transmit frequency would be below zero");
+            refuse("Offset", offset, TextMessage::of("CsvBelowZero"));
         }
         return frequency("Offset", formatMHz(units));
     }
@@ -324,7 +320,7 @@ private:
             }
         } catch (const EncodingError&) {
         }
-        refuse(column, text, "not one of the radio's CTCSS tones (67.0 .. 250.3)");
+        refuse(column, text, TextMessage::of("CsvCtcssTones"));
     }
 
     ToneCell dcs(std::string_view column, char polarity) const {
@@ -335,7 +331,7 @@ private:
         code.insert(0, digits ? 3 - code.size() : 0, '0');
         const ToneCell tone{ToneCell::Kind::Dcs, code, polarity == 'R'};
         if (!digits || !isToneChoice(tone.text())) {
-            refuse(column, value(column), "not one of the radio's DCS codes (023 .. 754)");
+            refuse(column, value(column), TextMessage::of("CsvDcsCodes"));
         }
         return tone;
     }
@@ -345,7 +341,7 @@ private:
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         if (text.size() != 2 || text.find_first_not_of("NR") != std::string::npos) {
-            refuse("DtcsPolarity", value("DtcsPolarity"), "wants NN, NR, RN or RR");
+            refuse("DtcsPolarity", value("DtcsPolarity"), TextMessage::of("CsvPolarityWords"));
         }
         return text;
     }
@@ -368,7 +364,7 @@ private:
         } else if (mode == "Cross") {
             readCrossTones(plan);
         } else {
-            refuse("Tone", mode, "the radio takes no tone, Tone, TSQL, TSQL-R, DTCS or Cross");
+            refuse("Tone", mode, TextMessage::of("CsvToneModes"));
         }
     }
 
@@ -382,8 +378,7 @@ private:
         };
         if (arrow == std::string::npos || !known(sending) || !known(receiving) ||
             (sending.empty() && receiving.empty())) {
-            refuse("CrossMode", cross,
-                   "wants Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS-> or DTCS->DTCS");
+            refuse("CrossMode", cross, TextMessage::of("CsvCrossModes"));
         }
         const std::string polarities = sending == "DTCS" || receiving == "DTCS" ? polarity() : "NN";
         if (sending == "Tone") {
@@ -428,8 +423,11 @@ CellLeaveResult typeRow(const RowPlan& plan, ChannelTableEditor& editor, Channel
 
 } // namespace
 
-std::string CsvRowProblem::message() const {
-    return "row " + std::to_string(row) + ", " + column + " " + quoted(value) + ": " + reason;
+ChirpCsvError::ChirpCsvError(TextMessage message)
+    : std::runtime_error(englishText(message)), message_(std::move(message)) {}
+
+TextMessage CsvRowProblem::message() const {
+    return TextMessage::of("CsvRowProblem", std::to_string(row), column, value, reason);
 }
 
 ChirpCsvExport exportChirpCsv(const ScreenModel& screen) {
@@ -439,10 +437,10 @@ ChirpCsvExport exportChirpCsv(const ScreenModel& screen) {
         if (screen.table.cell(ChannelTable::kRx, row).empty()) {
             continue;
         }
-        std::string whyNot;
+        TextMessage whyNot;
         const std::vector<std::string> fields = exportRow(screen, row, whyNot);
         if (fields.empty()) {
-            result.notExported.push_back("channel " + std::to_string(row) + " not exported: " + whyNot);
+            result.notExported.push_back(TextMessage::of("CsvNotExported", std::to_string(row), whyNot));
         } else {
             result.text += csvLine(fields);
         }
@@ -459,7 +457,7 @@ ChirpCsvExport exportChirpCsv(const RadioImage& image) {
 ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std::string& bandLowEdgeText) {
     const std::vector<CsvRecord> records = readCsv(csvText);
     if (records.empty()) {
-        throw ChirpCsvError("the file holds no header and no channels");
+        throw ChirpCsvError(TextMessage::of("CsvNoHeader"));
     }
     const CsvColumns columns(records.front());
 
@@ -471,8 +469,8 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
             RowPlan plan = RowReader(columns, *record, screen, bandLowEdgeText).read();
             if (const auto earlier = rowOfChannel.find(plan.channel); earlier != rowOfChannel.end()) {
                 throw RowRefused{{record->line, "Location", std::to_string(plan.channel),
-                                  "channel " + std::to_string(plan.channel) + " already comes from row " +
-                                      std::to_string(earlier->second)}};
+                                  TextMessage::of("CsvDuplicateChannel", std::to_string(plan.channel),
+                                                  std::to_string(earlier->second))}};
             }
             rowOfChannel.emplace(plan.channel, record->line);
             plans.push_back(std::move(plan));
@@ -490,8 +488,7 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         const CellLeaveResult typed = typeRow(plan, editor, table);
         if (!typed.error.empty()) {
             editor.clearRow(plan.channel);
-            report.skipped.push_back(
-                {rowOfChannel[plan.channel], "Frequency", plan.rx, englishText(typed.error)});
+            report.skipped.push_back({rowOfChannel[plan.channel], "Frequency", plan.rx, typed.error});
             continue;
         }
         report.importedChannels.push_back(plan.channel);
@@ -507,10 +504,9 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
     if (bandwidthFrom) {
         screen.settings.bandwidth = bandwidthFrom->second;
         if (modesDiffer) {
-            report.notes.push_back(
-                "the rows mix FM and NFM, but the radio has one wide/narrow setting for all channels: " +
-                std::string(bandwidthFrom->second == 0 ? kWideMode : kNarrowMode) + " of channel " +
-                std::to_string(bandwidthFrom->first) + " applies to all");
+            report.notes.push_back(TextMessage::of(
+                "CsvMixedModes", std::string(bandwidthFrom->second == 0 ? kWideMode : kNarrowMode),
+                std::to_string(bandwidthFrom->first)));
         }
     }
     return report;

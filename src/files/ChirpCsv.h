@@ -2,6 +2,7 @@
 
 #include "radio/RadioImage.h"
 #include "radio/ScreenModel.h"
+#include "settings/TextMessage.h"
 
 #include <array>
 #include <optional>
@@ -18,10 +19,15 @@ inline constexpr std::array<std::string_view, 21> kChirpCsvColumns = {
     "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
     "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
-// A CSV text that is no channel list at all (no header, a required column missing).
+// A CSV text that is no channel list at all (no header, a required column
+// missing). what() says why in English, message() for the language in force.
 class ChirpCsvError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ChirpCsvError(TextMessage message);
+    const TextMessage& message() const { return message_; }
+
+private:
+    TextMessage message_;
 };
 
 // A row the import did not take: the row as a spreadsheet numbers it (the
@@ -30,10 +36,10 @@ struct CsvRowProblem {
     int row = 0;
     std::string column;
     std::string value;
-    std::string reason;
+    TextMessage reason;
 
     // "row 7, Frequency "146.520000": outside the band M1:35-38.9875 MHz"
-    std::string message() const;
+    TextMessage message() const;
     bool operator==(const CsvRowProblem&) const = default;
 };
 
@@ -41,13 +47,13 @@ struct ChirpCsvExport {
     std::string text;
     // Programmed channels that have no CSV form (a frequency with hexadecimal
     // digits, a tone that is none of the tone choices), one message each.
-    std::vector<std::string> notExported;
+    std::vector<TextMessage> notExported;
 };
 
 struct ChirpCsvImport {
     std::vector<int> importedChannels;  // in the order of their rows
     std::vector<CsvRowProblem> skipped; // in row order
-    std::vector<std::string> notes;     // what was taken, but differently than written
+    std::vector<TextMessage> notes;     // what was taken, but differently than written
 };
 
 // The programmed rows of the screen in CHIRP's layout: Location 1..16, the

@@ -1,5 +1,7 @@
 #include "files/DataFileError.h"
 
+#include "settings/LanguageTexts.h"
+
 namespace lowband {
 namespace {
 
@@ -22,8 +24,12 @@ DataFileFailure dataFileFailure(FileFailure failure) {
 
 } // namespace
 
+DataFileError::DataFileError(DataFileFailure failure, std::filesystem::path path, TextMessage message)
+    : std::runtime_error(englishText(message)), failure_(failure), path_(std::move(path)),
+      message_(std::move(message)) {}
+
 DataFileError DataFileError::from(const FileError& error) {
-    return DataFileError(dataFileFailure(error.failure()), error.path(), error.what());
+    return DataFileError(dataFileFailure(error.failure()), error.path(), error.message());
 }
 
 } // namespace lowband

@@ -19,15 +19,15 @@ enum class DataFileFailure {
     WriteError,          // a write, flush or the final rename failed
 };
 
-// A load or save failure. what() names the file and the cause, with the
-// system's error text where there is one.
+// A load or save failure. message() names the file and the cause, with the
+// system's error text where there is one; what() says it in English.
 class DataFileError : public std::runtime_error {
 public:
-    DataFileError(DataFileFailure failure, std::filesystem::path path, const std::string& message)
-        : std::runtime_error(message), failure_(failure), path_(std::move(path)) {}
+    DataFileError(DataFileFailure failure, std::filesystem::path path, TextMessage message);
 
     DataFileFailure failure() const { return failure_; }
     const std::filesystem::path& path() const { return path_; }
+    const TextMessage& message() const { return message_; }
 
     // A failure of the safe reader or writer, as a data file's.
     static DataFileError from(const FileError& error);
@@ -35,6 +35,7 @@ public:
 private:
     DataFileFailure failure_;
     std::filesystem::path path_;
+    TextMessage message_;
 };
 
 } // namespace lowband

@@ -55,8 +55,8 @@ std::optional<std::string> FileCommands::save(const std::optional<std::string>& 
     try {
         // Atomic: on failure the file that was there stays as it was.
         ChannelDataFile::save(path, screen_.image());
-    } catch (const std::exception& e) {
-        systemError(e.what());
+    } catch (const DataFileError& e) {
+        systemError(texts_.text(e.message()));
         return std::nullopt;
     }
     return path;
@@ -79,9 +79,9 @@ bool FileCommands::openPath(const std::string& path) {
         loaded = ChannelDataFile::load(path);
     } catch (const DataFileError& e) {
         if (e.failure() == DataFileFailure::CannotOpen) {
-            systemError(e.what());
+            systemError(texts_.text(e.message()));
         } else {
-            ask(PromptKind::Error, "MsgOpenReadError", e.what());
+            ask(PromptKind::Error, "MsgOpenReadError", texts_.text(e.message()));
         }
         return false;
     }

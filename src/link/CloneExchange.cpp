@@ -41,7 +41,7 @@ void CloneExchange::gaveUp() {
     fail({"connError", TextMessage::of("NoReply", device_)});
 }
 
-void CloneExchange::lineFailed(const std::string& message) {
+void CloneExchange::lineFailed(const TextMessage& message) {
     if (running_) {
         fail({"connError", TextMessage::of("LineFailed", device_, message)});
     }

@@ -53,7 +53,7 @@ private:
     // The start step of both: the opening frame.
     void startStep() override;
     void gaveUp() override;
-    void lineFailed(const std::string& message) override;
+    void lineFailed(const TextMessage& message) override;
 
     void fail(ExchangeFailure failure);
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace lowband {
@@ -10,6 +11,6 @@ namespace lowband {
 // empty name, or one holding a NUL or another control byte (which the serial
 // library would cut or trip over), is refused before it reaches the library.
 // The message shows the name with its control bytes escaped.
-std::optional<std::string> portDeviceProblem(std::string_view device);
+std::optional<TextMessage> portDeviceProblem(std::string_view device);
 
 } // namespace lowband

@@ -55,7 +55,7 @@ public:
     std::function<void()> onReceive;
     // The first read, write or resource error of an open port: the adapter has
     // already closed the port when this runs.
-    std::function<void(const std::string& message)> onError;
+    std::function<void(const TextMessage& message)> onError;
 };
 
 } // namespace lowband

@@ -24,7 +24,7 @@ StepLoop::~StepLoop() {
 
 void StepLoop::start() {
     serial_.onReceive = [this] { receive(); };
-    serial_.onError = [this](const std::string& message) { lineError(message); };
+    serial_.onError = [this](const TextMessage& message) { lineError(message); };
     finished_ = false;
     phase_ = Phase::Stepping;
     schedule(-1, &StepLoop::startStep);
@@ -139,7 +139,7 @@ void StepLoop::receive() {
     }
 }
 
-void StepLoop::lineError(const std::string& message) {
+void StepLoop::lineError(const TextMessage& message) {
     phase_ = Phase::Idle;
     ++generation_;
     client_.lineFailed(message);

@@ -41,7 +41,7 @@ public:
     virtual void gaveUp() = 0;
     // The port failed; the adapter has closed it. Nothing more is posted. Also
     // comes after finish while the client still holds the port open.
-    virtual void lineFailed(const std::string& message) = 0;
+    virtual void lineFailed(const TextMessage& message) = 0;
 };
 
 // The message-driven step loop shared by the read, write and test exchanges.
@@ -96,7 +96,7 @@ private:
     void afterStep();
     void checkDrained();
     void receive();
-    void lineError(const std::string& message);
+    void lineError(const TextMessage& message);
 
     // Runs task from the event loop now (delayMs < 0) or after delayMs; a later
     // schedule or stop makes it a no-op.

@@ -12,7 +12,7 @@ TracingSerialControl::TracingSerialControl(SerialControl& port, Clock clock)
             onReceive();
         }
     };
-    port_.onError = [this](const std::string& message) {
+    port_.onError = [this](const TextMessage& message) {
         if (onError) {
             onError(message);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -16,20 +18,26 @@ enum class FileFailure {
 };
 
 // A file that cannot be read or written. what() names the file (control bytes
-// escaped) and the cause, with the system's error text where there is one.
+// escaped) and the cause in English, with the system's error text where there
+// is one; message() is the same for the language in force.
 class FileError : public std::runtime_error {
 public:
-    FileError(FileFailure failure, std::filesystem::path path, const std::string& cause);
+    FileError(FileFailure failure, std::filesystem::path path, TextMessage cause);
 
     FileFailure failure() const { return failure_; }
     const std::filesystem::path& path() const { return path_; }
     // The cause alone, without the file's name.
-    const std::string& cause() const { return cause_; }
+    const TextMessage& cause() const { return cause_; }
+    // The file's name and the cause.
+    TextMessage message() const;
 
 private:
     FileFailure failure_;
     std::filesystem::path path_;
-    std::string cause_;
+    TextMessage cause_;
 };
+
+// The system's own text for an errno value, as the system gives it.
+TextMessage systemErrorText(int error);
 
 } // namespace lowband

@@ -4,26 +4,26 @@
 
 namespace lowband {
 
-std::string describeFileKind(mode_t mode) {
+TextMessage describeFileKind(mode_t mode) {
     if (S_ISREG(mode)) {
-        return "a regular file";
+        return TextMessage::of("KindRegularFile");
     }
     if (S_ISDIR(mode)) {
-        return "a folder";
+        return TextMessage::of("KindFolder");
     }
     if (S_ISFIFO(mode)) {
-        return "a FIFO";
+        return TextMessage::of("KindFifo");
     }
     if (S_ISCHR(mode)) {
-        return "a character device";
+        return TextMessage::of("KindCharacterDevice");
     }
     if (S_ISBLK(mode)) {
-        return "a block device";
+        return TextMessage::of("KindBlockDevice");
     }
     if (S_ISSOCK(mode)) {
-        return "a socket";
+        return TextMessage::of("KindSocket");
     }
-    return "a special file";
+    return TextMessage::of("KindSpecialFile");
 }
 
 } // namespace lowband

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <string>
+#include "settings/TextMessage.h"
+
 #include <sys/types.h>
 
 namespace lowband {
 
 // What a file's mode says it is, for messages: "a folder", "a FIFO",
 // "a character device", "a block device", "a socket", "a regular file".
-std::string describeFileKind(mode_t mode);
+TextMessage describeFileKind(mode_t mode);
 
 } // namespace lowband

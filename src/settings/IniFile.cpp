@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "settings/FileError.h"
+#include "settings/LanguageTexts.h"
 #include "settings/PrintableText.h"
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
@@ -178,6 +179,9 @@ std::string gb18030ToUtf8(std::string_view bytes) {
     return result;
 }
 
+IniFileError::IniFileError(TextMessage message)
+    : std::runtime_error(englishText(message)), message_(std::move(message)) {}
+
 IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {}
 
 IniFile IniFile::load(const std::filesystem::path& path) {
@@ -190,7 +194,8 @@ IniFile IniFile::load(const std::filesystem::path& path) {
             !std::filesystem::is_symlink(path, ignored)) {
             return IniFile();
         }
-        throw IniFileError("Cannot read " + escapeControlBytes(path.string()) + ": " + error.cause());
+        throw IniFileError(
+            TextMessage::of("CannotReadFile", escapeControlBytes(path.string()), error.cause()));
     }
 }
 
@@ -290,7 +295,8 @@ void IniFile::save(const std::filesystem::path& path) const {
     try {
         SafeFileWriter::writeFile(path, content_);
     } catch (const FileError& error) {
-        throw IniFileError("Cannot write " + escapeControlBytes(path.string()) + ": " + error.cause());
+        throw IniFileError(
+            TextMessage::of("CannotWriteFile", escapeControlBytes(path.string()), error.cause()));
     }
 }
 

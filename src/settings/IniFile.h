@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -9,10 +11,14 @@
 namespace lowband {
 
 // A settings file that cannot be read or written; the message names the file
-// and the system's reason.
+// and the system's reason (what() in English).
 class IniFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit IniFileError(TextMessage message);
+    const TextMessage& message() const { return message_; }
+
+private:
+    TextMessage message_;
 };
 
 // An INI file read and written the way the Windows profile functions do it:

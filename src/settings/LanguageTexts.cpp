@@ -66,15 +66,15 @@ std::string LanguageTexts::text(std::string_view key) const {
 }
 
 std::string LanguageTexts::text(const TextMessage& message) const {
-    if (message.key.empty()) {
-        return message.literal;
+    if (message.key().empty()) {
+        return message.literal();
     }
     std::vector<std::string> values;
-    values.reserve(message.arguments.size());
-    for (const TextMessage& argument : message.arguments) {
+    values.reserve(message.arguments().size());
+    for (const TextMessage& argument : message.arguments()) {
         values.push_back(text(argument));
     }
-    return fillPlaceholders(text(message.key), values);
+    return fillPlaceholders(text(message.key()), values);
 }
 
 void LanguageTexts::set(std::string key, std::string value) {

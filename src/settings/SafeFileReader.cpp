@@ -4,7 +4,6 @@
 #include "settings/FileKind.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -22,19 +21,19 @@ SafeFileReader::SafeFileReader(std::filesystem::path path) : path_(std::move(pat
     fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         throw FileError(FileFailure::CannotOpen, path_,
-                        std::string("cannot open the file: ") + std::strerror(errno));
+                        TextMessage::of("FileCannotOpen", systemErrorText(errno)));
     }
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {
         const int error = errno;
         ::close(fd_);
         throw FileError(FileFailure::CannotOpen, path_,
-                        std::string("cannot open the file: ") + std::strerror(error));
+                        TextMessage::of("FileCannotOpen", systemErrorText(error)));
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd_);
         throw FileError(FileFailure::NotAFile, path_,
-                        "cannot read it: it is " + describeFileKind(status.st_mode) + ", not a file");
+                        TextMessage::of("FileReadNotAFile", describeFileKind(status.st_mode)));
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
 }
@@ -64,7 +63,7 @@ std::vector<std::uint8_t> SafeFileReader::read(std::size_t limit) {
         }
         if (got < 0) {
             throw FileError(FileFailure::ReadError, path_,
-                            std::string("cannot read the file: ") + std::strerror(errno));
+                            TextMessage::of("FileReadFailed", systemErrorText(errno)));
         }
         if (got == 0) {
             break;
@@ -78,9 +77,9 @@ std::vector<std::uint8_t> SafeFileReader::read(std::size_t limit) {
 std::vector<std::uint8_t> SafeFileReader::readWhole(const std::filesystem::path& path, std::size_t maxSize) {
     SafeFileReader reader(path);
     if (*reader.size() > maxSize) {
-        throw FileError(FileFailure::TooLarge, path,
-                        "cannot read it: it has " + std::to_string(*reader.size()) +
-                            " bytes, more than the " + std::to_string(maxSize) + " such a file may have");
+        throw FileError(
+            FileFailure::TooLarge, path,
+            TextMessage::of("FileTooLarge", std::to_string(*reader.size()), std::to_string(maxSize)));
     }
     return reader.read(static_cast<std::size_t>(*reader.size()));
 }

@@ -21,10 +21,6 @@ namespace {
 // As many links as the kernel follows in a path.
 constexpr int kMaxLinks = 40;
 
-std::string systemText(int error) {
-    return std::strerror(error);
-}
-
 ssize_t systemWrite(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
@@ -45,7 +41,8 @@ std::filesystem::path followLinks(const std::filesystem::path& name) {
         const std::filesystem::path link(std::string(buffer.data(), static_cast<std::size_t>(length)));
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
-    throw FileError(FileFailure::CannotCreate, name, "cannot write it: " + systemText(ELOOP));
+    throw FileError(FileFailure::CannotCreate, name,
+                    TextMessage::of("FileCannotWrite", systemErrorText(ELOOP)));
 }
 
 // A short name of its own: a long target name must not make it too long.
@@ -81,7 +78,8 @@ SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, WriteCall wr
     struct stat status {};
     if (::stat(target_.c_str(), &status) != 0) {
         if (errno != ENOENT) {
-            throw FileError(FileFailure::CannotCreate, name_, "cannot write it: " + systemText(errno));
+            throw FileError(FileFailure::CannotCreate, name_,
+                            TextMessage::of("FileCannotWrite", systemErrorText(errno)));
         }
         openTemporary(folder, std::nullopt);
     } else if (S_ISREG(status.st_mode)) {
@@ -90,7 +88,7 @@ SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, WriteCall wr
         openDirectly(target_);
     } else {
         throw FileError(FileFailure::NotAFile, name_,
-                        "cannot write it: it is " + describeFileKind(status.st_mode) + ", not a file");
+                        TextMessage::of("FileWriteNotAFile", describeFileKind(status.st_mode)));
     }
 }
 
@@ -136,13 +134,12 @@ void SafeFileWriter::openTemporary(const std::filesystem::path& folder, std::opt
         const int error = errno;
         temporary_.clear();
         throw FileError(FileFailure::CannotCreate, name_,
-                        "cannot create a file in \"" + escapeControlBytes(folder.string()) +
-                            "\": " + systemText(error));
+                        TextMessage::of("FileCannotCreateIn", escapeControlBytes(folder.string()),
+                                        systemErrorText(error)));
     }
     // A new file has 0666 less the umask from the create; an old one's bits carry over.
     if (oldMode && ::fchmod(fd_, *oldMode) != 0) {
-        fail(FileFailure::CannotCreate,
-             "cannot give the new file the old one's permissions: " + systemText(errno));
+        fail(FileFailure::CannotCreate, TextMessage::of("FileKeepMode", systemErrorText(errno)));
     }
 }
 
@@ -153,15 +150,15 @@ void SafeFileWriter::openDirectly(const std::filesystem::path& device) {
     if (fd_ < 0) {
         const int error = errno;
         throw FileError(FileFailure::CannotOpen, name_,
-                        error == ENXIO ? std::string("cannot write it: no program reads from this FIFO")
-                                       : "cannot write it: " + systemText(error));
+                        error == ENXIO ? TextMessage::of("FileNoFifoReader")
+                                       : TextMessage::of("FileCannotWrite", systemErrorText(error)));
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
-void SafeFileWriter::fail(FileFailure failure, const std::string& cause) {
+void SafeFileWriter::fail(FileFailure failure, TextMessage cause) {
     removeTemporary();
-    throw FileError(failure, name_, cause);
+    throw FileError(failure, name_, std::move(cause));
 }
 
 void SafeFileWriter::write(std::span<const std::uint8_t> bytes) {
@@ -173,8 +170,8 @@ void SafeFileWriter::write(std::span<const std::uint8_t> bytes) {
         }
         if (written <= 0) {
             const int error = written < 0 ? errno : EIO;
-            fail(FileFailure::WriteError, "cannot save: writing failed after " + std::to_string(done) +
-                                              " bytes: " + systemText(error));
+            fail(FileFailure::WriteError,
+                 TextMessage::of("FileWriteFailedAfter", std::to_string(done), systemErrorText(error)));
         }
         done += static_cast<std::size_t>(written);
     }
@@ -198,9 +195,9 @@ const std::filesystem::path& SafeFileWriter::stagingPath() {
         if (fd < 0) {
             const int error = errno;
             staging_.clear();
-            fail(FileFailure::CannotCreate, "cannot create a file in \"" +
-                                                escapeControlBytes(folder.string()) +
-                                                "\": " + systemText(error));
+            fail(FileFailure::CannotCreate,
+                 TextMessage::of("FileCannotCreateIn", escapeControlBytes(folder.string()),
+                                 systemErrorText(error)));
         }
         ::close(fd);
     }
@@ -210,7 +207,7 @@ const std::filesystem::path& SafeFileWriter::stagingPath() {
 void SafeFileWriter::copyStagedBytes() {
     const int fd = ::open(staging_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        fail(FileFailure::WriteError, "cannot read back what was prepared: " + systemText(errno));
+        fail(FileFailure::WriteError, TextMessage::of("FileReadBack", systemErrorText(errno)));
     }
     std::vector<std::uint8_t> buffer(1 << 16);
     for (;;) {
@@ -221,7 +218,7 @@ void SafeFileWriter::copyStagedBytes() {
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            fail(FileFailure::WriteError, "cannot read back what was prepared: " + systemText(error));
+            fail(FileFailure::WriteError, TextMessage::of("FileReadBack", systemErrorText(error)));
         }
         if (got == 0) {
             break;
@@ -243,7 +240,7 @@ void SafeFileWriter::commit() {
         }
         if (ownsDescriptor_ && ::close(fd_) != 0) {
             fd_ = -1;
-            fail(FileFailure::WriteError, "cannot save: closing failed: " + systemText(errno));
+            fail(FileFailure::WriteError, TextMessage::of("FileCloseFailed", systemErrorText(errno)));
         }
         fd_ = -1;
         committed_ = true;
@@ -251,15 +248,15 @@ void SafeFileWriter::commit() {
         return;
     }
     if (::fsync(fd_) != 0) {
-        fail(FileFailure::WriteError, "cannot save: flushing to disk failed: " + systemText(errno));
+        fail(FileFailure::WriteError, TextMessage::of("FileFlushFailed", systemErrorText(errno)));
     }
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) {
-        fail(FileFailure::WriteError, "cannot save: closing failed: " + systemText(errno));
+        fail(FileFailure::WriteError, TextMessage::of("FileCloseFailed", systemErrorText(errno)));
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(FileFailure::WriteError, "cannot save: replacing the file failed: " + systemText(errno));
+        fail(FileFailure::WriteError, TextMessage::of("FileReplaceFailed", systemErrorText(errno)));
     }
     committed_ = true;
     // The rename itself reaches the disk with the folder's entry.

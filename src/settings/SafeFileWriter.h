@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -61,7 +63,7 @@ private:
     void openTemporary(const std::filesystem::path& folder, std::optional<mode_t> oldMode);
     void openDirectly(const std::filesystem::path& device);
     void copyStagedBytes();
-    [[noreturn]] void fail(FileFailure failure, const std::string& cause);
+    [[noreturn]] void fail(FileFailure failure, TextMessage cause);
     void removeTemporary();
 
     std::filesystem::path name_;   // as the caller gave it, for messages

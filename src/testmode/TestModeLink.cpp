@@ -214,20 +214,19 @@ void TestModeLink::gaveUp() {
     }
     ExchangeFailure failure{"connError", TextMessage::of("NoReply", device_)};
     if (bandMismatch_) {
-        failure = {"Btype_Error", "the radio on " + device_ + " reports band code " +
-                                      hexByte(receivedBandCode_) + ", the memory read holds " +
-                                      hexByte(image_[RadioImage::kBandCodeAddress])};
+        failure = {"Btype_Error", TextMessage::of("BandCodeMismatch", device_, hexByte(receivedBandCode_),
+                                                  hexByte(image_[RadioImage::kBandCodeAddress]))};
     }
     listener_.testModeFailed(failure);
     leaveTestMode();
 }
 
-void TestModeLink::lineFailed(const std::string& message) {
+void TestModeLink::lineFailed(const TextMessage& message) {
     const bool leaving = linkState_ == Leaving;
     linkState_ = Idle;
     alignment_.cancelPending();
     if (!leaving) {
-        listener_.testModeFailed({"connError", device_ + ": " + message});
+        listener_.testModeFailed({"connError", TextMessage::of("LineFailed", device_, message)});
     }
     closeDown();
 }

@@ -83,7 +83,7 @@ private:
     void repliedStep() override;
     void replyReceived(const std::string& replyHex) override;
     void gaveUp() override;
-    void lineFailed(const std::string& message) override;
+    void lineFailed(const TextMessage& message) override;
 
     // TestExchangeLine
     void sendAndWait(const std::vector<std::uint8_t>& frame, int receiveThreshold, int nextState) override;

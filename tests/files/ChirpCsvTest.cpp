@@ -6,6 +6,7 @@
 #include "files/FreshImage.h"
 #include "radio/ImageTransfer.h"
 #include "radio/ValueEncodings.h"
+#include "settings/LanguageTexts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@ ChannelRow rowOf(const ScreenModel& screen, int row) {
         cells[static_cast<std::size_t>(column - 1)] = screen.table.cell(column, row);
     }
     return cells;
+}
+
+std::vector<std::string> englishTexts(const std::vector<TextMessage>& messages) {
+    std::vector<std::string> texts;
+    for (const TextMessage& message : messages) {
+        texts.push_back(englishText(message));
+    }
+    return texts;
 }
 
 std::vector<std::string> csvLines(const std::string& text) {
@@ -117,7 +126,7 @@ TEST(ChirpCsvExportTest, ListsTheChannelsThatHaveNoCsvForm) {
     testing::setChannelRow(screen.table, 3, {"36.50000", "36.50000", "0.0", "OFF", "NO", "NO"});
     testing::setChannelRow(screen.table, 4, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"});
     const ChirpCsvExport exported = exportChirpCsv(screen);
-    EXPECT_THAT(exported.notExported,
+    EXPECT_THAT(englishTexts(exported.notExported),
                 ElementsAre("channel 2 not exported: frequency \"3A.50000\" has hexadecimal digits",
                             "channel 3 not exported: tone \"0.0\" is none of the tone choices"));
     EXPECT_EQ(csvLines(exported.text).size(), 2u);
@@ -144,9 +153,9 @@ TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
 
     EXPECT_THAT(report.importedChannels, ElementsAre(1, 3, 16));
     ASSERT_EQ(report.skipped.size(), 2u);
-    EXPECT_EQ(report.skipped[0].message(),
+    EXPECT_EQ(englishText(report.skipped[0].message()),
               "row 3, Frequency \"146.520000\": outside the band M1:35-38.9875 MHz");
-    EXPECT_EQ(report.skipped[1].message(),
+    EXPECT_EQ(englishText(report.skipped[1].message()),
               "row 5, Location \"25\": the radio has channels 1 to 16 only; not imported");
     EXPECT_EQ(rowOf(screen, 1), (ChannelRow{"36.50000", "37.10000", "OFF", "67.0", "NO", "NO"}));
     EXPECT_EQ(rowOf(screen, 2), ChannelRow{});
@@ -167,7 +176,7 @@ TEST_F(ChirpCsvImportTest, FindsItsColumnsByTheHeaderInAnyOrder) {
 TEST_F(ChirpCsvImportTest, OneWideNarrowSettingForAllChannelsFollowsTheHighestChannel) {
     const ChirpCsvImport report = import("Location,Frequency,Mode\n2,36.5,NFM\n1,36.5,FM\n");
     EXPECT_EQ(screen.settings.bandwidth, 1);
-    EXPECT_THAT(report.notes, ElementsAre(HasSubstr("NFM of channel 2 applies to all")));
+    EXPECT_THAT(englishTexts(report.notes), ElementsAre(HasSubstr("NFM of channel 2 applies to all")));
 }
 
 TEST_F(ChirpCsvImportTest, ATextWithoutItsColumnsLeavesTheScreenAlone) {
@@ -199,7 +208,7 @@ TEST_P(ChirpCsvRefusedRowTest, SkipsTheRowNamingColumnAndReason) {
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].row, 3);
     EXPECT_EQ(report.skipped[0].column, GetParam().column);
-    EXPECT_THAT(report.skipped[0].reason, HasSubstr(GetParam().reason));
+    EXPECT_THAT(englishText(report.skipped[0].reason), HasSubstr(GetParam().reason));
     EXPECT_EQ(rowOf(screen, 2), ChannelRow{});
 }
 
@@ -236,7 +245,7 @@ TEST(ChirpCsvImageTest, TheBandOptionDecidesWhatFitsAndTheRestComesFromTheBase) 
     const ChirpCsvImageImport onM2 = importChirpCsv(csv, base, 1);
     EXPECT_THAT(onM2.report.importedChannels, ElementsAre(1));
     ASSERT_EQ(onM2.report.skipped.size(), 1u);
-    EXPECT_EQ(onM2.report.skipped[0].message(),
+    EXPECT_EQ(englishText(onM2.report.skipped[0].message()),
               "row 3, Frequency \"36.5\": outside the band M2:39-42.9875 MHz");
     EXPECT_EQ(onM2.image[RadioImage::kBandCodeAddress], 0xF5);
     EXPECT_EQ(onM2.image[RadioImage::kAlignmentAddress + 3], 0x42);

@@ -1,4 +1,5 @@
 #include "link/qt/QtSerialControl.h"
+#include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
 #include "emulator/PseudoTerminal.h"
@@ -20,9 +21,10 @@ protected:
             ++receiveEvents;
             waitingAtEvent = port.bytesAvailable();
         };
-        port.onError = [this](const std::string& message) {
+        port.onError = [this](const TextMessage& message) {
             ++errors;
-            lastError = message;
+            lastMessage = message;
+            lastError = englishText(message);
         };
     }
 
@@ -50,6 +52,7 @@ protected:
     int receiveEvents = 0;
     int waitingAtEvent = 0;
     int errors = 0;
+    TextMessage lastMessage;
     std::string lastError;
 };
 
@@ -106,6 +109,10 @@ TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     EXPECT_TRUE(lastError.starts_with("the device went away (unplugged?) (") ||
                 lastError.starts_with("reading from the port failed ("))
         << lastError;
+    // The window says the same in Chinese; only the system's own text in brackets stays as Qt gives it.
+    const std::string chinese = LanguageTexts::fromFile(IniFile(), "chinese").text(lastMessage);
+    EXPECT_TRUE(chinese.starts_with("设备已断开（被拔出了？）（") || chinese.starts_with("从端口读取失败（"))
+        << chinese;
     QTest::qWait(50);
     EXPECT_EQ(errors, 1);
 }
@@ -134,6 +141,7 @@ TEST_F(QtSerialControlTest, ANameWithControlBytesIsRefusedBeforeTheSerialLibrary
     SerialOpenError error;
     EXPECT_FALSE(port.open("", error));
     EXPECT_EQ(englishText(error.detail), "no device is named for the port");
+    EXPECT_EQ(LanguageTexts::fromFile(IniFile(), "chinese").text(error.detail), "没有为端口指定设备");
 }
 
 // The cause a failed open reports, by Qt's error and the state of the node.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -34,7 +35,7 @@ std::map<std::string, std::string> knownKeys() {
 // messages built from a key, message boxes asked by key.
 std::set<std::string> keysLookedUpInTheSources() {
     const std::regex lookUp(
-        R"re((?:\btext\(|TextMessage::of\(|PromptKind::\w+,\s*)"([A-Za-z_][A-Za-z_0-9]*)")re");
+        R"re((?:\btext\(|TextMessage::of\(\s*|PromptKind::\w+,\s*)"([A-Za-z_][A-Za-z_0-9]*)")re");
     std::set<std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(LOWBAND_SOURCE_DIR "/src")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") {
@@ -55,12 +56,20 @@ std::set<std::string> keysLookedUpInTheSources() {
     return keys;
 }
 
-TEST(LanguageFiles, EveryKeyTheCodeLooksUpIsKnown) {
+TEST(LanguageFiles, EveryKeyTheCodeLooksUpIsInBothShippedFiles) {
     const std::map<std::string, std::string> known = knownKeys();
     const std::set<std::string> used = keysLookedUpInTheSources();
-    EXPECT_GT(used.size(), 60u) << "the sources were not found or the look-ups changed their form";
-    for (const std::string& key : used) {
-        EXPECT_TRUE(known.contains(key)) << key << " is looked up but belongs to no section";
+    EXPECT_GT(used.size(), 120u) << "the sources were not found or the look-ups changed their form";
+    for (const char* language : {"english", "chinese"}) {
+        const IniFile file =
+            IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(language) + ".ini"));
+        for (const std::string& key : used) {
+            const auto section = known.find(key);
+            ASSERT_NE(section, known.end()) << key << " is looked up but belongs to no section";
+            const std::optional<std::string> value = file.value(section->second, key);
+            EXPECT_TRUE(value && !value->empty())
+                << language << ".ini lacks " << section->second << "/" << key;
+        }
     }
 }
 

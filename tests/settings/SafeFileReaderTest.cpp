@@ -1,9 +1,13 @@
 #include "settings/SafeFileReader.h"
 #include "settings/FileError.h"
+#include "settings/IniFile.h"
+#include "settings/LanguageTexts.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +27,7 @@ protected:
             return error;
         }
         ADD_FAILURE() << path << " was read";
-        return FileError(FileFailure::ReadError, path, "none");
+        return FileError(FileFailure::ReadError, path, TextMessage::plain("none"));
     }
 
     testing::TestFolder scratch{"lowband-reader"};
@@ -73,6 +77,30 @@ TEST_F(SafeFileReaderTest, AWholeFileAboveTheLimitIsRefusedBeforeReading) {
     }
     std::ofstream(folder / "small.ini") << "[a]";
     EXPECT_EQ(SafeFileReader::readWhole(folder / "small.ini", 3).size(), 3u);
+}
+
+// The sentence around the system's reason follows the language; the reason
+// itself stays as the system gives it. what() stays English, for the terminal.
+TEST_F(SafeFileReaderTest, RefusalsAreSaidInTheLanguageInForce) {
+    const LanguageTexts chinese = LanguageTexts::fromFile(IniFile(), "chinese");
+    fs::create_directory(folder / "a-folder");
+    const FileError refused = failureOf(folder / "a-folder");
+    EXPECT_EQ(chinese.text(refused.message()),
+              "“" + (folder / "a-folder").string() + "”：无法读取：它是文件夹，不是文件");
+    EXPECT_EQ(englishText(refused.message()), refused.what());
+
+    const FileError missing = failureOf(folder / "missing");
+    EXPECT_EQ(chinese.text(missing.message()),
+              "“" + (folder / "missing").string() + "”：无法打开该文件：" + std::strerror(ENOENT));
+
+    try {
+        IniFile::load(folder / "a-folder");
+        FAIL() << "a folder was read as setup.ini";
+    } catch (const IniFileError& error) {
+        EXPECT_EQ(chinese.text(error.message()),
+                  "无法读取 " + (folder / "a-folder").string() + "：无法读取：它是文件夹，不是文件");
+        EXPECT_EQ(englishText(error.message()), error.what());
+    }
 }
 
 TEST_F(SafeFileReaderTest, ControlBytesInTheNameAreEscapedInTheMessage) {

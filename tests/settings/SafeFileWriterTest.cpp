@@ -49,7 +49,7 @@ protected:
             return error;
         }
         ADD_FAILURE() << "the write to " << target << " succeeded";
-        return FileError(FileFailure::WriteError, target, "none");
+        return FileError(FileFailure::WriteError, target, TextMessage::plain("none"));
     }
 
     testing::TestFolder scratch{"lowband-writer"};

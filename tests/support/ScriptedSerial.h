@@ -67,7 +67,7 @@ public:
         close();
         clock_.post([this, message] {
             if (onError) {
-                onError(message);
+                onError(TextMessage::plain(message));
             }
         });
     }

@@ -1,6 +1,7 @@
 #include "app/qt/DocumentController.h"
 
 #include "app/qt/BackupsDialog.h"
+#include "files/DataFileError.h"
 #include "files/qt/FileMenuController.h"
 #include "settings/IniFile.h"
 
@@ -155,8 +156,8 @@ void DocumentController::radioImageTaken(const std::string& port) {
     // screen shows, which a later write replaces.
     try {
         backups_.save(document_.image(), kReadBackup);
-    } catch (const std::exception& error) {
-        ask(PromptKind::Error, "MsgBackupFailed", error.what());
+    } catch (const DataFileError& error) {
+        ask(PromptKind::Error, "MsgBackupFailed", texts_.text(error.message()));
     }
     document_.replace(DocumentSource::fromRadio(port));
     showChanged();
@@ -295,7 +296,7 @@ void DocumentController::storeRecentFiles() {
         recent_.store(settings);
         settings.save(settingsFile_);
     } catch (const IniFileError& error) {
-        prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, error.what(), ""});
+        prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, texts_.text(error.message()), ""});
     }
     showRecentFiles();
 }

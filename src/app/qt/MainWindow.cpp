@@ -560,7 +560,7 @@ bool MainWindow::loadLanguage() {
     try {
         texts_ = languageSetup_.load();
     } catch (const IniFileError& error) {
-        showSystemError(error.what());
+        showSystemError(texts_.text(error.message()));
         loaded = false;
     }
     const AppLocations& where = languageSetup_.locations();
@@ -715,7 +715,7 @@ void MainWindow::switchLanguage() {
     try {
         languageSetup_.switchLanguage(texts_.languageName());
     } catch (const IniFileError& error) {
-        showSystemError(error.what());
+        showSystemError(texts_.text(error.message()));
         return;
     }
     loadLanguage();

@@ -103,7 +103,7 @@ void FileMenuController::exportPdf() {
             output.commit();
         }
     } catch (const FileError& error) {
-        failure = error.what();
+        failure = texts_.text(error.message());
     }
     if (failure) {
         prompts_.ask(Prompt{PromptKind::Error, "MsgPdfError", texts_.text("Caption"),

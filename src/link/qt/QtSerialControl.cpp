@@ -22,9 +22,9 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     }
     failing_ = false;
     threshold_ = 1;
-    if (const std::optional<std::string> problem = portDeviceProblem(device)) {
-        error = SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device),
-                                TextMessage::plain(*problem)};
+    if (std::optional<TextMessage> problem = portDeviceProblem(device)) {
+        error =
+            SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), std::move(*problem)};
         return false;
     }
     port_.setPortName(QString::fromStdString(device));
@@ -88,7 +88,7 @@ void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (queued != static_cast<qint64>(bytes.size())) {
         // A frame the port took only part of can never be answered.
-        lineFailed("writing to the port failed");
+        lineFailed(TextMessage::of("LineWriteFailed"));
         return;
     }
     // Hands the bytes to the line driver now rather than at the next loop pass.
@@ -127,18 +127,19 @@ void QtSerialControl::portError(QSerialPort::SerialPortError error) {
         error == QSerialPort::TimeoutError) {
         return;
     }
-    lineFailed(error == QSerialPort::ResourceError ? "the device went away (unplugged?)"
-               : error == QSerialPort::ReadError   ? "reading from the port failed"
-               : error == QSerialPort::WriteError  ? "writing to the port failed"
-                                                   : "the port failed");
+    lineFailed(error == QSerialPort::ResourceError ? TextMessage::of("LineDeviceGone")
+               : error == QSerialPort::ReadError   ? TextMessage::of("LineReadFailed")
+               : error == QSerialPort::WriteError  ? TextMessage::of("LineWriteFailed")
+                                                   : TextMessage::of("LinePortFailed"));
 }
 
-void QtSerialControl::lineFailed(const char* what) {
+void QtSerialControl::lineFailed(TextMessage what) {
     if (failing_ || !port_.isOpen()) {
         return;
     }
     failing_ = true;
-    const std::string message = std::string(what) + " (" + port_.errorString().toStdString() + ")";
+    const TextMessage message =
+        TextMessage::of("LineErrorCause", std::move(what), port_.errorString().toStdString());
     port_.close();
     port_.clearError();
     QMetaObject::invokeMethod(

@@ -34,7 +34,7 @@ private:
     void dataArrived();
     void portError(QSerialPort::SerialPortError error);
     // The first failure of an open port: closed, and onError posted once.
-    void lineFailed(const char* what);
+    void lineFailed(TextMessage what);
 
     QSerialPort port_;
     int threshold_ = 1;
