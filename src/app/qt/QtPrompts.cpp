@@ -1,5 +1,7 @@
 #include "app/qt/QtPrompts.h"
 
+#include "settings/qt/FixedSizeFrame.h"
+
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -96,6 +98,7 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    keepFixedSizeFrame(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

@@ -1,5 +1,6 @@
 #include "testmode/qt/TestModeDialog.h"
 
+#include "settings/qt/FixedSizeFrame.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"
@@ -45,6 +46,7 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     font.setPixelSize(11);
     setFont(font);
     setFixedSize(475, 473);
+    keepFixedSizeFrame(*this);
 
     channelGroup_ = named(new QGroupBox(this), "channelGroup");
     channelGroup_->setGeometry(10, 16, 455, 81);
