@@ -62,7 +62,7 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
     try {
         memory = ChannelDataFile::load(backup);
     } catch (const DataFileError& e) {
-        ask(PromptKind::Error, "MsgOpenReadError", e.what());
+        ask(PromptKind::Error, "MsgOpenReadError", texts_.text(e.message()));
         return;
     }
     if (ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {

@@ -112,7 +112,7 @@ void SafeWrite::exchangeSucceeded() {
         try {
             backup_ = backups_.save(readBack_, kWriteBackup);
         } catch (const DataFileError& e) {
-            endWith({"MsgBackupSaveFailed", TextMessage::plain(e.what())});
+            endWith({"MsgBackupSaveFailed", e.message()});
             return;
         }
         listener_.backupKept(backup_);

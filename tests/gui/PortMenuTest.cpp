@@ -26,7 +26,7 @@ protected:
         {"/dev/ttyACM0", "", ""},
     };
     PortMenu::Scan scan = [this] { return present; };
-    PortMenu::ErrorReport noError = [](const std::string& message) { ADD_FAILURE() << message; };
+    PortMenu::ErrorReport noError = [](const TextMessage& message) { ADD_FAILURE() << englishText(message); };
 };
 
 TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPort) {

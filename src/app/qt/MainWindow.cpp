@@ -310,7 +310,7 @@ void MainWindow::buildLinkItems() {
         try {
             (linkSetup_.*set)(on);
         } catch (const IniFileError& error) {
-            showSystemError(error.what());
+            showSystemError(texts_.text(error.message()));
         }
         showLinkOptions();
     };
@@ -323,7 +323,7 @@ void MainWindow::buildLinkItems() {
     portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
     portList_ = new PortMenu(
         portMenu_, linkSetup_, detectedSerialPorts,
-        [this](const std::string& message) { showSystemError(message); }, this);
+        [this](const TextMessage& message) { showSystemError(texts_.text(message)); }, this);
 
     cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut_->setEnabled(false);

@@ -76,7 +76,7 @@ void PortMenu::choose(const std::string& port) {
     try {
         setup_.choosePort(port);
     } catch (const IniFileError& error) {
-        reportError_(error.what());
+        reportError_(error.message());
     }
     showCheck();
 }
@@ -110,7 +110,7 @@ void PortMenu::askOtherPort() {
     if (!ok || path.isEmpty()) {
         return;
     }
-    if (const std::optional<std::string> problem = portDeviceProblem(path.toStdString())) {
+    if (const std::optional<TextMessage> problem = portDeviceProblem(path.toStdString())) {
         reportError_(*problem);
         return;
     }

@@ -24,8 +24,9 @@ class PortMenu : public QObject {
     Q_OBJECT
 public:
     using Scan = std::function<std::vector<DetectedPort>()>;
-    // A setup.ini that cannot be written: the message names the file and the cause.
-    using ErrorReport = std::function<void(const std::string& message)>;
+    // A setup.ini that cannot be written or a device name that is none: the
+    // message names the file or the name and the cause.
+    using ErrorReport = std::function<void(const TextMessage& message)>;
 
     PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportError, QWidget* dialogParent);
 
