@@ -1,7 +1,6 @@
 #include "app/qt/AboutDialog.h"
 
 #include "app/qt/ToolGlyphs.h"
-#include "settings/qt/FixedSizeFrame.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,7 +14,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     setObjectName("aboutDialog");
     setWindowTitle("About...");
     setFixedSize(383, 119);
-    keepFixedSizeFrame(*this);
     QFont font("Arial");
     font.setPixelSize(11); // 8 pt at 96 dpi
     setFont(font);

@@ -1,6 +1,5 @@
 #include "app/qt/QtPrompts.h"
 
-#include "settings/qt/FixedSizeFrame.h"
 
 #include <algorithm>
 
@@ -98,7 +97,6 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    keepFixedSizeFrame(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

@@ -2,7 +2,6 @@
 
 #include "radio/Bands.h"
 #include "radio/ValueEncodings.h"
-#include "settings/qt/FixedSizeFrame.h"
 #include "testmode/qt/FrequencyCellDelegate.h"
 
 #include <QHeaderView>
@@ -34,7 +33,6 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
       channels_(channels), texts_(texts), prompts_(prompts) {
     setObjectName("testFrequencyDialog");
     setFixedSize(340, 400);
-    keepFixedSizeFrame(*this);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("frequencyTabs");

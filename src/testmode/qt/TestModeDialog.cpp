@@ -1,6 +1,5 @@
 #include "testmode/qt/TestModeDialog.h"
 
-#include "settings/qt/FixedSizeFrame.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"
@@ -46,7 +45,6 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     font.setPixelSize(11);
     setFont(font);
     setFixedSize(475, 473);
-    keepFixedSizeFrame(*this);
 
     channelGroup_ = named(new QGroupBox(this), "channelGroup");
     channelGroup_->setGeometry(10, 16, 455, 81);
