@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // clone-speed: a full read and a full write against lowband-radio pacing at
 // 9600 baud, timed on the wall clock and set against the time the bytes need on
 // the wire (2324 bytes for a read, 1619 for a write, 10 bits of 1/9600 s each).

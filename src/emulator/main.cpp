@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowband-radio: the radio on a pseudo-terminal. See --help.
 #include "emulator/DefaultRadioMemory.h"
 #include "emulator/DeviceLink.h"

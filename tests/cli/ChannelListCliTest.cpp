@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/CliRunner.h"
 #include "support/CraftedChannels.h"
 #include "support/TestFolder.h"

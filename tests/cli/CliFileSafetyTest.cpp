@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowband-cli on hostile paths: standard streams, FIFOs, links, devices,
 // folders, a full disk, long names and a port name with a NUL byte.
 #include "support/CliRunner.h"

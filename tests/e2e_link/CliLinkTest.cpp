@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowband-cli read and write against lowband-radio on a pseudo-terminal.
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"

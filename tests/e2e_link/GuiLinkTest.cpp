@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's Read and Write (offscreen) against lowband-radio on a pty.
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every read from the window is kept: against lowband-radio on a pty.
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"

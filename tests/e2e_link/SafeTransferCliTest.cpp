@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowband-cli's safe write, verify, diff and trace against lowband-radio.
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"

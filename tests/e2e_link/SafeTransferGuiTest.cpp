@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's safe transfers against lowband-radio on a pty: the serial
 // log, cancelling, the band question, a partial write, ports from the list of
 // those present.

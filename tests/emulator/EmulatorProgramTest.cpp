@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the built lowband-radio and talks to it over its pty with plain POSIX.
 #include "EngineDriver.h"
 

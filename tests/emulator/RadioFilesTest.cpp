@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineDriver.h"
 
 #include "emulator/DefaultRadioMemory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-file loader on arbitrary files, then show and build: nothing but a
 // DataFileError may come out, and every image that loads and shows builds and
 // saves, with the bytes no screen shows untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and writer on arbitrary content: reading never fails, and a
 // value written is read back as written, every other key's value unchanged
 // (while the file stays in its encoding: a file is UTF-8 or GB18030 as a whole).

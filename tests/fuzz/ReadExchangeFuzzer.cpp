@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read exchange fed arbitrary replies on the virtual clock: it ends with
 // exactly one report, and a failed read leaves the image as it was.
 #include "fuzz/FuzzedRadio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test-mode entry, an adjustment and the leaving fed arbitrary replies on the
 // virtual clock: every exchange ends with one report, and test mode is left
 // exactly once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write exchange fed arbitrary replies on the virtual clock: it ends with
 // exactly one report, and no write frame ever addresses a block above 122.
 #include "fuzz/FuzzedRadio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over its channel document: title and modified mark, the
 // question before a modified document goes, undo and redo, the clipboard.
 #include "MainWindowFixture.h"

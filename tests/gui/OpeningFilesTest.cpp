@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that reach the main window outside the Open dialog: the one named on
 // the command line, and one dropped on the window.
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/TestFrequencyTable.h"
 #include "radio/ValueEncodings.h"
 #include "settings/LanguageTexts.h"

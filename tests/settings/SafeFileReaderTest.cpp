@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SafeFileReader.h"
 #include "settings/FileError.h"
 #include "settings/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for programs with widgets: a QApplication on the offscreen
 // platform unless the caller chose another one (Xvfb for screenshots).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testmode/qt/TestFrequencyDialog.h"
 #include "ScriptedMainWindow.h"
 #include "support/Child.h"

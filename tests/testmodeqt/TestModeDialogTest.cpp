@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedMainWindow.h"
 #include "support/Child.h"
 #include "support/ScriptedPrompts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test mode against lowband-radio on a pseudo-terminal: the main window from
 // Read to a finished adjustment to Close, and lowband-cli align for every item.
 #include "e2e_link/EventLoopWait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the channel document: where the document commands
 // sit in the menus and the tool bar, how edits reach the undo history, the
 // question before the window closes, dropped files.

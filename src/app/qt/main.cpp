@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowband: the desktop tool. The splash runs first; the main window is made
 // only after it has closed.
 //
