@@ -28,6 +28,8 @@ public:
     TerminalExchangeListener(const LanguageTexts& texts, std::ostream& err, ProgressStyle style,
                              int blockCount)
         : texts_(texts), err_(err), style_(style), blockCount_(blockCount) {}
+    // The listener keeps a reference to the texts: a temporary would not outlive it.
+    TerminalExchangeListener(LanguageTexts&&, std::ostream&, ProgressStyle, int) = delete;
 
     // Runs when the success or failure has been told; the exchange finishes
     // its step after it returns.

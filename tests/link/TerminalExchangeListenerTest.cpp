@@ -73,8 +73,9 @@ TEST(TerminalExchangeListener, EachExchangeOfASafeWriteCountsItsOwnBlocks) {
 }
 
 TEST(TerminalExchangeListener, AnotherBandIsRefusedWithTheQuestionsTextUnlessForced) {
+    const LanguageTexts noTexts;
     std::ostringstream err;
-    TerminalExchangeListener listener(LanguageTexts(), err, ProgressStyle::Silent, 123);
+    TerminalExchangeListener listener(noTexts, err, ProgressStyle::Silent, 123);
     EXPECT_FALSE(listener.acceptOtherBand(2, 0));
     EXPECT_EQ(err.str(),
               "The radio is set for M3:43-46.9875 MHz; the channels are for M1:35-38.9875 MHz. Write "
@@ -99,8 +100,9 @@ TEST(TerminalExchangeListener, PartialWriteSaysHowFarItCameAndWhereTheBackupIs) 
 }
 
 TEST(TerminalExchangeListener, CtrlCIsToldOnceAndOnlyBeforeTheEnd) {
+    const LanguageTexts noTexts;
     std::ostringstream err;
-    TerminalExchangeListener listener(LanguageTexts(), err, ProgressStyle::Silent, 128);
+    TerminalExchangeListener listener(noTexts, err, ProgressStyle::Silent, 128);
     int ends = 0;
     listener.onEnded = [&] { ++ends; };
     listener.reportCancelled();
