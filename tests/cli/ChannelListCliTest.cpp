@@ -134,6 +134,15 @@ struct FailureCase {
     const char* message;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << "{" << c.name << ",";
+    for (const std::string& arg : c.args) {
+        *os << " " << arg;
+    }
+    *os << "}";
+}
+
 class ChannelListCliFailureTest : public ChannelListCliTest,
                                   public ::testing::WithParamInterface<FailureCase> {};
 

@@ -74,6 +74,12 @@ struct RefusalCase {
     std::string reason;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", \"" << c.text << "\" at column " << c.anchor.column << " row " << c.anchor.row
+        << "}";
+}
+
 class PasteRefusalTest : public TableClipboardTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PasteRefusalTest, RefusedCellKeepsItsRow) {

@@ -196,6 +196,11 @@ struct RefusedCase {
     const char* reason;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", row \"" << c.row << "\"}";
+}
+
 class ChirpCsvRefusedRowTest : public ChirpCsvImportTest,
                                public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -42,6 +42,11 @@ struct OutOfBandCase {
     const char* transmit;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const OutOfBandCase& c, std::ostream* os) {
+    *os << "{typed \"" << c.typed << "\"}";
+}
+
 class OutOfBand : public MainWindowFixture, public ::testing::WithParamInterface<OutOfBandCase> {};
 
 TEST_P(OutOfBand, ShowsTheOutOfBandNoticeAndReplaces) {
@@ -132,6 +137,12 @@ TEST_F(ChannelEditing, ToneCellOfAnEmptyRowStaysEmpty) {
 struct EnterMove {
     int fromColumn, fromRow, toColumn, toRow;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const EnterMove& m, std::ostream* os) {
+    *os << "{column " << m.fromColumn << " row " << m.fromRow << " to column " << m.toColumn << " row "
+        << m.toRow << "}";
+}
 
 class EnterMoves : public MainWindowFixture, public ::testing::WithParamInterface<EnterMove> {};
 

@@ -71,6 +71,11 @@ struct ViewToggle {
     const char* control;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ViewToggle& t, std::ostream* os) {
+    *os << "{" << t.action << ", " << t.control << "}";
+}
+
 class ViewCommands : public MainWindowFixture, public ::testing::WithParamInterface<ViewToggle> {};
 
 TEST_P(ViewCommands, TogglingTwiceRestoresControlAndCheckMark) {

@@ -18,8 +18,34 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <ostream>
 
 namespace lowband {
+
+// Beside the answer's type so that argument lookup finds it, which an unnamed namespace would prevent.
+static void PrintTo(PromptAnswer answer, std::ostream* os) {
+    switch (answer) {
+    case PromptAnswer::Yes:
+        *os << "Yes";
+        return;
+    case PromptAnswer::No:
+        *os << "No";
+        return;
+    case PromptAnswer::Ok:
+        *os << "Ok";
+        return;
+    case PromptAnswer::Cancel:
+        *os << "Cancel";
+        return;
+    case PromptAnswer::Save:
+        *os << "Save";
+        return;
+    case PromptAnswer::Discard:
+        *os << "Discard";
+        return;
+    }
+}
+
 namespace {
 
 void trigger(MainWindow& w, const char* action) {
@@ -86,6 +112,11 @@ struct SetAsideCase {
     std::function<bool(MainWindow&)> wentAhead;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const SetAsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SetAsideTest : public DocumentWindowTest,
                      public ::testing::WithParamInterface<std::tuple<SetAsideCase, PromptAnswer>> {
 protected:
@@ -141,10 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](MainWindow& w) { return !w.isVisible(); }}),
         ::testing::Values(PromptAnswer::Save, PromptAnswer::Discard, PromptAnswer::Cancel)),
     [](const auto& info) {
-        const PromptAnswer answer = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) + (answer == PromptAnswer::Save      ? "Save"
-                                                            : answer == PromptAnswer::Discard ? "Discard"
-                                                                                              : "Cancel");
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
     });
 
 TEST_F(DocumentWindowTest, ASaveThatIsCancelledKeepsTheDocumentOpenAndModified) {

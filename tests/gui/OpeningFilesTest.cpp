@@ -78,6 +78,11 @@ struct StartUpFailure {
     const char* key;     // the box's text key; empty: the system's error under the application title
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const StartUpFailure& f, std::ostream* os) {
+    *os << "{" << f.name << ", " << f.file << "}";
+}
+
 class StartUpFileFailure : public OpeningFilesTest, public ::testing::WithParamInterface<StartUpFailure> {};
 
 TEST_P(StartUpFileFailure, IsToldInABoxNamingTheFileAndTheWindowStartsUntitled) {

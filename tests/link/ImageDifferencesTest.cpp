@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ struct FieldCase {
     const char* key;
     int number;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << "{address 0x" << std::hex << std::uppercase << std::setfill('0') << std::setw(3) << c.address
+        << std::dec << ", " << c.key << ", " << c.number << "}";
+}
 
 class FieldNames : public ::testing::TestWithParam<FieldCase> {};
 

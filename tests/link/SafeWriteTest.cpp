@@ -247,6 +247,11 @@ struct CancelCase {
     bool partial;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", cancel at tool frame " << c.atToolFrame << (c.backup ? ", with backup}" : "}");
+}
+
 class SafeWriteCancel : public SafeWriteTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(SafeWriteCancel, SendsNothingMoreAndClosesThePort) {

@@ -19,6 +19,11 @@ struct ReadCase {
     std::optional<std::string> expected;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", [" << c.section << "] " << c.key << "}";
+}
+
 class IniFileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniFileRead, FindsValuesAsTheProfileFunctionsDo) {
@@ -92,6 +97,11 @@ struct WriteCase {
     const char* value;
     const char* after;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", [" << c.section << "] " << c.key << "=" << c.value << "}";
+}
 
 class IniFileWrite : public ::testing::TestWithParam<WriteCase> {};
 

@@ -43,6 +43,11 @@ struct FirstStartCase {
     const char* language;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const FirstStartCase& c, std::ostream* os) {
+    *os << "{locale \"" << c.locale << "\", " << c.language << "}";
+}
+
 class FirstStart : public LanguageSetupTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
 TEST_P(FirstStart, WritesFirstAndTheLanguageOfTheLocale) {
@@ -73,6 +78,11 @@ struct LaterStartCase {
     const char* settings;
     const char* language;
 };
+
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const LaterStartCase& c, std::ostream* os) {
+    *os << "{" << c.name << ", " << ::testing::PrintToString(std::string(c.settings)) << "}";
+}
 
 class LaterStart : public LanguageSetupTest, public ::testing::WithParamInterface<LaterStartCase> {};
 

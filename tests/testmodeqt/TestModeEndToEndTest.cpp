@@ -189,6 +189,12 @@ struct LimitStepCase {
     int valueFrames; // the Choose frame, one per step, the Finish frame: all with the limit value
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const LimitStepCase& c, std::ostream* os) {
+    *os << "{item " << c.item << ", byte " << int{c.radioByte} << ", step " << std::showpos << c.steps
+        << std::noshowpos << "}";
+}
+
 class AlignStepAtTheLimit : public AlignCommandEndToEnd,
                             public ::testing::WithParamInterface<LimitStepCase> {};
 
