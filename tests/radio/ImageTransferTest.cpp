@@ -106,7 +106,12 @@ struct SettingsCase {
 
 // Names the case in a failure instead of dumping its bytes.
 void PrintTo(const SettingsCase& c, std::ostream* os) {
-    *os << "band code " << static_cast<int>(c.bandCode);
+    *os << "settings";
+    for (int i = 0; i < 4; ++i) {
+        *os << ' ' << std::hex << std::uppercase
+            << static_cast<int>(c.settingsBlock[static_cast<std::size_t>(i)]);
+    }
+    *os << std::dec << ", band code " << static_cast<int>(c.bandCode);
 }
 
 class ShowSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
