@@ -21,6 +21,8 @@ public:
         succeeded = true;
     }
     void exchangeFailed(const lowband::ExchangeFailure&) override { ++ends; }
+    // A read never asks about the band.
+    bool acceptOtherBand(int, int) override { std::abort(); }
 };
 
 } // namespace

@@ -12,14 +12,22 @@ namespace {
 constexpr int kLastWrittenBlock = 122;
 constexpr std::uint8_t kWriteCommand = 0x57;
 
+// Counts the reports that end an exchange. Whether a radio of another band is
+// written comes from the input too, so both answers are explored.
 class CountingListener : public lowband::ExchangeListener {
 public:
+    explicit CountingListener(bool writeOtherBand) : writeOtherBand_(writeOtherBand) {}
     int ends = 0;
     void exchangeProgress(const std::string&, int, int) override {}
     void imageTaken() override {}
     void exchangeReleased() override {}
     void exchangeSucceeded() override { ++ends; }
     void exchangeFailed(const lowband::ExchangeFailure&) override { ++ends; }
+    void exchangeStopped() override { ++ends; }
+    bool acceptOtherBand(int, int) override { return writeOtherBand_; }
+
+private:
+    bool writeOtherBand_;
 };
 
 } // namespace
@@ -32,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lowband::RadioImage::kSize; ++i) {
         image[i] = static_cast<std::uint8_t>(i * 29);
     }
-    CountingListener listener;
+    CountingListener listener(size % 2 == 0);
     lowband::WriteExchange write(clock, radio, listener);
     lowband::SerialOpenError error;
     if (!write.start("/dev/fuzzed", image, error)) {
