@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ImageDifferences.h"
 
+#include "radio/ValueEncodings.h"
 #include "settings/FilledText.h"
 
 #include <algorithm>
@@ -17,19 +18,20 @@ struct Field {
     int length;
 };
 
-constexpr int kChannelsStart = 0x010;
-constexpr int kTestChannelsStart = 0x110;
-constexpr int kTestSlots = 17;
-constexpr int kChannelNumbers = 0x280;
-constexpr int kSettings = 0x3C0;
-constexpr int kBandBlock = 0x3D0;
-constexpr int kWrittenEnd = (RadioImage::kLastWrittenBlock + 1) * static_cast<int>(RadioImage::kBlockSize);
+constexpr int kBlockSize = static_cast<int>(RadioImage::kBlockSize);
+constexpr int kChannelsStart = RadioImage::kChannelFirstBlock * kBlockSize;
+constexpr int kTestChannelsStart = RadioImage::kTestChannelFirstBlock * kBlockSize;
+constexpr int kTestSlots = RadioImage::kTestChannelCount + 1; // the 17th slot is compared too
+constexpr int kChannelNumbers = RadioImage::kChannelNumberBlock * kBlockSize;
+constexpr int kSettings = RadioImage::kSettingsBlock * kBlockSize;
+constexpr int kBandBlock = RadioImage::kBandBlock * kBlockSize;
+constexpr int kWrittenEnd = (RadioImage::kLastWrittenBlock + 1) * kBlockSize;
 
 // The fields the tool interprets, by first address; every other byte stands alone.
 const std::map<int, Field>& fieldMap() {
     static const std::map<int, Field> fields = [] {
         std::map<int, Field> m;
-        for (int n = 1; n <= 16; ++n) {
+        for (int n = 1; n <= RadioImage::kChannelCount; ++n) {
             const int at = kChannelsStart + 16 * (n - 1);
             m[at] = {"DiffRx", n, 4};
             m[at + 4] = {"DiffTx", n, 4};
@@ -53,16 +55,6 @@ const std::map<int, Field>& fieldMap() {
         return m;
     }();
     return fields;
-}
-
-std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", b);
-        text += hex;
-    }
-    return text;
 }
 
 } // namespace
@@ -94,8 +86,8 @@ std::string describeDifference(const ImageDifference& difference, const Language
     char address[8];
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
-    return fillText(texts.text(difference.textKey), {number}) + ": " + hexBytes(difference.first) + " -> " +
-           hexBytes(difference.second);
+    return fillText(texts.text(difference.textKey), {number}) + ": " + spacedHex(difference.first) + " -> " +
+           spacedHex(difference.second);
 }
 
 } // namespace lowband

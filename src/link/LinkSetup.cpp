@@ -5,26 +5,13 @@
 
 namespace lowband {
 
-namespace {
-
-// setup.ini as it is now; one that is missing or cannot be read gives the defaults.
-IniFile current(const std::filesystem::path& file) {
-    try {
-        return IniFile::load(file);
-    } catch (const IniFileError&) {
-        return IniFile();
-    }
-}
-
-} // namespace
-
 bool LinkSetup::flag(const char* key, bool fallback) const {
-    const std::string value = current(file_).readString(kSection, key, fallback ? "1" : "0");
+    const std::string value = IniFile::loadOrEmpty(file_).readString(kSection, key, fallback ? "1" : "0");
     return value.empty() ? fallback : value != "0";
 }
 
 void LinkSetup::write(const char* key, const std::string& value) {
-    IniFile settings = std::filesystem::exists(file_) ? IniFile::load(file_) : IniFile();
+    IniFile settings = IniFile::load(file_);
     settings.writeString(kSection, key, value);
     settings.save(file_);
 }
@@ -46,7 +33,7 @@ void LinkSetup::setVerifyAfterWrite(bool on) {
 }
 
 std::string LinkSetup::chosenPort() const {
-    const std::string port = current(file_).readString(kSection, "Port", kDefaultPort);
+    const std::string port = IniFile::loadOrEmpty(file_).readString(kSection, "Port", kDefaultPort);
     return port.empty() ? kDefaultPort : port;
 }
 
@@ -59,7 +46,7 @@ std::string LinkSetup::portDevice() const {
 }
 
 PortMap LinkSetup::ports() const {
-    return PortMap::fromSettings(current(file_));
+    return PortMap::fromSettings(IniFile::loadOrEmpty(file_));
 }
 
 } // namespace lowband

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/SerialTrace.h"
 
+#include "radio/ValueEncodings.h"
+
 #include <cstdio>
 
 namespace lowband {
@@ -13,10 +15,8 @@ std::string formatTraceLine(const TraceLine& line, bool withTime) {
         text = time;
     }
     text += line.fromTool ? '>' : '<';
-    for (std::uint8_t b : line.bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", b);
-        text += hex;
+    if (!line.bytes.empty()) {
+        text += ' ' + spacedHex(line.bytes);
     }
     return text;
 }

@@ -49,6 +49,17 @@ std::string byteToHex(std::uint8_t byte) {
     return text;
 }
 
+std::string spacedHex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += byteToHex(byte);
+    }
+    return text;
+}
+
 std::uint32_t hexTextToInt(std::string_view hexText) {
     if (hexText.size() > 8) {
         throw EncodingError(TextMessage::of("TooManyHexDigits", std::string(hexText)));

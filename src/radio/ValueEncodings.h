@@ -45,6 +45,8 @@ inline constexpr std::string_view kInitialBandLowEdgeText = "150.00000";
 
 // Two capital hexadecimal digits: 0x0A gives "0A".
 std::string byteToHex(std::uint8_t byte);
+// Each byte as byteToHex, one space between them: "FF 37 0A"; none gives "".
+std::string spacedHex(std::span<const std::uint8_t> bytes);
 
 // Value of a text of hexadecimal digits ("0".."9", "A".."F"); "" gives 0.
 // Any other character, or more than 8 digits, throws EncodingError.

@@ -185,6 +185,14 @@ IniFileError::IniFileError(TextMessage message)
 
 IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {}
 
+IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
+    try {
+        return load(path);
+    } catch (const IniFileError&) {
+        return IniFile();
+    }
+}
+
 IniFile IniFile::load(const std::filesystem::path& path) {
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);

@@ -46,6 +46,9 @@ public:
     // A missing file reads as an empty one; a file that exists but cannot be
     // read (a FIFO, a folder, more than kMaxFileSize bytes) throws IniFileError.
     static IniFile load(const std::filesystem::path& path);
+    // As load, but a file that cannot be read gives an empty one: for readers
+    // that fall back on defaults where another part of the tool reports the fault.
+    static IniFile loadOrEmpty(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;

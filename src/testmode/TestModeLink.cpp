@@ -3,20 +3,14 @@
 
 #include "link/LinkFrames.h"
 #include "link/ReplyHex.h"
+#include "radio/ValueEncodings.h"
 #include "testmode/TestFrames.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace lowband {
 
 namespace {
-
-std::string hexByte(std::uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
-}
 
 // Marks the span of a step, so a send from inside it leaves the next look to the loop.
 class StepScope {
@@ -215,8 +209,8 @@ void TestModeLink::gaveUp() {
     }
     ExchangeFailure failure{"connError", TextMessage::of("NoReply", device_)};
     if (bandMismatch_) {
-        failure = {"Btype_Error", TextMessage::of("BandCodeMismatch", device_, hexByte(receivedBandCode_),
-                                                  hexByte(image_[RadioImage::kBandCodeAddress]))};
+        failure = {"Btype_Error", TextMessage::of("BandCodeMismatch", device_, byteToHex(receivedBandCode_),
+                                                  byteToHex(image_[RadioImage::kBandCodeAddress]))};
     }
     listener_.testModeFailed(failure);
     leaveTestMode();

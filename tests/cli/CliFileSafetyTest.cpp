@@ -210,11 +210,8 @@ TEST_F(CliFileSafetyTest, APrintoutOnAFullDiskKeepsTheOldPdfAndFails) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_THAT(r.err, HasSubstr("the PDF was not written whole"));
     EXPECT_EQ(readFile("old.pdf"), old);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("dump.bin", "radio.dat", "old.pdf"));
+    EXPECT_THAT(testing::fileNames(folder.path()),
+                ::testing::UnorderedElementsAre("dump.bin", "radio.dat", "old.pdf"));
 }
 
 TEST_F(CliFileSafetyTest, TheLongestLegalNamesCanBeSaved) {

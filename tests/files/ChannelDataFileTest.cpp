@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ChannelDataFile.h"
 
+#include "support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,14 +52,7 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
     // The folder holds nothing but these names.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return testing::fileNames(folder); }
     DataFileFailure loadFailure(const fs::path& path) const {
         try {
             ChannelDataFile::load(path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The write exchange fed arbitrary replies on the virtual clock: it ends with
 // exactly one report, and no write frame ever addresses a block above 122.
+#include "fuzz/CountingListener.h"
 #include "fuzz/FuzzedRadio.h"
 #include "link/WriteExchange.h"
 #include "support/VirtualClock.h"
@@ -9,26 +10,7 @@
 
 namespace {
 
-constexpr int kLastWrittenBlock = 122;
 constexpr std::uint8_t kWriteCommand = 0x57;
-
-// Counts the reports that end an exchange. Whether a radio of another band is
-// written comes from the input too, so both answers are explored.
-class CountingListener : public lowband::ExchangeListener {
-public:
-    explicit CountingListener(bool writeOtherBand) : writeOtherBand_(writeOtherBand) {}
-    int ends = 0;
-    void exchangeProgress(const std::string&, int, int) override {}
-    void imageTaken() override {}
-    void exchangeReleased() override {}
-    void exchangeSucceeded() override { ++ends; }
-    void exchangeFailed(const lowband::ExchangeFailure&) override { ++ends; }
-    void exchangeStopped() override { ++ends; }
-    bool acceptOtherBand(int, int) override { return writeOtherBand_; }
-
-private:
-    bool writeOtherBand_;
-};
 
 } // namespace
 
@@ -40,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lowband::RadioImage::kSize; ++i) {
         image[i] = static_cast<std::uint8_t>(i * 29);
     }
-    CountingListener listener(size % 2 == 0);
+    // Whether a radio of another band is written comes from the input, so both answers are explored.
+    lowband::fuzzing::CountingListener listener(size % 2 == 0);
     lowband::WriteExchange write(clock, radio, listener);
     lowband::SerialOpenError error;
     if (!write.start("/dev/fuzzed", image, error)) {
@@ -53,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::vector<std::uint8_t>& frame : radio.frames) {
         // 57 AH AL 08 D0..D7, AH AL = block * 8
         if (frame.size() == 12 && frame[0] == kWriteCommand && frame[3] == 0x08 &&
-            ((frame[1] << 8) | frame[2]) > kLastWrittenBlock * 8) {
+            ((frame[1] << 8) | frame[2]) > lowband::RadioImage::kLastWrittenBlock * 8) {
             std::abort();
         }
     }

@@ -34,14 +34,7 @@ mode_t modeOf(const fs::path& path) {
 
 class SafeFileWriterTest : public ::testing::Test {
 protected:
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return testing::fileNames(folder); }
     FileError failureOf(const fs::path& target, const std::string& bytes,
                         SafeFileWriter::WriteCall write = {}) {
         try {

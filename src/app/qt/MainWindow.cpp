@@ -92,16 +92,6 @@ QComboBox* namedList(QWidget* parent, const char* name, int x, int y, int width)
     return list;
 }
 
-// setup.ini as it is now; a file that cannot be read leaves the defaults
-// (loading the language has already said what is wrong with it).
-IniFile loadSettings(const std::filesystem::path& file) {
-    try {
-        return IniFile::load(file);
-    } catch (const IniFileError&) {
-        return IniFile();
-    }
-}
-
 QString withoutAccelerator(QString text) {
     return text.remove(QLatin1Char('&'));
 }
@@ -136,7 +126,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     aboutDialog_ = new AboutDialog(this);
 
     showStartState();
-    settings_ = loadSettings(locations().settingsFile);
+    // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
+    settings_ = IniFile::loadOrEmpty(locations().settingsFile);
 
     link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
                                                   BackupStore(backupsFolder()));
