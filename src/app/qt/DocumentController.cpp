@@ -92,7 +92,6 @@ void DocumentController::showTitle() {
     window_->setWindowModified(document_.modified());
 }
 
-// Title, modified mark and what can be undone, after any change of the document.
 void DocumentController::showChanged() {
     actions_.undo->setEnabled(document_.canUndo());
     actions_.redo->setEnabled(document_.canRedo());
@@ -123,12 +122,6 @@ bool DocumentController::maySetAside() {
         return true;
     default:
         return false;
-    }
-}
-
-void DocumentController::recordEdit(EditKind kind, const DocumentState& before) {
-    if (document_.recordEdit(kind, before)) {
-        showChanged();
     }
 }
 
@@ -190,9 +183,8 @@ void DocumentController::importCsv() {
     if (!view_.buildImage()) {
         return;
     }
-    const DocumentState before = document_.snapshot();
-    files_.importCsv();
-    recordEdit(EditKind::CsvImport, before);
+    document_.importCsv([this] { files_.importCsv(); });
+    showChanged();
 }
 
 void DocumentController::showBackups() {

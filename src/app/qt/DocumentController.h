@@ -66,8 +66,8 @@ public:
     // Cancel, and when the save failed or was cancelled.
     bool maySetAside();
 
-    // An edit the window made since `before`.
-    void recordEdit(EditKind kind, const DocumentState& before);
+    // Title, modified mark and what can be undone, after any change of the document.
+    void showChanged();
     // New cleared the document.
     void startedNew();
     // The file Open chose is now the document.
@@ -100,7 +100,6 @@ private:
     void storeRecentFiles();
     void showRecentFiles();
     void openRecent(const std::string& path);
-    void showChanged();
     void reportPaste(const CellWriteReport& report);
 
     ChannelDocument& document_;

@@ -100,8 +100,7 @@ QString withoutAccelerator(QString text) {
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
-      editor_(screen_, document_.bandLowEdgeText()) {
+      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -183,7 +182,6 @@ void MainWindow::enterTestMode() {
 
 void MainWindow::editTestFrequencies() {
     commitPendingCellEdit();
-    testFrequenciesBefore_ = document_.snapshot();
     testMode_->editTestFrequencies();
 }
 
@@ -406,7 +404,7 @@ void MainWindow::buildClientArea(QWidget* client) {
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
     channelGrid_->setMinimumSize(kDesignedGrid.size());
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridModel_ = new ChannelGridModel(screen_.table, this);
+    gridModel_ = new ChannelGridModel(document_, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
     channelGrid_->setItemDelegate(cellDelegate_);
@@ -544,7 +542,8 @@ void MainWindow::showStartState() {
     screen_.selectBand(0);
     screen_.savedBandIndex = 0;
     showScreen();
-    channelGrid_->setCurrentIndex(gridModel_->index(editor_.current().row, editor_.current().column));
+    channelGrid_->setCurrentIndex(
+        gridModel_->index(document_.currentCell().row, document_.currentCell().column));
 }
 
 bool MainWindow::loadLanguage() {
@@ -666,7 +665,6 @@ void MainWindow::showScreen() {
     }
     bandList_->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
-    cellBefore_ = document_.snapshot();
 }
 
 void MainWindow::newChannels() {
@@ -677,7 +675,6 @@ void MainWindow::newChannels() {
     screen_.table.clearChannels();
     putDefaultSettings();
     clearImage(image(), 0);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
     documents_->startedNew();
 }
@@ -804,6 +801,15 @@ void MainWindow::setMenusEnabled(bool enabled) {
     }
 }
 
+// The grid, the title and the undo items after the editing rules ran, and what they had to say.
+void MainWindow::showCellEdit(const CellLeaveResult& result) {
+    gridModel_->refresh();
+    if (documents_) {
+        documents_->showChanged();
+    }
+    report(result);
+}
+
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
@@ -815,13 +821,11 @@ void MainWindow::report(const CellLeaveResult& result) {
 }
 
 void MainWindow::cellSelected(int column, int row) {
-    if (CellPosition{column, row} == editor_.current()) {
+    if (CellPosition{column, row} == document_.currentCell()) {
         return; // a move the editing rules made themselves
     }
-    const CellLeaveResult result = editor_.select(column, row);
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
+    const CellLeaveResult result = document_.selectCell(column, row);
+    showCellEdit(result);
 }
 
 void MainWindow::placeCellEditor() {
@@ -858,7 +862,7 @@ void MainWindow::placeCellEditor() {
 }
 
 void MainWindow::writeCellEditor(QComboBox* editor) {
-    screen_.table.setCell(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
+    document_.typeText(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
     gridModel_->refresh();
 }
 
@@ -933,11 +937,9 @@ void MainWindow::moveGridTo(CellPosition cell) {
 
 void MainWindow::enterPressedInGrid() {
     closeCellEditors();
-    const CellLeaveResult result = editor_.pressEnter();
-    gridModel_->refresh();
-    recordCellEdit();
-    moveGridTo(editor_.current());
-    report(result);
+    const CellLeaveResult result = document_.pressEnter();
+    moveGridTo(document_.currentCell());
+    showCellEdit(result);
     placeCellEditor();
 }
 
@@ -953,10 +955,8 @@ void MainWindow::closeCellEditors() {
 
 bool MainWindow::commitPendingCellEdit() {
     closeCellEditors();
-    const CellLeaveResult result = editor_.commitCurrentCell();
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
+    const CellLeaveResult result = document_.commitCurrentCell();
+    showCellEdit(result);
     return result.error.empty();
 }
 
@@ -964,11 +964,9 @@ bool MainWindow::buildImage() {
     if (!commitPendingCellEdit()) {
         return false;
     }
-    const CellLeaveResult completed = editor_.completeRows();
-    gridModel_->refresh();
-    recordCellEdit();
+    const CellLeaveResult completed = document_.completeRows();
+    showCellEdit({false, completed.error}); // completing says nothing but an error
     if (!completed.error.empty()) {
-        report(completed);
         return false;
     }
     try {
@@ -977,7 +975,6 @@ bool MainWindow::buildImage() {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(error.message()), ""});
         return false;
     }
-    cellBefore_ = document_.snapshot(); // the image follows the screen: no edit of the user's
     return true;
 }
 
@@ -993,7 +990,7 @@ void MainWindow::showReadImage() {
 void MainWindow::showImage() {
     closeCellEditors();
     lowband::showImage(image(), screen_);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
+    document_.screenShown();
     showScreen();
     bandList_->setFocus();
 }
@@ -1003,11 +1000,9 @@ void MainWindow::bandChosen(int index) {
         return; // the same band picked again: no change
     }
     closeCellEditors();
-    recordCellEdit();
-    const DocumentState before = document_.snapshot();
     const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
-    editor_.changeBand(index, confirmed, image());
-    documents_->recordEdit(EditKind::BandChange, before);
+    document_.chooseBand(index, confirmed);
+    documents_->showChanged();
     showScreen();
 }
 

@@ -194,6 +194,7 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void writeCellEditor(QComboBox* editor);
     void closeCellEditors();
@@ -202,7 +203,6 @@ private:
     void buildDocumentCommands();
     std::filesystem::path backupsFolder() const;
     void applyDocumentTexts();
-    void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);
 
     Prompts& prompts_;
@@ -215,9 +215,6 @@ private:
     LinkSetup linkSetup_;
     ChannelDocument document_;
     ScreenModel& screen_; // the document's
-    ChannelTableEditor editor_;
-    DocumentState cellBefore_;            // the document when the current cell was entered
-    DocumentState testFrequenciesBefore_; // ... when the test-frequency dialog opened
 
     // Widgets, top to bottom.
     QMenuBar* menuBar_;
