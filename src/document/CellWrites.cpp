@@ -37,26 +37,26 @@ bool isOptionColumn(int column) {
     return column == ChannelTable::kBusy || column == ChannelTable::kShift;
 }
 
-// Why a text cannot go into its cell before the typing rules run, or empty.
-std::string refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
+// Why a text cannot go into its cell before the typing rules run, or nothing.
+TextMessage refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
     if (row < 1 || row >= ChannelTable::kRows || column < 1 || column >= ChannelTable::kColumns) {
-        return "not a channel cell";
+        return TextMessage::of("RefusedNotChannelCell");
     }
     if (text.empty()) {
         return {};
     }
     if (column != ChannelTable::kRx && table.cell(ChannelTable::kRx, row).empty()) {
-        return "the channel has no receive frequency";
+        return TextMessage::of("RefusedNoReceive");
     }
     if (isToneColumn(column)) {
-        return isToneChoice(text) ? std::string() : "not one of the tone choices";
+        return isToneChoice(text) ? TextMessage() : TextMessage::of("RefusedNotTone");
     }
     if (isOptionColumn(column)) {
-        return text == kYes || text == kNo ? std::string() : "neither YES nor NO";
+        return text == kYes || text == kNo ? TextMessage() : TextMessage::of("RefusedNotOption");
     }
     const bool typeable = std::all_of(text.begin(), text.end(),
                                       [column](char c) { return ChannelTableEditor::acceptsKey(column, c); });
-    return typeable ? std::string() : "not a frequency";
+    return typeable ? TextMessage() : TextMessage::of("RefusedNotFrequency");
 }
 
 } // namespace
@@ -74,7 +74,7 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
         if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
             text = kToneOff; // a programmed channel always has a tone; none is OFF
         }
-        std::string refusal = refusalBeforeRules(table, write.column, write.row, text);
+        TextMessage refusal = refusalBeforeRules(table, write.column, write.row, text);
         if (!refusal.empty()) {
             report.refused.push_back({write.column, write.row, write.text, std::move(refusal)});
             continue;
@@ -90,7 +90,8 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
             for (int column = 0; column < ChannelTable::kColumns; ++column) {
                 table.setCell(column, write.row, row[static_cast<std::size_t>(column)]);
             }
-            report.refused.push_back({write.column, write.row, write.text, "not a frequency"});
+            report.refused.push_back(
+                {write.column, write.row, write.text, TextMessage::of("RefusedNotFrequency")});
             continue;
         }
         report.outOfBand = report.outOfBand || result.outOfBand;

@@ -2,6 +2,7 @@
 #include "settings/LanguageTexts.h"
 
 #include "settings/BuiltInTexts.h"
+#include "settings/FilledText.h"
 #include "settings/IniFile.h"
 
 #include <array>
@@ -99,24 +100,6 @@ LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageN
 
 std::string englishText(const TextMessage& message) {
     return LanguageTexts().text(message);
-}
-
-std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values) {
-    std::string filled;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '%' && next == '%') {
-            filled += '%';
-            ++i;
-        } else if (pattern[i] == '%' && next >= '1' && next <= '9' &&
-                   static_cast<std::size_t>(next - '1') < values.size()) {
-            filled += values[static_cast<std::size_t>(next - '1')];
-            ++i;
-        } else {
-            filled += pattern[i];
-        }
-    }
-    return filled;
 }
 
 std::string windowTitleText(std::string_view menuText) {

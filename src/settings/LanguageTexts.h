@@ -54,9 +54,6 @@ private:
 // The message in the built-in English wording, for what() of errors and the terminal.
 std::string englishText(const TextMessage& message);
 
-// "%1", "%2", ... of `pattern` replaced by the values; "%%" is one "%".
-std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
-
 // A menu text as a window title: without its accelerator marks ("&File",
 // "文件(&F)") and without a trailing ellipsis; "&&" stays one "&".
 std::string windowTitleText(std::string_view menuText);

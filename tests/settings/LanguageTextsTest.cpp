@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/LanguageTexts.h"
+#include "settings/FilledText.h"
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(TextMessages, FillTheirValuesInTheLanguageInForce) {
     EXPECT_EQ(chinese.text(TextMessage{}), "");
 }
 
-TEST(FillPlaceholders, ReplacesNumberedValuesOnly) {
+TEST(FillPlaceholders, ReplacesNumberedValuesOnlyInOnePass) {
     struct Case {
         const char* pattern;
         std::vector<std::string> values;
@@ -91,6 +92,11 @@ TEST(FillPlaceholders, ReplacesNumberedValuesOnly) {
         {"%3 has no value", {"a"}, "%3 has no value"},
         {"%1%1", {"ab"}, "abab"},
         {"ends in %", {}, "ends in %"},
+        {"%10 and %1", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, "j and a"},
+        {"%10 is not %1", {"a"}, "%10 is not a"},
+        {"%1 then %2", {"%2", "b"}, "%2 then b"},
+        {"%99999999999999999999999", {"a"}, "%99999999999999999999999"},
+        {"%x and %", {"a"}, "%x and %"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fillPlaceholders(c.pattern, c.values), c.filled) << c.pattern;

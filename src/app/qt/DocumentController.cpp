@@ -108,11 +108,8 @@ bool DocumentController::maySetAside() {
     if (!document_.modified()) {
         return true;
     }
-    std::string question = texts_.text("MsgSaveChanges");
-    const std::string name = document_.displayName(texts_.text("Untitled"));
-    if (const std::size_t at = question.find("%1"); at != std::string::npos) {
-        question.replace(at, 2, name);
-    }
+    const std::string question =
+        texts_.text(TextMessage::of("MsgSaveChanges", document_.displayName(texts_.text("Untitled"))));
     const PromptAnswer answer = prompts_.ask(Prompt{PromptKind::QuestionSaveDiscardCancel, "MsgSaveChanges",
                                                     texts_.text("Caption"), question, ""});
     switch (answer) {
@@ -264,9 +261,11 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
     std::string detail;
     for (const RefusedCell& cell : report.refused) {
         const bool inTable = cell.column >= 0 && cell.column < ChannelTable::kColumns;
-        detail += "Channel " + std::to_string(cell.row) + ", " +
-                  (inTable ? table.cell(cell.column, 0) : "column " + std::to_string(cell.column)) + ": \"" +
-                  cell.text + "\" (" + cell.reason + ")\n";
+        const TextMessage column = inTable ? TextMessage::plain(table.cell(cell.column, 0))
+                                           : TextMessage::of("PasteColumn", std::to_string(cell.column));
+        detail += texts_.text(TextMessage::of("PasteRefusedCell", std::to_string(cell.row), column, cell.text,
+                                              cell.reason)) +
+                  "\n";
     }
     if (report.outOfBand) {
         detail += texts_.text("MsgPasteOverFrenq");
