@@ -89,7 +89,7 @@ TEST_P(ViewCommands, TogglingTwiceRestoresControlAndCheckMark) {
     EXPECT_FALSE(control->isVisible());
     EXPECT_FALSE(action->isChecked());
     QApplication::sendPostedEvents(); // the layout moves the rest
-    if (control == Child<QFrame>(w, "toolBand")) {
+    if (control == Child<QToolBar>(w, "toolBar")) {
         EXPECT_LT(Child<QFrame>(w, "clientPanel")->mapTo(&w, QPoint()).y(), gridTop); // the rest moves up
     }
     action->trigger();
@@ -100,7 +100,7 @@ TEST_P(ViewCommands, TogglingTwiceRestoresControlAndCheckMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Toggles, ViewCommands,
-                         ::testing::Values(ViewToggle{"toolBarAction", "toolBand"},
+                         ::testing::Values(ViewToggle{"toolBarAction", "toolBar"},
                                            ViewToggle{"statusBarAction", "statusBar"}));
 
 TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {

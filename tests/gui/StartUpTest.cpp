@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/qt/SplashScreen.h"
+#include "app/qt/WindowGeometryStore.h"
 #include "radio/RadioImage.h"
 #include "settings/IniFile.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -82,7 +84,7 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     const Place places[] = {
         {"channelGrid", {6, 6, 461, 328}},       {"radioGroup", {472, 2, 203, 81}},
         {"functionsGroup", {473, 84, 203, 250}}, {"timeOutList", {90, 18, 101, 22}},
-        {"bandwidthList", {90, 148, 101, 22}},   {"progressPanel", {48, 176, 392, 68}},
+        {"bandwidthList", {90, 148, 101, 22}},   {"progressPanel", {48, 128, 392, 68}},
         {"pollLimitPanel", {28, 184, 156, 56}},  {"progressBar", {20, 36, 355, 9}},
     };
     for (const Place& place : places) {
@@ -95,7 +97,9 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
               Child<QComboBox>(w, "bandList")->fontMetrics().horizontalAdvance("M1:35-38.9875 MHz") + 30);
     EXPECT_EQ(grid()->parentWidget(), Child<QFrame>(w, "clientPanel"));
     EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->parentWidget(), Child<QFrame>(w, "clientPanel"));
-    EXPECT_EQ(Child<QFrame>(w, "clientPanel")->parentWidget()->size(), QSize(680, 405));
+    const int menuHeight = Child<QMenuBar>(w, "menuBar")->height();
+    EXPECT_EQ(w.size(), QSize(680, menuHeight + 405));
+    EXPECT_EQ(Child<QFrame>(w, "progressPanel")->parentWidget(), Child<QFrame>(w, "clientPanel"));
     EXPECT_EQ(Child<QStatusBar>(w, "statusBar")->height(), 19);
     EXPECT_EQ(Child<QLabel>(w, "tableTitle")->height(), 22);
     EXPECT_EQ(Child<QToolBar>(w, "toolBar")->height(), 22);
@@ -143,17 +147,24 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->maxVisibleItems(), 20);
 }
 
-// The designed size is the least the window takes; a larger window gives the
-// room to the table, whose columns share it, while the settings keep theirs.
-TEST_F(StartUp, TheDesignedSizeIsTheMinimumAndTheTableTakesTheGrowth) {
+// The window opens at its designed size and shrinks to what its layouts need:
+// the table gives up room and scrolls, the settings keep theirs. A larger
+// window gives the room to the table, whose columns share it.
+TEST_F(StartUp, TheTableTakesTheGrowthAndGivesUpRoomDownToTheLayoutsMinimum) {
     MainWindow& w = open();
-    auto* client = Child<QWidget>(w, "clientArea");
-    const int menuHeight = Child<QMenuBar>(w, "menuBar")->sizeHint().height();
-    EXPECT_EQ(w.minimumSize(), QSize(680, 405 + menuHeight));
+    const int menuHeight = Child<QMenuBar>(w, "menuBar")->height();
+    const QSize designed(680, 405 + menuHeight);
+    EXPECT_EQ(w.sizeHint(), designed);
+    EXPECT_EQ(w.minimumSize(), w.minimumSizeHint());
+    EXPECT_LT(w.minimumSize().width(), designed.width() / 2 + 50);
+    EXPECT_LE(w.minimumSize().height(), designed.height());
+
     w.resize(w.minimumSize());
     QApplication::processEvents();
-    EXPECT_EQ(client->size(), QSize(680, 405));
-    EXPECT_EQ(grid()->geometry(), QRect(6, 6, 461, 328));
+    EXPECT_EQ(Child<QGroupBox>(w, "functionsGroup")->size(), QSize(203, 250));
+    EXPECT_GT(grid()->width(), 0);
+    EXPECT_LT(grid()->width(), 461);
+    EXPECT_TRUE(grid()->horizontalScrollBar()->isVisible()) << "the rest of the table is a scroll away";
 
     w.resize(1080, 705 + menuHeight);
     QApplication::processEvents();
@@ -170,23 +181,66 @@ TEST_F(StartUp, TheDesignedSizeIsTheMinimumAndTheTableTakesTheGrowth) {
     EXPECT_EQ(columns, 28 + 80 + 80 + 70 + 70 + 60 + 60 + 400);
     EXPECT_GT(grid()->columnWidth(1), grid()->columnWidth(5));
     EXPECT_GE(grid()->rowHeight(16), 18 + 300 / 17);
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
 }
 
 // The size and place of the window come back in the next run.
 TEST_F(StartUp, SizeAndPlaceAreKeptInSetupIni) {
     MainWindow& w = open();
-    w.resize(900, 600);
+    w.resize(700, 500);
     QApplication::processEvents();
     w.storeGeometry();
     const IniFile stored = IniFile::load(settingsFile());
-    EXPECT_EQ(stored.value("window", "width"), "900");
-    EXPECT_EQ(stored.value("window", "height"), "600");
+    EXPECT_EQ(stored.value("window", "width"), "700");
+    EXPECT_EQ(stored.value("window", "height"), "500");
     EXPECT_EQ(stored.value("window", "maximized"), "0");
     EXPECT_EQ(stored.value("setup", "language"), "english") << "the rest of setup.ini stays";
     form.reset();
 
     MainWindow& again = open();
-    EXPECT_EQ(again.size(), QSize(900, 600));
+    EXPECT_EQ(again.size(), QSize(700, 500));
+}
+
+// A stored place that is off the screen now (another monitor, a smaller
+// desktop) or larger than it is not used: the window opens whole on the screen.
+TEST_F(StartUp, AStoredPlaceOffTheScreenIsNotUsed) {
+    struct Case {
+        const char* window;
+    };
+    const Case cases[] = {
+        {"left=5000\ntop=5000\nwidth=700\nheight=500\n"},
+        {"left=-900\ntop=10\nwidth=700\nheight=500\n"},
+        {"left=0\ntop=0\nwidth=3000\nheight=2000\n"},
+    };
+    for (const Case& c : cases) {
+        writeSettings(std::string("[setup]\nFirst=1\nlanguage=english\n[window]\n") + c.window);
+        MainWindow& w = open();
+        const QRect screen = w.QWidget::screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << c.window;
+        EXPECT_EQ(w.frameGeometry().center(), screen.center()) << c.window;
+        form.reset();
+    }
+}
+
+// Where a stored place is kept and where the window moves: the screens' areas decide.
+TEST(WindowPlacement, KeptWhenWholeOnAScreenElseCentredOnTheHomeScreen) {
+    const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QRect home = screens.front();
+    struct Case {
+        QRect wanted;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{100, 100, 680, 424}, {100, 100, 680, 424}},   // on the first screen
+        {{1400, 50, 1000, 700}, {1400, 50, 1000, 700}}, // on the second
+        {{1000, 50, 680, 424}, {300, 300, 680, 424}},   // across both: on none whole
+        {{4000, 4000, 680, 424}, {300, 300, 680, 424}}, // a monitor that is gone
+        {{0, 0, 1360, 848}, {0, 88, 1280, 848}},        // wider than the home screen
+        {{10, 10, 200, 100}, {10, 10, 371, 424}},       // kept at least at the minimum
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placedOnScreens(c.wanted, QSize(371, 424), screens, home), c.placed) << c.wanted.x();
+    }
 }
 
 TEST_F(StartUp, HiddenAndUnavailableControls) {

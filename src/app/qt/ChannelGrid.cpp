@@ -48,7 +48,12 @@ void ChannelGrid::setDesignedSizes(QSize grid, std::vector<int> columnWidths, in
     designedSize_ = grid;
     designedColumnWidths_ = std::move(columnWidths);
     designedRowHeight_ = rowHeight;
+    updateGeometry();
     stretchSections();
+}
+
+QSize ChannelGrid::sizeHint() const {
+    return designedSize_.isValid() ? designedSize_ : QTableView::sizeHint();
 }
 
 // Columns after the first share the extra width in the ratio of their

@@ -33,6 +33,8 @@ public:
     // The grid's size and its sections' sizes as designed; the first column
     // (the channel numbers) keeps its width.
     void setDesignedSizes(QSize grid, std::vector<int> columnWidths, int rowHeight);
+    // The designed size, which the window's layout starts from.
+    QSize sizeHint() const override;
 
 signals:
     void enterPressed();

@@ -52,18 +52,41 @@ namespace lowband {
 
 namespace {
 
-// The designed size of the client area: the window's minimum.
-constexpr int kClientWidth = 680;
+// The design at its own size: the area under the menus (tool bar, title, the
+// table's panel, status bar) ...
 constexpr int kClientHeight = 405;
-// The channel table at the designed size, and the progress panel over it.
+constexpr int kToolBarHeight = 22;
+constexpr int kTitleHeight = 22;
+constexpr int kStatusBarHeight = 19;
+// ... the table with the progress panel over it ...
 constexpr QRect kDesignedGrid(6, 6, 461, 328);
-constexpr QPoint kDesignedProgressPlace(48, 176);
-// The two groups of settings beside it.
+constexpr QPoint kDesignedProgressPlace(48, 128); // in the table's panel
+constexpr QSize kProgressSize(392, 68);
+constexpr QMargins kProgressMargins(20, 4, 17, 4);
+constexpr int kProgressTitleHeight = 17;
+constexpr int kProgressLabelHeight = 15;
+constexpr int kProgressBarHeight = 9;
+constexpr QSize kCancelSize(75, 20);
+// ... the two groups of settings beside it ...
 constexpr int kRadioGroupLeft = 472;
 constexpr int kRadioGroupTop = 2;
 constexpr int kFunctionsGroupLeft = 473;
 constexpr int kFunctionsGroupTop = 84;
 constexpr int kSettingsRightMargin = 4;
+constexpr QSize kRadioGroupSize(203, 81);
+constexpr QSize kFunctionsGroupSize(203, 250);
+// ... and their rows: a label, then its list.
+constexpr QMargins kBandRows(8, 34, 5, 0);
+constexpr QMargins kSettingRows(8, 18, 12, 0);
+constexpr int kBandLabelWidth = 48;
+constexpr int kSettingLabelWidth = 80;
+constexpr int kLabelToList = 2;
+constexpr int kListHeight = 22;
+constexpr int kListSpacing = 4;
+constexpr QMargins kPollLimitPlace(20, 10, 0, 0);
+constexpr int kPollLimitMargin = 5;
+constexpr int kPollLimitImageHeight = 46;
+constexpr int kPollLimitWidth = 156;
 // The in-cell lists at the designed column widths.
 constexpr int kToneEditorWidth = 70;
 constexpr int kYesNoEditorWidth = 60;
@@ -80,16 +103,13 @@ template <typename T> T* named(T* object, const char* name) {
     return object;
 }
 
-QLabel* namedLabel(QWidget* parent, const char* name, int x, int y) {
-    auto* label = named(new QLabel(parent), name);
-    label->move(x, y);
-    return label;
-}
-
-QComboBox* namedList(QWidget* parent, const char* name, int x, int y, int width) {
-    auto* list = named(new QComboBox(parent), name);
-    list->setGeometry(x, y, width, 22);
-    return list;
+// Rows of labels and lists in a group, the first list and the right edge where
+// the design puts them: the first list reaches into the room the style keeps
+// for the title. Setting the title gives the group the style's margins again.
+void placeRows(QGroupBox& group, QMargins designed) {
+    group.setContentsMargins(designed.left(), designed.top(), designed.right(),
+                             group.contentsMargins().bottom());
+    group.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 QString withoutAccelerator(QString text) {
@@ -99,7 +119,7 @@ QString withoutAccelerator(QString text) {
 } // namespace
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
+    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
       linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
@@ -107,19 +127,17 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     font.setPixelSize(12); // 9 pt at 96 dpi
     setFont(font);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     menuBar_ = named(new QMenuBar(this), "menuBar");
-    layout->setMenuBar(menuBar_);
+    setMenuBar(menuBar_);
+    toolBar_ = named(addToolBar(QString()), "toolBar");
     auto* client = named(new QWidget(this), "clientArea");
-    client->setMinimumSize(kClientWidth, kClientHeight);
-    layout->addWidget(client);
+    setCentralWidget(client);
 
     serialLog_ = new SerialLogWindow(this);
     buildMenus();
+    buildToolBar();
     buildClientArea(client);
-    buildProgressPanel(client);
+    buildProgressPanel();
     layOutClientPanel();
     setKeyboardOrder();
     aboutDialog_ = new AboutDialog(this);
@@ -246,7 +264,8 @@ void MainWindow::buildMenus() {
     buildLinkItems();
 
     viewMenu_ = named(menuBar_->addMenu(QString()), "viewMenu");
-    toolBarAction_ = named(viewMenu_->addAction(QString()), "toolBarAction");
+    toolBarAction_ = named(toolBar_->toggleViewAction(), "toolBarAction");
+    viewMenu_->addAction(toolBarAction_);
     statusBarAction_ = named(viewMenu_->addAction(QString()), "statusBarAction");
     languageAction_ = named(viewMenu_->addAction(QString()), "languageAction");
     serialLogAction_ = named(viewMenu_->addAction(QString()), "serialLogAction");
@@ -265,15 +284,12 @@ void MainWindow::buildMenus() {
     writeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
     testModeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
 
-    for (QAction* toggle : {toolBarAction_, statusBarAction_}) {
-        toggle->setCheckable(true);
-        toggle->setChecked(true);
-    }
+    statusBarAction_->setCheckable(true);
+    statusBarAction_->setChecked(true);
 
     connect(newAction_, &QAction::triggered, this, &MainWindow::newChannels);
     connect(quitAction_, &QAction::triggered, this, &MainWindow::quit);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(toolBarAction_, &QAction::triggered, this, &MainWindow::toggleToolBar);
     connect(statusBarAction_, &QAction::triggered, this, &MainWindow::toggleStatusBar);
     connect(languageAction_, &QAction::triggered, this, &MainWindow::switchLanguage);
 
@@ -329,16 +345,10 @@ void MainWindow::showLinkOptions() {
 }
 
 void MainWindow::buildToolBar() {
-    toolBand_ = named(new QFrame, "toolBand");
-    toolBand_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    auto* band = new QHBoxLayout(toolBand_);
-    band->setContentsMargins(2, 1, 2, 1);
-    toolBar_ = named(new QToolBar(toolBand_), "toolBar");
-    toolBar_->setFixedHeight(22);
+    toolBar_->setFixedHeight(kToolBarHeight);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
-    band->addWidget(toolBar_);
 
     auto button = [this](const char* name, QAction* action) {
         auto* b = named(new QToolButton(toolBar_), name);
@@ -381,11 +391,8 @@ void MainWindow::buildClientArea(QWidget* client) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    buildToolBar();
-    column->addWidget(toolBand_);
-
     tableTitle_ = named(new QLabel(client), "tableTitle");
-    tableTitle_->setFixedHeight(22);
+    tableTitle_->setFixedHeight(kTitleHeight);
     tableTitle_->setIndent(4);
     tableTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(tableTitle_);
@@ -394,15 +401,13 @@ void MainWindow::buildClientArea(QWidget* client) {
     clientPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(clientPanel_, 1);
 
-    statusBar_ = named(new QStatusBar(client), "statusBar");
-    statusBar_->setFixedHeight(19);
-    statusBar_->setSizeGripEnabled(false);
+    statusBar_ = named(new QStatusBar(this), "statusBar");
+    statusBar_->setFixedHeight(kStatusBarHeight);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
-    column->addWidget(statusBar_);
+    setStatusBar(statusBar_);
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
-    channelGrid_->setMinimumSize(kDesignedGrid.size());
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     gridModel_ = new ChannelGridModel(document_, this);
     channelGrid_->setModel(gridModel_);
@@ -413,8 +418,6 @@ void MainWindow::buildClientArea(QWidget* client) {
     channelGrid_->horizontalHeader()->setMinimumSectionSize(1);
     channelGrid_->verticalHeader()->setMinimumSectionSize(1);
     channelGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    channelGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    channelGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     channelGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     channelGrid_->setWordWrap(false);
     // No editing on a click of the current cell: its delayed start would swallow
@@ -450,38 +453,51 @@ void MainWindow::buildClientArea(QWidget* client) {
     connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
 
     radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
-    radioGroup_->setFixedSize(203, 81);
-    bandLabel_ = namedLabel(radioGroup_, "bandLabel", 8, 38);
-    bandLabel_->setFixedWidth(48);
-    // Wider than the 123 pixels of the layout and 5 further left: this style's arrow
-    // button is wider, and the longest item must show whole.
-    bandList_ = namedList(radioGroup_, "bandList", 58, 34, 140);
+    bandLabel_ = named(new QLabel(radioGroup_), "bandLabel");
+    bandList_ = named(new QComboBox(radioGroup_), "bandList");
+    bandList_->setFixedHeight(kListHeight);
     for (const BandItem& band : kBandItems) {
         bandList_->addItem(QString::fromLatin1(band.itemText.data(), static_cast<int>(band.itemText.size())));
     }
     connect(bandList_, &QComboBox::activated, this, &MainWindow::bandChosen);
-    modelLabel_ = namedLabel(radioGroup_, "modelLabel", 8, 60);
+    modelLabel_ = named(new QLabel(radioGroup_), "modelLabel");
     modelLabel_->hide();
-    modelList_ = namedList(radioGroup_, "modelList", 63, 56, 123);
+    modelList_ = named(new QComboBox(radioGroup_), "modelList");
     modelList_->addItem("PGM");
     modelList_->setCurrentIndex(0);
     modelList_->setEnabled(false);
     modelList_->hide();
+    auto* rows = new QGridLayout(radioGroup_);
+    rows->setHorizontalSpacing(kLabelToList);
+    rows->setVerticalSpacing(kListSpacing);
+    rows->setColumnMinimumWidth(0, kBandLabelWidth);
+    rows->setColumnStretch(1, 1);
+    rows->addWidget(bandLabel_, 0, 0);
+    rows->addWidget(bandList_, 0, 1);
+    rows->addWidget(modelLabel_, 1, 0);
+    rows->addWidget(modelList_, 1, 1);
+    rows->setRowStretch(2, 1);
+    radioGroup_->setMinimumSize(kRadioGroupSize);
+    radioGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     buildSettings();
 }
 
 void MainWindow::buildSettings() {
     functionsGroup_ = named(new QGroupBox(clientPanel_), "functionsGroup");
-    functionsGroup_->setFixedSize(203, 250);
-    int y = 18;
-    std::size_t row = 0;
+    auto* rows = new QGridLayout(functionsGroup_);
+    rows->setHorizontalSpacing(kLabelToList);
+    rows->setVerticalSpacing(kListSpacing);
+    rows->setColumnMinimumWidth(0, kSettingLabelWidth);
+    rows->setColumnStretch(1, 1);
+    int row = 0;
     for (const FunctionSettingList& list : functionSettingLists()) {
         const std::string name(list.name);
-        settingLabels_[row] = namedLabel(functionsGroup_, (name + "Label").c_str(), 8, y + 4);
-        settingLabels_[row]->setFixedWidth(80);
-        QComboBox* shown = namedList(functionsGroup_, (name + "List").c_str(), 90, y, 101);
-        settingLists_[row] = shown;
+        auto* label = named(new QLabel(functionsGroup_), (name + "Label").c_str());
+        auto* shown = named(new QComboBox(functionsGroup_), (name + "List").c_str());
+        shown->setFixedHeight(kListHeight);
+        settingLabels_[static_cast<std::size_t>(row)] = label;
+        settingLists_[static_cast<std::size_t>(row)] = shown;
         if (!list.itemsAreTextKeys) {
             for (std::string_view item : list.items) {
                 shown->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
@@ -489,43 +505,79 @@ void MainWindow::buildSettings() {
         }
         const auto index = list.index;
         connect(shown, &QComboBox::activated, this, [this, index](int i) { settingChosen(index, i); });
-        y += 26;
+        rows->addWidget(label, row, 0);
+        rows->addWidget(shown, row, 1);
         ++row;
     }
 
+    // The hidden poll limit: a picture, or in its place the list of limits.
     pollLimitPanel_ = named(new QFrame(functionsGroup_), "pollLimitPanel");
-    pollLimitPanel_->setGeometry(28, 184, 156, 56);
     pollLimitImage_ = named(new QLabel(pollLimitPanel_), "pollLimitImage");
-    pollLimitImage_->setGeometry(5, 5, 145, 46);
     pollLimitImage_->setCursor(Qt::PointingHandCursor);
     pollLimitImage_->setPixmap(ToolGlyphs::drawn(ToolGlyph::Test).scaled(46, 46));
     pollLimitImage_->hide();
     pollLimitList_ = named(new QComboBox(pollLimitPanel_), "pollLimitList");
-    pollLimitList_->setGeometry(5, 17, 145, 22);
     pollLimitList_->addItems({"100", "110", "120", "130", "140", "150", "160", "170", "180", "190", "200",
                               "210", "220", "230", "300", "400", "450", "500", "550", "600", "650", "700"});
     pollLimitList_->setCurrentIndex(13);
+    auto* place = new QGridLayout(pollLimitPanel_);
+    place->setContentsMargins(kPollLimitMargin, kPollLimitMargin, kPollLimitMargin, kPollLimitMargin);
+    place->addWidget(pollLimitImage_, 0, 0);
+    place->addWidget(pollLimitList_, 0, 0, Qt::AlignVCenter);
+    place->setRowMinimumHeight(0, kPollLimitImageHeight);
+    pollLimitPanel_->setFixedWidth(kPollLimitWidth);
+    // Hidden, it keeps its place: the picture and the list show in it in turn.
+    QSizePolicy keepPlace = pollLimitPanel_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pollLimitPanel_->setSizePolicy(keepPlace);
+    auto* indent = new QHBoxLayout;
+    indent->setContentsMargins(kPollLimitPlace);
+    indent->addWidget(pollLimitPanel_);
+    indent->addStretch(1);
+    rows->addLayout(indent, row, 0, 1, 2);
+    rows->setRowStretch(row + 1, 1);
     pollLimitPanel_->hide();
+    functionsGroup_->setMinimumSize(kFunctionsGroupSize);
+    functionsGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void MainWindow::buildProgressPanel(QWidget* client) {
-    progressPanel_ = named(new QFrame(client), "progressPanel");
-    progressPanel_->setGeometry(QRect(kDesignedProgressPlace, QSize(392, 68)));
+// The progress panel floats over the middle of the table; its controls are laid out in rows.
+void MainWindow::buildProgressPanel() {
+    progressPanel_ = named(new QFrame(clientPanel_), "progressPanel");
     progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     progressPanel_->setAutoFillBackground(true);
-    progressLabel_ = namedLabel(progressPanel_, "progressLabel", 20, 21);
-    progressLabel_->setFixedWidth(355);
-    progressBar_ = named(new QProgressBar(progressPanel_), "progressBar");
-    progressBar_->setGeometry(20, 36, 355, 9);
-    progressBar_->setTextVisible(false);
-    progressNote_ = namedLabel(progressPanel_, "progressNote", 20, 48);
-    progressNote_->setStyleSheet("color: blue;");
-    progressNote_->hide();
-    progressTitle_ = namedLabel(progressPanel_, "progressTitle", 20, 4);
+    progressTitle_ = named(new QLabel(progressPanel_), "progressTitle");
+    progressTitle_->setFixedHeight(kProgressTitleHeight);
+    QSizePolicy keepPlace = progressTitle_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progressTitle_->setSizePolicy(keepPlace);
     progressTitle_->hide();
     cancelButton_ = named(new QPushButton(progressPanel_), "cancelButton");
-    cancelButton_->setGeometry(300, 4, 75, 20);
+    cancelButton_->setFixedSize(kCancelSize);
     cancelButton_->hide();
+    progressLabel_ = named(new QLabel(progressPanel_), "progressLabel");
+    progressLabel_->setFixedHeight(kProgressLabelHeight);
+    progressBar_ = named(new QProgressBar(progressPanel_), "progressBar");
+    progressBar_->setFixedHeight(kProgressBarHeight);
+    progressBar_->setTextVisible(false);
+    progressNote_ = named(new QLabel(progressPanel_), "progressNote");
+    progressNote_->setStyleSheet("color: blue;");
+    progressNote_->hide();
+
+    // The Cancel button sits beside the title, reaching down beside the label.
+    auto* rows = new QGridLayout(progressPanel_);
+    const int frame = progressPanel_->frameWidth();
+    rows->setContentsMargins(kProgressMargins - QMargins(frame, frame, frame, frame));
+    rows->setSpacing(0);
+    rows->addWidget(progressTitle_, 0, 0);
+    rows->addWidget(cancelButton_, 0, 1, 2, 1, Qt::AlignTop);
+    rows->addWidget(progressLabel_, 1, 0, 1, 2);
+    rows->addWidget(progressBar_, 2, 0, 1, 2);
+    rows->addWidget(progressNote_, 3, 0, 1, 2);
+    rows->setRowStretch(4, 1);
+    rows->setColumnStretch(0, 1);
+    progressPanel_->resize(kProgressSize);
+    rows->activate(); // hidden until an exchange, yet laid out
     progressPanel_->raise();
 }
 
@@ -608,6 +660,8 @@ void MainWindow::applyTexts() {
     modelLabel_->setText(text("radioType"));
     bandLabel_->setText(text("FrenqBrand"));
     functionsGroup_->setTitle(text("Funcsetup"));
+    placeRows(*radioGroup_, kBandRows);
+    placeRows(*functionsGroup_, kSettingRows);
     applySettingTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
@@ -686,12 +740,6 @@ void MainWindow::quit() {
 
 void MainWindow::showAbout() {
     aboutDialog_->exec();
-}
-
-void MainWindow::toggleToolBar() {
-    const bool show = toolBand_->isHidden();
-    toolBand_->setVisible(show);
-    toolBarAction_->setChecked(show);
 }
 
 void MainWindow::toggleStatusBar() {
@@ -879,7 +927,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* editor = qobject_cast<QComboBox*>(watched);
     if (editor == nullptr || (editor != toneCellEditor_ && editor != yesNoCellEditor_) ||
         editor->isHidden()) {
-        return QWidget::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -928,7 +976,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::moveGridTo(CellPosition cell) {
@@ -1007,23 +1055,20 @@ void MainWindow::bandChosen(int index) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
     }
 }
 
-// Where the last run left the window, or in the middle of the screen.
+// Where the last run left the window, or at its designed size in the middle
+// of the screen; never larger than the screen.
 void MainWindow::placeOnScreen() {
     if (const auto stored = WindowGeometry::read(settings_)) {
         stored->applyTo(*this);
-        return;
-    }
-    if (QScreen* screen = QWidget::screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    } else {
+        placeCentred(*this, sizeHint());
     }
 }
 
@@ -1032,7 +1077,7 @@ void MainWindow::storeGeometry() const {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
     placeProgressPanel();
 }
 
@@ -1040,6 +1085,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::placeProgressPanel() {
     const QSize growth = channelGrid_->size() - kDesignedGrid.size();
     progressPanel_->move(kDesignedProgressPlace + QPoint(growth.width() / 2, growth.height() / 2));
+    progressPanel_->raise();
 }
 
 // The table on the left grows with the window; the two groups on the right
@@ -1047,9 +1093,8 @@ void MainWindow::placeProgressPanel() {
 // puts it.
 void MainWindow::layOutClientPanel() {
     const int frame = clientPanel_->frameWidth();
-    // The panel's height at the designed size, below the tool band, the title and above the status bar.
-    const int designedPanelHeight =
-        kClientHeight - toolBand_->sizeHint().height() - tableTitle_->height() - statusBar_->height();
+    // The panel's height at the designed size, below the tool bar, the title and above the status bar.
+    const int designedPanelHeight = kClientHeight - kToolBarHeight - kTitleHeight - kStatusBarHeight;
     auto* panel = new QGridLayout(clientPanel_);
     panel->setContentsMargins(kDesignedGrid.left() - frame, kRadioGroupTop - frame,
                               kSettingsRightMargin - frame,
@@ -1063,7 +1108,7 @@ void MainWindow::layOutClientPanel() {
     panel->addLayout(table, 0, 0);
 
     auto* settings = new QVBoxLayout;
-    settings->setSpacing(kFunctionsGroupTop - kRadioGroupTop - radioGroup_->height());
+    settings->setSpacing(kFunctionsGroupTop - kRadioGroupTop - kRadioGroupSize.height());
     settings->addWidget(radioGroup_, 0, Qt::AlignLeft);
     auto* functions = new QHBoxLayout;
     functions->setContentsMargins(kFunctionsGroupLeft - kRadioGroupLeft, 0, 0, 0);

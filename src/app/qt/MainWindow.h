@@ -19,7 +19,7 @@
 #include "settings/Prompts.h"
 #include "testmode/PollLimit.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 #include <memory>
@@ -65,7 +65,7 @@ class TestModeController;
 // mode and Test frequencies to test mode. Those areas see the window only
 // through the interfaces it implements (the channel screen, the transfer
 // progress, the busy lock, the chosen port, the poll limit), never its widgets.
-class MainWindow : public QWidget,
+class MainWindow : public QMainWindow,
                    public DocumentView,
                    public TransferProgress,
                    public BusyLock,
@@ -157,7 +157,6 @@ public slots:
     void enterTestMode();
     void editTestFrequencies();
     void showAbout();
-    void toggleToolBar();
     void toggleStatusBar();
     void switchLanguage();
     void togglePollLimit();
@@ -182,7 +181,7 @@ private:
     void buildToolBar();
     void buildClientArea(QWidget* client);
     void buildSettings();
-    void buildProgressPanel(QWidget* client);
+    void buildProgressPanel();
     void layOutClientPanel();
     void setKeyboardOrder();
     void placeProgressPanel();
@@ -229,7 +228,6 @@ private:
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
-    QFrame* toolBand_;
     QToolBar* toolBar_;
     QToolButton *newButton_, *openButton_, *saveButton_, *printButton_, *readButton_, *writeButton_,
         *testModeButton_, *aboutButton_, *pollLimitButton_;
