@@ -23,12 +23,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 bool isToneColumn(int column) {
     return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
 }
@@ -68,8 +62,9 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     CellWriteReport report;
     for (const CellWrite& write : writes) {
         std::string text = trimmed(write.text);
-        if (isToneColumn(write.column) || isOptionColumn(write.column)) {
-            text = upperCase(std::move(text));
+        if (ChannelTableEditor::isListColumn(write.column)) {
+            // A choice as typing would take it; any other text is refused below.
+            text = ChannelTableEditor::listChoice(write.column, text).value_or(text);
         }
         if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
             text = kToneOff; // a programmed channel always has a tone; none is OFF

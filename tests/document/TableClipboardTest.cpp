@@ -52,8 +52,9 @@ TEST_F(TableClipboardTest, CopiedRowsPasteBackAtAnotherRow) {
     EXPECT_EQ(row(12), kEmptyRow);
 }
 
+// A tone by its number and an option by its first letter are taken as typing takes them.
 TEST_F(TableClipboardTest, SpreadsheetTextWithOneInvalidCellFillsTheRestAndReportsTheOne) {
-    const std::string sheet = "36.5\t36.6\t67.0\toff\tyes\tno\r\n"
+    const std::string sheet = "36.5\t36.6\t67\toff\ty\tno\r\n"
                               "37.125\t37.2\tD999N\tOFF\tNO\tNO\r\n"
                               "38.0\t\tOFF\tD023I\tNO\tYES\r\n";
     const CellWriteReport report = paste(sheet, {1, 5});

@@ -54,11 +54,7 @@ Qt::ItemFlags ChannelGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || isFixed(index.column(), index.row())) {
         return Qt::NoItemFlags;
     }
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() <= ChannelTable::kTxTone) {
-        flags |= Qt::ItemIsEditable;
-    }
-    return flags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
 void ChannelGridModel::refresh() {

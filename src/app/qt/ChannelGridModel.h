@@ -9,8 +9,8 @@ namespace lowband {
 
 // The channel table's texts as the grid shows them: 17 rows by 7 columns over
 // the document's ChannelTable, row 0 (headers) and column 0 (channel
-// numbers) fixed. A text written into a cell is the document's typing. Text editing is on in columns 1 to 4;
-// columns 5 and 6 change only through their option editor.
+// numbers) fixed. Every channel cell is editable; a text written into one is
+// the document's typing.
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

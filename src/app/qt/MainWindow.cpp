@@ -88,8 +88,6 @@ constexpr int kPollLimitMargin = 5;
 constexpr int kPollLimitImageHeight = 46;
 constexpr int kPollLimitWidth = 156;
 // The in-cell lists at the designed column widths.
-constexpr int kToneEditorWidth = 70;
-constexpr int kYesNoEditorWidth = 60;
 constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
@@ -424,33 +422,14 @@ void MainWindow::buildClientArea(QWidget* client) {
     // the keys typed right after the click.
     channelGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
-    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, [this](int column, int row) {
-        cellSelected(column, row);
-        placeCellEditor();
-    });
-    connect(channelGrid_, &QAbstractItemView::clicked, this, &MainWindow::placeCellEditor);
+    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, &MainWindow::cellSelected);
     connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
-    connect(channelGrid_, &ChannelGrid::listEditRequested, this, &MainWindow::placeCellEditor);
     connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
 
-    toneCellEditor_ = named(new QComboBox(clientPanel_), "toneCellEditor");
-    toneCellEditor_->setFixedWidth(kToneEditorWidth);
-    for (const std::string& tone : toneChoices()) {
-        toneCellEditor_->addItem(toQString(tone));
-    }
-    toneCellEditor_->setMaxVisibleItems(20);
-    toneCellEditor_->setStyleSheet(
-        "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
-    yesNoCellEditor_ = named(new QComboBox(clientPanel_), "yesNoCellEditor");
-    yesNoCellEditor_->setFixedWidth(kYesNoEditorWidth);
-    yesNoCellEditor_->addItems({toQString(std::string(kYes)), toQString(std::string(kNo))});
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->setFixedHeight(20);
-        editor->hide();
-        editor->installEventFilter(this);
-    }
-    connect(toneCellEditor_, &QComboBox::activated, this, &MainWindow::toneChosen);
-    connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
+    connect(cellDelegate_, &ChannelCellDelegate::choiceRefused, this,
+            [this](int column, int row, const std::string& typed) {
+                report({false, ChannelTableEditor::notAChoice(column, row, typed)});
+            });
 
     radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
     bandLabel_ = named(new QLabel(radioGroup_), "bandLabel");
@@ -725,7 +704,7 @@ void MainWindow::newChannels() {
     if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
         return;
     }
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     screen_.table.clearChannels();
     putDefaultSettings();
     clearImage(image(), 0);
@@ -769,7 +748,7 @@ void MainWindow::lock(BusyScope scope) {
         toolBar_->setEnabled(false);
         return;
     }
-    closeCellEditors(); // the in-cell lists are not part of the grid the lock disables
+    channelGrid_->commitOpenEditor();
     showProgress();
     setTransferControlsEnabled(false);
 }
@@ -876,133 +855,19 @@ void MainWindow::cellSelected(int column, int row) {
     showCellEdit(result);
 }
 
-void MainWindow::placeCellEditor() {
-    const QModelIndex current = channelGrid_->currentIndex();
-    const int column = current.column();
-    const int row = current.row();
-    QComboBox* shown = nullptr;
-    if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
-        shown = toneCellEditor_;
-    } else if (column == ChannelTable::kBusy || column == ChannelTable::kShift) {
-        shown = yesNoCellEditor_;
-    }
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (editor != shown) {
-            editor->hide();
-        }
-    }
-    if (shown == nullptr) {
-        return;
-    }
-    // Over the cell: its left edge + the grid's left + 2, its top + the grid's top.
-    const QRect cell = channelGrid_->cellRect(column, row);
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
-    }
-    // As wide as its cell once the columns stretch; never narrower than designed.
-    shown->setFixedWidth(
-        std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
-    editorCell_ = {column, row};
-    shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
-    shown->show();
-    shown->raise();
-    shown->setFocus();
-}
-
-void MainWindow::writeCellEditor(QComboBox* editor) {
-    document_.typeText(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
-    gridModel_->refresh();
-}
-
-void MainWindow::toneChosen() {
-    writeCellEditor(toneCellEditor_);
-    toneCellEditor_->hide();
-    channelGrid_->setFocus();
-}
-
-// An in-cell list that loses the focus writes its text into its cell and hides.
-// Keys that leave the cell (Enter, arrows, Tab) take the list's text first and
-// then move in the grid, so the whole table is usable from the keyboard.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* editor = qobject_cast<QComboBox*>(watched);
-    if (editor == nullptr || (editor != toneCellEditor_ && editor != yesNoCellEditor_) ||
-        editor->isHidden()) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::AltModifier) {
-            return false; // Alt+Down opens the list
-        }
-        auto leaveEditor = [this, editor] {
-            writeCellEditor(editor);
-            editor->hide();
-            channelGrid_->setFocus();
-        };
-        if (editor == toneCellEditor_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            // Up and Down choose a tone; the list stays open on its cell.
-            const int step = key->key() == Qt::Key_Down ? 1 : -1;
-            editor->setCurrentIndex(std::clamp(editor->currentIndex() + step, 0, editor->count() - 1));
-            writeCellEditor(editor);
-            return true;
-        }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            leaveEditor();
-            enterPressedInGrid();
-            return true;
-        case Qt::Key_Escape:
-            leaveEditor();
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            leaveEditor();
-            QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text());
-            QApplication::sendEvent(channelGrid_, &forwarded);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::moveGridTo(CellPosition cell) {
     channelGrid_->setCurrentIndex(gridModel_->index(cell.row, cell.column));
 }
 
 void MainWindow::enterPressedInGrid() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     const CellLeaveResult result = document_.pressEnter();
     moveGridTo(document_.currentCell());
     showCellEdit(result);
-    placeCellEditor();
-}
-
-void MainWindow::closeCellEditors() {
-    channelGrid_->commitOpenEditor();
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (!editor->isHidden()) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    }
 }
 
 bool MainWindow::commitPendingCellEdit() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     const CellLeaveResult result = document_.commitCurrentCell();
     showCellEdit(result);
     return result.error.empty();
@@ -1036,7 +901,7 @@ void MainWindow::showReadImage() {
 }
 
 void MainWindow::showImage() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     lowband::showImage(image(), screen_);
     document_.screenShown();
     showScreen();
@@ -1047,7 +912,7 @@ void MainWindow::bandChosen(int index) {
     if (index == screen_.bandIndex) {
         return; // the same band picked again: no change
     }
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
     document_.chooseBand(index, confirmed);
     documents_->showChanged();

@@ -162,14 +162,11 @@ public slots:
     void togglePollLimit();
     // Keeps the window's size and place in setup.ini for the next run.
     void storeGeometry() const;
-    void placeCellEditor();
     void cellSelected(int column, int row);
     void enterPressedInGrid();
-    void toneChosen();
     void bandChosen(int index);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -195,8 +192,6 @@ private:
     void report(const CellLeaveResult& result);
     void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
-    void writeCellEditor(QComboBox* editor);
-    void closeCellEditors();
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
@@ -243,7 +238,6 @@ private:
     QFrame* pollLimitPanel_;
     QLabel* pollLimitImage_;
     QComboBox* pollLimitList_;
-    QComboBox *toneCellEditor_, *yesNoCellEditor_;
     QStatusBar* statusBar_;
     QLabel* statusText_;
     QFrame* progressPanel_;
@@ -254,7 +248,6 @@ private:
 
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
-    CellPosition editorCell_;                            // the cell an in-cell list was placed over
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
     std::unique_ptr<RadioLinkController> link_;

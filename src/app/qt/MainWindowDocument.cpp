@@ -95,7 +95,7 @@ void MainWindow::settingChosen(int FunctionSettings::*setting, int index) {
 }
 
 void MainWindow::showDocument() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     showScreen();
 }
 
