@@ -74,12 +74,6 @@ bool ChannelTableEditor::isListColumn(int column) {
 }
 
 std::optional<std::string> ChannelTableEditor::listChoice(int column, std::string_view typed) {
-    while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.front()))) {
-        typed.remove_prefix(1);
-    }
-    while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.back()))) {
-        typed.remove_suffix(1);
-    }
     const std::string upper = upperCase(typed);
     if (upper.empty()) {
         return upper;

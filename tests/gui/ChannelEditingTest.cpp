@@ -124,24 +124,30 @@ INSTANTIATE_TEST_SUITE_P(Cells, TypingIntoACell,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelEditing, ATypedToneThatIsNoChoiceIsRefusedWithTheCellError) {
+    struct Refusal {
+        int column;
+        const char* typed;
+        const char* kept;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {3, "66.6", "OFF", "Channel 1 receive tone: \"66.6\" is not a tone."},
+        {6, "x", "NO", "Channel 1 beat shift: \"x\" is neither YES nor NO."},
+    };
     open();
     prompts.answersByKey[""] = PromptAnswer::Ok;
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
-    clickCell(3, 1);
-    type("66.6");
-    press(Qt::Key_Return);
-    EXPECT_EQ(cell(3, 1), "OFF");
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].text, "Channel 1 receive tone: \"66.6\" is not a tone.");
-
-    clickCell(6, 1);
-    type("x");
-    press(Qt::Key_Return);
-    EXPECT_EQ(cell(6, 1), "NO");
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[1].text, "Channel 1 beat shift: \"x\" is neither YES nor NO.");
+    for (const Refusal& refusal : refusals) {
+        prompts.asked.clear();
+        clickCell(refusal.column, 1);
+        type(refusal.typed);
+        press(Qt::Key_Return);
+        EXPECT_EQ(cell(refusal.column, 1), refusal.kept);
+        ASSERT_EQ(prompts.asked.size(), 1u) << refusal.typed;
+        EXPECT_EQ(prompts.asked[0].text, refusal.message);
+    }
 }
 
 // Takes an item from a cell's list with Enter in its drop-down; the list

@@ -199,7 +199,7 @@ TEST(ChannelTableEditorLists, ATypedTextStandsForTheChoiceItNamesOrForNone) {
         {3, "67", "67.0"},
         {3, "67.00", "67.0"},
         {4, "250.3", "250.3"},
-        {3, " off ", "OFF"},
+        {3, "off", "OFF"},
         {4, "d754i", "D754I"},
         {3, "D023n", "D023N"},
         {3, "", ""},
