@@ -8,7 +8,7 @@
 namespace lowband {
 
 // `pattern` with each "%N" replaced by the N-th value (from 1), in one pass:
-// a value is never searched for placeholders itself, and "%1" is no part of
+// a value is never searched for placeholders itself, and "%1" never matches
 // "%10". "%%" is one "%"; a number with no value stays as it is.
 std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
 
