@@ -10,6 +10,7 @@
 #include "app/qt/SerialLogWindow.h"
 #include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
+#include "files/FileCommands.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "link/qt/SerialPortScan.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -218,11 +218,11 @@ void MainWindow::verifyRadio() {
 }
 
 void MainWindow::restoreRadio() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, toQString(windowTitleText(texts_.text("restoreRadio"))),
-                                     QString::fromStdString(backupsFolder().string()), "*.dat");
-    if (!file.isEmpty()) {
-        link_->restoreRadio(file.toStdString());
+    FileDialogRequest request = FileCommands::dialogRequest();
+    request.title = windowTitleText(texts_.text("restoreRadio"));
+    request.folder = backupsFolder().string();
+    if (const std::optional<std::string> file = files_->chooseFile(request)) {
+        link_->restoreRadio(*file);
     }
 }
 
