@@ -308,6 +308,19 @@ TEST_F(DocumentWindowTest, BackupsOpenAsANewUntitledDocument) {
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+// Restore asks for its backup through the same file dialogs as every other
+// file choice, starting in the backups folder; Cancel does nothing.
+TEST_F(DocumentWindowTest, RestoreChoosesItsBackupThroughTheFileDialogs) {
+    MainWindow& w = openWithDialogs();
+    Child<QAction>(w, "restoreAction")->trigger();
+    EXPECT_EQ(dialogs->openCalls, 1);
+    EXPECT_EQ(dialogs->lastRequest.filterPattern, "*.dat");
+    EXPECT_EQ(dialogs->lastRequest.folder, w.documents().backups().folder().string());
+    EXPECT_EQ(dialogs->lastRequest.title, windowTitleText(w.texts().text("restoreRadio")));
+    EXPECT_FALSE(dialogs->lastRequest.title.empty());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
 TEST_F(DocumentWindowTest, RecentFilesAreKeptInSetupIniAndAMissingOneIsTakenOff) {
     MainWindow& w = openWithDialogs();
     ChannelDataFile::save(path("a.dat"), w.image());

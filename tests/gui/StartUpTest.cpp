@@ -2,12 +2,14 @@
 #include "MainWindowFixture.h"
 
 #include "app/qt/SplashScreen.h"
+#include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
 #include "radio/RadioImage.h"
 #include "settings/IniFile.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +55,23 @@ TEST_F(StartUp, EmptyTableDefaultSettingsBandM1AndCom1) {
     clearImage(expected, 0);
     EXPECT_EQ(w.image(), expected);
     EXPECT_TRUE(prompts.asked.empty());
+}
+
+// Every tool bar picture draws: the theme's, or the program's own from its
+// resources (the offscreen platform has no theme, so these are the own ones).
+TEST(ToolIcons, EveryToolHasAPictureThatDraws) {
+    for (ToolIcon tool : {ToolIcon::New, ToolIcon::Open, ToolIcon::Save, ToolIcon::Print, ToolIcon::Read,
+                          ToolIcon::Write, ToolIcon::Test, ToolIcon::About}) {
+        const QImage picture = toolIcon(tool).pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << static_cast<int>(tool);
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                painted += picture.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(painted, picture.width() * picture.height() / 4) << static_cast<int>(tool);
+    }
 }
 
 // The icon of the desktop entry, from the program's resources: it draws.

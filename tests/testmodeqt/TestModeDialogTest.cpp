@@ -97,7 +97,10 @@ protected:
 };
 
 TEST_F(TestModeDialogTest, HasItsControlsWhereTheyBelong) {
+    dialog().show(); // its layouts place the controls
+    QApplication::processEvents();
     EXPECT_EQ(dialog().size(), QSize(475, 473));
+    EXPECT_LE(dialog().minimumSize().height(), 473);
     EXPECT_EQ(dialog().font().pixelSize(), 11);
     EXPECT_FALSE(dialog().windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(widget<QComboBox>("toneList")->count(), 40);

@@ -21,7 +21,7 @@ public:
     explicit ChannelGrid(QWidget* parent = nullptr);
 
     static bool isFrequencyColumn(int column);
-    // StrGridKeyPress's filter: false for a character the column refuses.
+    // The table's key filter: false for a character the column refuses.
     static bool keyAccepted(int column, const QKeyEvent& key);
 
     // Commits and closes a text editor open on the current cell, if any.

@@ -8,8 +8,9 @@
 #include "app/qt/DocumentController.h"
 #include "app/qt/PortMenu.h"
 #include "app/qt/SerialLogWindow.h"
-#include "app/qt/ToolGlyphs.h"
+#include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
+#include "files/FileCommands.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "link/qt/SerialPortScan.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -214,11 +214,11 @@ void MainWindow::verifyRadio() {
 }
 
 void MainWindow::restoreRadio() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, toQString(windowTitleText(texts_.text("restoreRadio"))),
-                                     QString::fromStdString(backupsFolder().string()), "*.dat");
-    if (!file.isEmpty()) {
-        link_->restoreRadio(file.toStdString());
+    FileDialogRequest request = FileCommands::dialogRequest();
+    request.title = windowTitleText(texts_.text("restoreRadio"));
+    request.folder = backupsFolder().string();
+    if (const std::optional<std::string> file = files_->chooseFile(request)) {
+        link_->restoreRadio(*file);
     }
 }
 
@@ -274,13 +274,13 @@ void MainWindow::buildMenus() {
     aboutAction_ = named(helpMenu_->addAction(QString()), "aboutAction");
     aboutAction_->setVisible(false);
 
-    newAction_->setIcon(ToolGlyphs::icon(ToolGlyph::New));
-    openAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Open));
-    saveAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Save));
-    printAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Print));
-    readAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Read));
-    writeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
-    testModeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
+    newAction_->setIcon(toolIcon(ToolIcon::New));
+    openAction_->setIcon(toolIcon(ToolIcon::Open));
+    saveAction_->setIcon(toolIcon(ToolIcon::Save));
+    printAction_->setIcon(toolIcon(ToolIcon::Print));
+    readAction_->setIcon(toolIcon(ToolIcon::Read));
+    writeAction_->setIcon(toolIcon(ToolIcon::Write));
+    testModeAction_->setIcon(toolIcon(ToolIcon::Test));
 
     statusBarAction_->setCheckable(true);
     statusBarAction_->setChecked(true);
@@ -292,8 +292,8 @@ void MainWindow::buildMenus() {
     connect(languageAction_, &QAction::triggered, this, &MainWindow::switchLanguage);
 
     // The window sees Ctrl+Alt+G before any control does.
-    auto* secret = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
-    connect(secret, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+    auto* pollLimitShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
+    connect(pollLimitShortcut, &QShortcut::activated, this, &MainWindow::togglePollLimit);
 }
 
 // Verify, Restore and the two write options under Program, the Port menu's
@@ -365,7 +365,7 @@ void MainWindow::buildToolBar() {
     writeButton_ = button("writeButton", writeAction_);
     testModeButton_ = button("testModeButton", testModeAction_);
     aboutButton_ = button("aboutButton", nullptr);
-    aboutButton_->setIcon(ToolGlyphs::icon(ToolGlyph::About));
+    aboutButton_->setIcon(toolIcon(ToolIcon::About));
     connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::showAbout);
     pollLimitButton_ = button("pollLimitButton", nullptr);
     connect(pollLimitButton_, &QToolButton::clicked, this, &MainWindow::togglePollLimit);
@@ -493,7 +493,7 @@ void MainWindow::buildSettings() {
     pollLimitPanel_ = named(new QFrame(functionsGroup_), "pollLimitPanel");
     pollLimitImage_ = named(new QLabel(pollLimitPanel_), "pollLimitImage");
     pollLimitImage_->setCursor(Qt::PointingHandCursor);
-    pollLimitImage_->setPixmap(ToolGlyphs::drawn(ToolGlyph::Test).scaled(46, 46));
+    pollLimitImage_->setPixmap(toolIcon(ToolIcon::Test).pixmap(46, 46));
     pollLimitImage_->hide();
     pollLimitList_ = named(new QComboBox(pollLimitPanel_), "pollLimitList");
     pollLimitList_->addItems({"100", "110", "120", "130", "140", "150", "160", "170", "180", "190", "200",
