@@ -17,7 +17,6 @@
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
-#include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
@@ -25,12 +24,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
