@@ -36,7 +36,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -409,6 +408,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
     statusBar_ = named(new QStatusBar(this), "statusBar");
     statusBar_->setFixedHeight(kStatusBarHeight);
+    statusBar_->setSizeGripEnabled(false);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
     setStatusBar(statusBar_);
