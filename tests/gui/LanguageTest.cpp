@@ -66,7 +66,7 @@ TEST_F(Language, SwitchReTextsTheTestDialogsAndQtsOwnTexts) {
 
     Child<QAction>(w, "languageAction")->trigger();
 
-    TestModeDialog& test = w.testMode().testDialog();
+    TestModeDialog& test = program->testMode().testDialog();
     EXPECT_EQ(test.windowTitle().toStdString(), *chinese.value("cntest", "LFtestCaption"));
     EXPECT_EQ(Child<QPushButton>(test, "closeButton")->text().toStdString(),
               *chinese.value("cntest", "Bclose"));
@@ -76,7 +76,7 @@ TEST_F(Language, SwitchReTextsTheTestDialogsAndQtsOwnTexts) {
     EXPECT_EQ(Child<QRadioButton>(test, "adjustmentItem0")->text().toStdString(),
               *chinese.value("cntest", "Frenq"));
 
-    TestFrequencyDialog& frequencies = w.testMode().testFrequencyDialog();
+    TestFrequencyDialog& frequencies = program->testMode().testFrequencyDialog();
     EXPECT_EQ(frequencies.windowTitle().toStdString(),
               windowTitleText(*chinese.value("cnMenu", "testFrenq")));
     EXPECT_EQ(Child<QTabWidget>(frequencies, "frequencyTabs")->tabText(0), frequencies.windowTitle());

@@ -210,7 +210,7 @@ TEST_F(StartUp, SizeAndPlaceAreKeptInSetupIni) {
     EXPECT_EQ(stored.value("window", "height"), "500");
     EXPECT_EQ(stored.value("window", "maximized"), "0");
     EXPECT_EQ(stored.value("setup", "language"), "english") << "the rest of setup.ini stays";
-    form.reset();
+    closeWindow();
 
     MainWindow& again = open();
     EXPECT_EQ(again.size(), QSize(700, 500));
@@ -233,7 +233,7 @@ TEST_F(StartUp, AStoredPlaceOffTheScreenIsNotUsed) {
         const QRect screen = w.QWidget::screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(w.frameGeometry())) << c.window;
         EXPECT_EQ(w.frameGeometry().center(), screen.center()) << c.window;
-        form.reset();
+        closeWindow();
     }
 }
 

@@ -33,7 +33,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -141,26 +140,29 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
     settings_ = IniFile::loadOrEmpty(locations().settingsFile);
 
-    link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
-                                                  BackupStore(backupsFolder()));
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attach(const Controllers& controllers) {
+    link_ = &controllers.link;
+    files_ = &controllers.files;
+    testMode_ = &controllers.testMode;
+    documents_ = &controllers.documents;
     link_->addTraceSink(*serialLog_);
-    files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
-    testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
-                                                     serviceStringSetting(settings_));
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
-    connect(exportCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::exportCsv);
+    connect(exportCsvAction_, &QAction::triggered, files_, &FileMenuController::exportCsv);
     connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
     connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
+    testMode_->applyTexts();
 }
-
-MainWindow::~MainWindow() = default;
 
 void MainWindow::openFile() {
     if (!documents_->maySetAside()) {
@@ -213,7 +215,7 @@ void MainWindow::verifyRadio() {
 void MainWindow::restoreRadio() {
     FileDialogRequest request = FileCommands::dialogRequest();
     request.title = windowTitleText(texts_.text("restoreRadio"));
-    request.folder = backupsFolder().string();
+    request.folder = documents_->backups().folder().string();
     if (const std::optional<std::string> file = files_->chooseFile(request)) {
         link_->restoreRadio(*file);
     }
@@ -325,6 +327,7 @@ void MainWindow::buildLinkItems() {
     portList_ = new PortMenu(
         portMenu_, linkSetup_, detectedSerialPorts,
         [this](const TextMessage& message) { showSystemError(texts_.text(message)); }, this);
+    portList_->setObjectName("portList");
 
     cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut_->setEnabled(false);
@@ -398,6 +401,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
     statusBar_ = named(new QStatusBar(this), "statusBar");
     statusBar_->setFixedHeight(kStatusBarHeight);
+    statusBar_->setSizeGripEnabled(false);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
     setStatusBar(statusBar_);

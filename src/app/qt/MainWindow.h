@@ -133,14 +133,19 @@ public:
     // PollLimit
     int pollLimit() const override;
 
-    FileMenuController& fileMenu() { return *files_; }
-    RadioLinkController& radioLink() { return *link_; }
-    TestModeController& testMode() { return *testMode_; }
-    DocumentController& documents() { return *documents_; }
+    // The controllers the window's commands go to, made by the application.
+    struct Controllers {
+        RadioLinkController& link;
+        FileMenuController& files;
+        TestModeController& testMode;
+        DocumentController& documents;
+    };
+    // Wires the commands to the controllers and places the document's commands.
+    void attach(const Controllers& controllers);
+    // The link part of setup.ini, which the Port and Program menus show and set.
+    LinkSetup& linkSetup() { return linkSetup_; }
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
-    SerialLogWindow& serialLog() { return *serialLog_; }
-    PortMenu& portMenu() { return *portList_; }
 
 public slots:
     void newChannels();
@@ -195,7 +200,6 @@ private:
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
-    std::filesystem::path backupsFolder() const;
     void applyDocumentTexts();
     void settingChosen(int FunctionSettings::*setting, int index);
 
@@ -250,10 +254,10 @@ private:
     ChannelCellDelegate* cellDelegate_;
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
-    std::unique_ptr<RadioLinkController> link_;
-    std::unique_ptr<TestModeController> testMode_;
-    std::unique_ptr<FileMenuController> files_;
-    std::unique_ptr<DocumentController> documents_;
+    RadioLinkController* link_ = nullptr;
+    TestModeController* testMode_ = nullptr;
+    FileMenuController* files_ = nullptr;
+    DocumentController* documents_ = nullptr;
     QMenu* editMenu_ = nullptr;
 };
 

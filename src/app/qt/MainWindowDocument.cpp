@@ -37,16 +37,7 @@ QString droppedDataFile(const QMimeData* data) {
 
 } // namespace
 
-// Where reads, and the reads before a write, are kept.
-std::filesystem::path MainWindow::backupsFolder() const {
-    return locations().backupsFolder.empty() ? locations().settingsFile.parent_path() / "backups"
-                                             : locations().backupsFolder;
-}
-
 void MainWindow::buildDocumentCommands() {
-    documents_ =
-        std::make_unique<DocumentController>(document_, *this, *files_, prompts_, texts_,
-                                             locations().settingsFile, BackupStore(backupsFolder()), this);
     const DocumentController::Actions& commands = documents_->actions();
 
     fileMenu_->insertAction(printSeparator_, commands.saveAs);
@@ -72,7 +63,7 @@ void MainWindow::buildDocumentCommands() {
     toolBar_->insertAction(before, commands.undo);
     toolBar_->insertAction(before, commands.redo);
 
-    connect(importCsvAction_, &QAction::triggered, documents_.get(), &DocumentController::importCsv);
+    connect(importCsvAction_, &QAction::triggered, documents_, &DocumentController::importCsv);
     testMode_->testFrequencyDialog().useImageWriter([this](const std::function<void(RadioImage&)>& write) {
         document_.acceptTestFrequencies(write);
         documents_->showChanged();

@@ -4,6 +4,7 @@
 //
 // "--grab FILE.png" (for documentation and reviews) saves a picture of the main
 // window once it is on the screen, and quits.
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
@@ -105,9 +106,10 @@ int main(int argc, char** argv) {
         programDir, locations.settingsFile,
         lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
-    lowband::MainWindow form(prompts,
-                             lowband::LanguageSetup(std::move(locations),
-                                                    lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::DesktopApplication program(
+        prompts, lowband::LanguageSetup(std::move(locations),
+                                        lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::MainWindow& form = program.window();
     prompts.setParent(&form);
     prompts.useButtonTexts(&form.texts());
     form.show();
