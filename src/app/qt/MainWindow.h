@@ -135,6 +135,7 @@ public:
 
     // The controllers the window's commands go to, made by the application.
     struct Controllers {
+        PortMenu& ports;
         RadioLinkController& link;
         FileMenuController& files;
         TestModeController& testMode;
@@ -144,6 +145,8 @@ public:
     void attach(const Controllers& controllers);
     // The link part of setup.ini, which the Port and Program menus show and set.
     LinkSetup& linkSetup() { return linkSetup_; }
+    // The Port menu, for the items of the port choice.
+    QMenu* portsMenu() { return portMenu_; }
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
 
@@ -231,7 +234,7 @@ private:
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
     QAction *verifyAction_, *restoreAction_, *backupBeforeWriteAction_, *verifyAfterWriteAction_,
         *serialLogAction_;
-    PortMenu* portList_;
+    PortMenu* portList_ = nullptr;
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
