@@ -80,7 +80,6 @@ public:
     ScreenModel& screen() override { return document_.screen(); }
     ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
-    Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
 
