@@ -3,9 +3,11 @@
 
 #include "app/qt/DocumentController.h"
 #include "app/qt/MainWindow.h"
+#include "app/qt/PortMenu.h"
 #include "document/BackupStore.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
+#include "link/qt/SerialPortScan.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
@@ -29,6 +31,11 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.
     const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
 
+    ports_ = std::make_unique<PortMenu>(
+        window.portsMenu(), window.linkSetup(), detectedSerialPorts,
+        [&window](const TextMessage& message) { window.showSystemError(window.texts().text(message)); },
+        &window);
+    ports_->setObjectName("portList");
     link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
                                                   window.linkSetup(), backups);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
@@ -36,7 +43,7 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
                                                      prompts, serviceStringSetting(settings));
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups, &window);
-    window.attach({*link_, *files_, *testMode_, *documents_});
+    window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
 }
 
 DesktopApplication::~DesktopApplication() = default;

@@ -13,7 +13,6 @@
 #include "files/FileCommands.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
-#include "link/qt/SerialPortScan.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
@@ -146,6 +145,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
 MainWindow::~MainWindow() = default;
 
 void MainWindow::attach(const Controllers& controllers) {
+    portList_ = &controllers.ports;
+    portList_->applyTexts(texts_);
     link_ = &controllers.link;
     files_ = &controllers.files;
     testMode_ = &controllers.testMode;
@@ -324,10 +325,6 @@ void MainWindow::buildLinkItems() {
     showLinkOptions();
 
     portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
-    portList_ = new PortMenu(
-        portMenu_, linkSetup_, detectedSerialPorts,
-        [this](const TextMessage& message) { showSystemError(texts_.text(message)); }, this);
-    portList_->setObjectName("portList");
 
     cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut_->setEnabled(false);
@@ -620,7 +617,9 @@ void MainWindow::applyTexts() {
     testModeAction_->setText(text("test"));
     testFrequenciesAction_->setText(text("testFrenq"));
     portMenu_->setTitle(text("com"));
-    portList_->applyTexts(texts_);
+    if (portList_ != nullptr) {
+        portList_->applyTexts(texts_);
+    }
     verifyAction_->setText(text("verify"));
     restoreAction_->setText(text("restoreRadio"));
     backupBeforeWriteAction_->setText(text("backupBeforeWrite"));

@@ -80,7 +80,6 @@ public:
     ScreenModel& screen() override { return document_.screen(); }
     ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
-    Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
 
@@ -135,6 +134,7 @@ public:
 
     // The controllers the window's commands go to, made by the application.
     struct Controllers {
+        PortMenu& ports;
         RadioLinkController& link;
         FileMenuController& files;
         TestModeController& testMode;
@@ -144,6 +144,8 @@ public:
     void attach(const Controllers& controllers);
     // The link part of setup.ini, which the Port and Program menus show and set.
     LinkSetup& linkSetup() { return linkSetup_; }
+    // The Port menu, for the items of the port choice.
+    QMenu* portsMenu() { return portMenu_; }
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
 
@@ -223,7 +225,7 @@ private:
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
     QAction *verifyAction_, *restoreAction_, *backupBeforeWriteAction_, *verifyAfterWriteAction_,
         *serialLogAction_;
-    PortMenu* portList_;
+    PortMenu* portList_ = nullptr;
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
