@@ -43,7 +43,7 @@ protected:
     }
 
     CliEnvironment environment() {
-        return CliEnvironment(AppLocations::forProgram(bin(), config(), {}), "show", err);
+        return CliEnvironment(AppLocations::forProgram(bin(), config(), {}, {}), "show", err);
     }
 
     testing::TestFolder folder{"lowband-cli-environment"};

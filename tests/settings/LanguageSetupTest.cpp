@@ -32,7 +32,7 @@ protected:
     }
     static std::string read(const fs::path& path) { return IniFile::load(path).content(); }
 
-    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}); }
+    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}, {}); }
     fs::path settingsFile() const { return dir_ / "config" / "lowband" / "setup.ini"; }
 
     fs::path dir_;

@@ -100,6 +100,7 @@ QString withoutAccelerator(QString text) {
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
+      backups_(languageSetup_.locations().backups()),
       linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
       editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
@@ -130,7 +131,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     settings_ = IniFile::loadOrEmpty(locations().settingsFile);
 
     link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
-                                                  BackupStore(backupsFolder()));
+                                                  backups_);
     link_->addTraceSink(*serialLog_);
     files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
     testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
@@ -202,7 +203,7 @@ void MainWindow::verifyRadio() {
 void MainWindow::restoreRadio() {
     const QString file =
         QFileDialog::getOpenFileName(this, toQString(windowTitleText(texts_.text("restoreRadio"))),
-                                     QString::fromStdString(backupsFolder().string()), "*.dat");
+                                     QString::fromStdString(backups_.folder().string()), "*.dat");
     if (!file.isEmpty()) {
         link_->restoreRadio(file.toStdString());
     }

@@ -3,7 +3,7 @@
 
 #include "app/qt/DocumentView.h"
 #include "app/qt/QtTranslations.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/LinkSetup.h"
@@ -200,13 +200,14 @@ private:
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
-    std::filesystem::path backupsFolder() const;
     void applyDocumentTexts();
     void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
+    // Every read and every read before a write is kept here.
+    const BackupStore backups_;
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;

@@ -37,16 +37,10 @@ QString droppedDataFile(const QMimeData* data) {
 
 } // namespace
 
-// Where reads, and the reads before a write, are kept.
-std::filesystem::path MainWindow::backupsFolder() const {
-    return locations().backupsFolder.empty() ? locations().settingsFile.parent_path() / "backups"
-                                             : locations().backupsFolder;
-}
-
 void MainWindow::buildDocumentCommands() {
     documents_ =
         std::make_unique<DocumentController>(document_, *this, *files_, prompts_, texts_,
-                                             locations().settingsFile, BackupStore(backupsFolder()), this);
+                                             locations().settingsFile, backups_, this);
     const DocumentController::Actions& commands = documents_->actions();
 
     fileMenu_->insertAction(printSeparator_, commands.saveAs);
