@@ -49,14 +49,14 @@ LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested)
     const std::optional<std::filesystem::path> file = locations_.languageFile(language);
     if (!file) {
         warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
-               << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+               << " (going on with the built-in texts)" << std::endl;
+        return LanguageTexts::fromFile(IniFile(), language);
     }
     try {
         return LanguageTexts::fromFile(IniFile::load(*file), language);
     } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+        warn() << error.what() << " (going on with the built-in texts)" << std::endl;
+        return LanguageTexts::fromFile(IniFile(), language);
     }
 }
 

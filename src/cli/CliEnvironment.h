@@ -33,8 +33,8 @@ public:
     // `requested` (a --language option) when given, else setup.ini's language,
     // else kDefaultLanguage.
     std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
-    // The texts of that language; key names when its file is missing or cannot
-    // be read (with a warning).
+    // The texts of that language; its built-in texts when its file is missing
+    // or cannot be read (with a warning).
     LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }

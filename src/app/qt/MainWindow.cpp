@@ -100,9 +100,8 @@ QString withoutAccelerator(QString text) {
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      backups_(languageSetup_.locations().backups()),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
-      editor_(screen_, document_.bandLowEdgeText()) {
+      backups_(languageSetup_.locations().backups()), linkSetup_(languageSetup_.locations().settingsFile),
+      screen_(document_.screen()), editor_(screen_, document_.bandLowEdgeText()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -558,10 +557,10 @@ bool MainWindow::loadLanguage() {
     }
     const AppLocations& where = languageSetup_.locations();
     if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
-        // Without its file the window shows key names; it says why, in English, as no texts are there.
+        // Without its file the window shows the built-in texts; it says why, once a run.
         languageFileMissingTold_ = true;
-        showSystemError("No language file \"" + texts_.languageName() + ".ini\" in " +
-                        where.languageDirsText() + ": the window shows the names of its texts.");
+        showSystemError(texts_.text(TextMessage::of("LanguageFileMissing", texts_.languageName() + ".ini",
+                                                    where.languageDirsText())));
     }
     applyTexts();
     qtTranslations_.apply(texts_.languageName());
