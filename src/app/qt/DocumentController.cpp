@@ -32,9 +32,9 @@ QAction* namedAction(QObject* parent, const char* name, QKeySequence shortcut = 
 DocumentController::DocumentController(ChannelDocument& document, DocumentView& view,
                                        FileMenuController& files, Prompts& prompts,
                                        const LanguageTexts& texts, std::filesystem::path settingsFile,
-                                       BackupStore backups, QWidget* window)
+                                       const BackupStore& backups, QWidget* window)
     : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
-      settingsFile_(std::move(settingsFile)), backups_(std::move(backups)), window_(window) {
+      settingsFile_(std::move(settingsFile)), backups_(backups), window_(window) {
     actions_.saveAs = namedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_.backups = namedAction(this, "backups");
     actions_.printPreview = namedAction(this, "printPreview");

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/qt/DocumentView.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "document/RecentFiles.h"
 #include "settings/LanguageTexts.h"
@@ -47,7 +47,7 @@ public:
 
     DocumentController(ChannelDocument& document, DocumentView& view, FileMenuController& files,
                        Prompts& prompts, const LanguageTexts& texts, std::filesystem::path settingsFile,
-                       BackupStore backups, QWidget* window);
+                       const BackupStore& backups, QWidget* window);
 
     const Actions& actions() const { return actions_; }
     const BackupStore& backups() const { return backups_; }
@@ -108,7 +108,7 @@ private:
     Prompts& prompts_;
     const LanguageTexts& texts_;
     std::filesystem::path settingsFile_;
-    BackupStore backups_;
+    const BackupStore& backups_;
     QWidget* window_;
     Actions actions_;
     RecentFiles recent_;

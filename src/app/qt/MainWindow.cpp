@@ -585,10 +585,10 @@ bool MainWindow::loadLanguage() {
     }
     const AppLocations& where = languageSetup_.locations();
     if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
-        // Without its file the window shows key names; it says why, in English, as no texts are there.
+        // Without its file the window shows the built-in texts; it says why, once a run.
         languageFileMissingTold_ = true;
-        showSystemError("No language file \"" + texts_.languageName() + ".ini\" in " +
-                        where.languageDirsText() + ": the window shows the names of its texts.");
+        showSystemError(texts_.text(TextMessage::of("LanguageFileMissing", texts_.languageName() + ".ini",
+                                                    where.languageDirsText())));
     }
     applyTexts();
     qtTranslations_.apply(texts_.languageName());

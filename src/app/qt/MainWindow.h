@@ -3,7 +3,6 @@
 
 #include "app/qt/DocumentView.h"
 #include "app/qt/QtTranslations.h"
-#include "document/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/LinkSetup.h"
@@ -207,6 +206,7 @@ private:
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
+    // Every read and every read before a write is kept here.
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
