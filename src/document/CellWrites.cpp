@@ -4,6 +4,7 @@
 #include "radio/ChannelTableEditor.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,17 +12,6 @@
 
 namespace lowband {
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
 
 bool isToneColumn(int column) {
     return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
@@ -61,7 +51,7 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     ChannelTable& table = screen.table;
     CellWriteReport report;
     for (const CellWrite& write : writes) {
-        std::string text = trimmed(write.text);
+        std::string text(trimmed(write.text));
         if (ChannelTableEditor::isListColumn(write.column)) {
             // A choice as typing would take it; any other text is refused below.
             text = ChannelTableEditor::listChoice(write.column, text).value_or(text);
