@@ -69,6 +69,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
         {"silent", 0, false, flag([&] { options.faults.silent = true; })},
         {"garbage", 0, false, flag([&] { options.faults.garbage = true; })},
         {"exit-after-write", 0, false, flag([&] { options.exitAfterWrite = true; })},
+        {"no-exchange-timeout", 0, false, flag([&] { options.exchangeTimeout = false; })},
         {"image", 0, true, [&](auto&, auto& v) { options.image = v; }},
         {"save", 0, true, [&](auto&, auto& v) { options.save = v; }},
         {"link", 0, true, [&](auto&, auto& v) { options.link = v; }},
@@ -203,6 +204,10 @@ Line:
   --pace                  9600 baud both ways: bytes are taken in and sent out
                           no faster than 1.04 ms each
   --split                 send answers one byte at a time, 2 ms apart
+  --no-exchange-timeout   keep an exchange the tool has left: by default, after
+                          1 s without a byte the radio gives up a read or write
+                          exchange (or the wait for the identify request) and
+                          waits for a program command, as a radio does
 
 Faults:
   --silent                never answer

@@ -28,6 +28,7 @@ struct EmulatorOptions {
     bool pace = false;                          // 9600 baud both ways
     bool split = false;                         // answers one byte at a time, 2 ms apart
     bool exitAfterWrite = false;
+    bool exchangeTimeout = true; // off: an exchange left by the tool waits for ever
     bool help = false;
     bool version = false;
     RadioEngine::Settings radio;

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     ReplyFaults faults(options.faults);
     FrameLog log(logSinks);
     RadioLoop loop(*pty, engine, faults, log,
-                   RadioLoop::Settings{options.pace, options.split, options.exitAfterWrite, options.save});
+                   RadioLoop::Settings{options.pace, options.split, options.exitAfterWrite,
+                                       options.exchangeTimeout, options.save});
     return loop.run(stopPipe[0]);
 }

@@ -17,6 +17,7 @@ TEST(EmulatorOptions, DefaultsAreAPlainRadio) {
     const EmulatorOptions options = parseOptions({});
     EXPECT_FALSE(options.image || options.save || options.link || options.log);
     EXPECT_FALSE(options.pace || options.split || options.verbose || options.exitAfterWrite || options.help);
+    EXPECT_TRUE(options.exchangeTimeout);
     EXPECT_EQ(options.radio.serviceString, "LOWBAND");
     EXPECT_FALSE(options.radio.identification || options.radio.bandCode);
     EXPECT_FALSE(options.faults.silent || options.faults.garbage || options.faults.stopAfterBlock ||
@@ -46,12 +47,14 @@ TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
                                                   "--wrong-byte-at",
                                                   "3:2",
                                                   "--hangup-after-block=127",
-                                                  "--exit-after-write"});
+                                                  "--exit-after-write",
+                                                  "--no-exchange-timeout"});
     EXPECT_EQ(options.image, "in.dat");
     EXPECT_EQ(options.save, "out.dat");
     EXPECT_EQ(options.link, "/tmp/radio");
     EXPECT_EQ(options.log, "frames.log");
     EXPECT_TRUE(options.verbose && options.pace && options.split && options.exitAfterWrite);
+    EXPECT_FALSE(options.exchangeTimeout);
     EXPECT_EQ(options.radio.identification, (Bytes{0x50, 0x4C, 0x42, 0x34, 0x37, 0xF4, 0x01, 0x00}));
     EXPECT_EQ(options.radio.bandCode, 0xF5);
     EXPECT_EQ(options.radio.serviceString, "ABCDEFG");
@@ -138,6 +141,7 @@ TEST(EmulatorOptions, TheHelpTextNamesEveryOption) {
                                "--wrong-byte-at",
                                "--hangup-after-block",
                                "--exit-after-write",
+                               "--no-exchange-timeout",
                                "--help",
                                "--version",
                                "Exit status"}) {

@@ -110,6 +110,7 @@ public:
         }
     }
     bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
 
     // Sends a frame and collects `expected` bytes of answer (fewer if the line ends first).
     Bytes exchange(const Bytes& frame, std::size_t expected) {
@@ -185,6 +186,34 @@ TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
     }
     EXPECT_EQ(radio.finish(true), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+}
+
+// Waits until the log has a line ending in `name`; false once patience runs out.
+bool logShows(const std::filesystem::path& log, const std::string& name) {
+    for (int waited = 0; waited < kPatienceMs; waited += 10) {
+        std::ifstream file(log);
+        for (std::string line; std::getline(file, line);) {
+            if (line.ends_with(name)) {
+                return true;
+            }
+        }
+        ::usleep(10'000);
+    }
+    return false;
+}
+
+TEST_F(EmulatorProgram, ForgetsAnExchangeTheToolLeftMidFrame) {
+    const auto log = folder_ / "frames.log";
+    RunningRadio radio({"--log", log.string()}, errorsPath());
+    Port port(radio.path());
+    handshake(port);
+    // A tool dies in the middle of a write frame.
+    ASSERT_EQ(::write(port.fd(), "\x57\x00\x10\x08\xAA", 5), 5);
+    ASSERT_TRUE(logShows(log, "exchange timed out"));
+    // The next tool's stray acknowledge is no frame any more: only its program command is answered.
+    EXPECT_EQ(port.exchange(cat({kAck, kProgram}), 1), kAck);
+    EXPECT_EQ(port.exchange({0x02}, 8).at(0), 0x50);
+    EXPECT_EQ(radio.finish(true), 0);
 }
 
 TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
