@@ -68,6 +68,8 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
         {"split", 0, false, flag([&] { options.split = true; })},
         {"silent", 0, false, flag([&] { options.faults.silent = true; })},
         {"garbage", 0, false, flag([&] { options.faults.garbage = true; })},
+        {"echo", 0, false, flag([&] { options.faults.echo = true; })},
+        {"noise", 0, false, flag([&] { options.faults.noise = true; })},
         {"exit-after-write", 0, false, flag([&] { options.exitAfterWrite = true; })},
         {"no-exchange-timeout", 0, false, flag([&] { options.exchangeTimeout = false; })},
         {"image", 0, true, [&](auto&, auto& v) { options.image = v; }},
@@ -167,6 +169,9 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
     if (optind < argc) {
         throw UsageError("unexpected \"" + std::string(argv[static_cast<std::size_t>(optind)]) + "\"");
     }
+    if (options.faults.echo && options.faults.noise) {
+        throw UsageError("--echo and --noise: the line can do only one of them");
+    }
     if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {
         throw UsageError("--band-code: the identification given with --ident has no byte 5");
     }
@@ -215,7 +220,12 @@ Faults:
                           answer nothing more
   --garbage               answer every frame with random bytes of the right
                           length (never the right answer)
-  --seed N                seed of those random bytes (default 0)
+  --seed N                seed of those random bytes and of --noise (default 0)
+  --echo                  no radio: every byte received comes straight back, as
+                          on a cable that loops back
+  --noise                 no radio: every byte received is answered by a random
+                          byte that is neither it nor 06, as from a wrong cable
+                          or another device
   --wrong-byte-at N[:K]   the answer to the Nth frame received (counting from 1,
                           the program command included) has its byte K (default
                           0, the first; the last if the answer is shorter)

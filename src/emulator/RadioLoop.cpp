@@ -170,6 +170,10 @@ void RadioLoop::deliver(WirePacer::TimePoint now) {
     while (const auto next = wire_.takeReceived(now)) {
         took = true;
         lastReceived_ = next->due;
+        if (faults_.replacesRadio()) {
+            wire_.send(faults_.lineAnswer(next->byte), next->due);
+            continue;
+        }
         for (const RadioEngine::Frame& frame : engine_.receive(std::span(&next->byte, 1))) {
             handle(frame, next->due);
         }

@@ -43,6 +43,7 @@ TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
                                                   "--stop-after-block",
                                                   "5",
                                                   "--garbage",
+                                                  "--noise",
                                                   "--seed=9",
                                                   "--wrong-byte-at",
                                                   "3:2",
@@ -58,7 +59,9 @@ TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
     EXPECT_EQ(options.radio.identification, (Bytes{0x50, 0x4C, 0x42, 0x34, 0x37, 0xF4, 0x01, 0x00}));
     EXPECT_EQ(options.radio.bandCode, 0xF5);
     EXPECT_EQ(options.radio.serviceString, "ABCDEFG");
-    EXPECT_TRUE(options.faults.silent && options.faults.garbage);
+    EXPECT_TRUE(options.faults.silent && options.faults.garbage && options.faults.noise);
+    EXPECT_FALSE(options.faults.echo);
+    EXPECT_TRUE(parseOptions({"--echo"}).faults.echo);
     EXPECT_EQ(options.faults.seed, 9u);
     EXPECT_EQ(options.faults.stopAfterBlock, 5);
     EXPECT_EQ(options.faults.wrongByteAtFrame, 3);
@@ -103,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadLine{{"--wrong-byte-at", "0"}, "--wrong-byte-at"},
                                            BadLine{{"--service-string", "LOW BAND"}, "--service-string"},
                                            BadLine{{"--ident", "5001", "--band-code", "F5"}, "no byte 5"},
+                                           BadLine{{"--echo", "--noise"}, "only one of them"},
                                            BadLine{{"radio.dat"}, "unexpected \"radio.dat\""},
                                            BadLine{{"--pace", "--", "--split"}, "unexpected \"--split\""}));
 
@@ -137,6 +141,8 @@ TEST(EmulatorOptions, TheHelpTextNamesEveryOption) {
                                "--silent",
                                "--stop-after-block",
                                "--garbage",
+                               "--echo",
+                               "--noise",
                                "--seed",
                                "--wrong-byte-at",
                                "--hangup-after-block",

@@ -216,6 +216,23 @@ TEST_F(EmulatorProgram, ForgetsAnExchangeTheToolLeftMidFrame) {
     EXPECT_EQ(radio.finish(true), 0);
 }
 
+TEST_F(EmulatorProgram, ALineWithoutARadioEchoesOrAnswersNoise) {
+    {
+        RunningRadio echo({"--echo"}, errorsPath());
+        Port port(echo.path());
+        EXPECT_EQ(port.exchange(kProgram, kProgram.size()), kProgram);
+        EXPECT_EQ(port.exchange({0x02}, 1), Bytes{0x02}) << "no identification follows";
+    }
+    RunningRadio noise({"--noise", "--seed=3"}, errorsPath());
+    Port port(noise.path());
+    const Bytes answer = port.exchange(kProgram, kProgram.size());
+    ASSERT_EQ(answer.size(), kProgram.size());
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        EXPECT_NE(answer[i], kProgram[i]) << "byte " << i;
+        EXPECT_NE(answer[i], 0x06) << "byte " << i;
+    }
+}
+
 TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
     const auto saved = folder_ / "saved.dat";
     RunningRadio radio({"--save", saved.string(), "--exit-after-write", "--split"}, errorsPath());
