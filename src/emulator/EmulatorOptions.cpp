@@ -74,6 +74,19 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
         {"no-exchange-timeout", 0, false, flag([&] { options.exchangeTimeout = false; })},
         {"image", 0, true, [&](auto&, auto& v) { options.image = v; }},
         {"save", 0, true, [&](auto&, auto& v) { options.save = v; }},
+        {"unit", 0, true,
+         [&](auto& o, auto& v) {
+             options.unit = static_cast<std::uint32_t>(parseNumber(o, v, 0, 4'294'967'295L));
+         }},
+        {"alignment", 0, true,
+         [&](auto& o, auto& v) {
+             const auto bytes = parseHexBytes(o, v);
+             if (bytes.size() != UnitBytes::kAlignmentSize) {
+                 throw UsageError(o + ": \"" + v + "\" must be 16 bytes, for 0x3F0 to 0x3FF");
+             }
+             options.alignment.emplace();
+             std::copy(bytes.begin(), bytes.end(), options.alignment->begin());
+         }},
         {"link", 0, true, [&](auto&, auto& v) { options.link = v; }},
         {"log", 0, true, [&](auto&, auto& v) { options.log = v; }},
         {"ident", 0, true, [&](auto& o, auto& v) { options.radio.identification = parseHexBytes(o, v); }},
@@ -194,6 +207,13 @@ Memory:
   --save FILE             save the memory as a channel data file (atomically)
                           after every completed write (the frame for block 122),
                           after leaving test mode, and on exit if it changed
+  --unit N                stand for radio N of a fleet: the bytes that belong to
+                          one radio alone get values of radio N's own (the
+                          same for the same N): its alignment 0x3F0-0x3FF and
+                          the areas no screen shows (blocks 0-1, the last three
+                          bytes of each channel, 0x218-0x28F)
+  --alignment HEX         the 16 alignment bytes at 0x3F0-0x3FF, as hexadecimal
+                          bytes (after --unit, over its alignment)
 
 Radio:
   --ident HEX             the identification answered to 02, as hexadecimal

@@ -9,6 +9,7 @@
 #include "emulator/RadioEngine.h"
 #include "emulator/RadioLoop.h"
 #include "emulator/ReplyFaults.h"
+#include "emulator/UnitBytes.h"
 #include "lowband/Version.h"
 
 #include <csignal>
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
         memory = options.image ? MemoryFile::load(*options.image) : defaultRadioMemory();
     } catch (const std::exception& error) {
         return fail(kStatusFailed, std::string("--image: ") + error.what());
+    }
+    if (options.unit) {
+        UnitBytes::giveUnit(memory, *options.unit);
+    }
+    if (options.alignment) {
+        UnitBytes::setAlignment(memory, *options.alignment);
     }
 
     std::ofstream logFile;

@@ -15,7 +15,8 @@ EmulatorOptions parseOptions(std::vector<std::string> arguments) {
 
 TEST(EmulatorOptions, DefaultsAreAPlainRadio) {
     const EmulatorOptions options = parseOptions({});
-    EXPECT_FALSE(options.image || options.save || options.link || options.log);
+    EXPECT_FALSE(options.image || options.save || options.link || options.log || options.unit ||
+                 options.alignment);
     EXPECT_FALSE(options.pace || options.split || options.verbose || options.exitAfterWrite || options.help);
     EXPECT_TRUE(options.exchangeTimeout);
     EXPECT_EQ(options.radio.serviceString, "LOWBAND");
@@ -28,6 +29,9 @@ TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
     const EmulatorOptions options = parseOptions({"--image",
                                                   "in.dat",
                                                   "--save=out.dat",
+                                                  "--unit=7",
+                                                  "--alignment",
+                                                  "00112233445566778899AABBCCDDEEFF",
                                                   "--link",
                                                   "/tmp/radio",
                                                   "--log=frames.log",
@@ -52,6 +56,10 @@ TEST(EmulatorOptions, TakesEveryOptionInBothForms) {
                                                   "--no-exchange-timeout"});
     EXPECT_EQ(options.image, "in.dat");
     EXPECT_EQ(options.save, "out.dat");
+    EXPECT_EQ(options.unit, 7u);
+    ASSERT_TRUE(options.alignment);
+    EXPECT_EQ(options.alignment->front(), 0x00);
+    EXPECT_EQ(options.alignment->back(), 0xFF);
     EXPECT_EQ(options.link, "/tmp/radio");
     EXPECT_EQ(options.log, "frames.log");
     EXPECT_TRUE(options.verbose && options.pace && options.split && options.exitAfterWrite);
@@ -92,23 +100,23 @@ TEST_P(BadCommandLine, IsRefusedNamingTheOption) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
-                         ::testing::Values(BadLine{{"--frobnicate"}, "--frobnicate"},
-                                           BadLine{{"--image"}, "--image needs a value"},
-                                           BadLine{{"--pace=1"}, "--pace takes no value"},
-                                           BadLine{{"-vx"}, "unknown option \"-x\""},
-                                           BadLine{{"--s"}, "unknown option \"--s\""},
-                                           BadLine{{"--ident", "50G1"}, "--ident"},
-                                           BadLine{{"--ident", "504"}, "whole bytes"},
-                                           BadLine{{"--band-code", "F4F5"}, "one byte"},
-                                           BadLine{{"--stop-after-block", "128"}, "0 to 127"},
-                                           BadLine{{"--hangup-after-block", "x"}, "--hangup-after-block"},
-                                           BadLine{{"--wrong-byte-at", "0"}, "--wrong-byte-at"},
-                                           BadLine{{"--service-string", "LOW BAND"}, "--service-string"},
-                                           BadLine{{"--ident", "5001", "--band-code", "F5"}, "no byte 5"},
-                                           BadLine{{"--echo", "--noise"}, "only one of them"},
-                                           BadLine{{"radio.dat"}, "unexpected \"radio.dat\""},
-                                           BadLine{{"--pace", "--", "--split"}, "unexpected \"--split\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(BadLine{{"--frobnicate"}, "--frobnicate"},
+                      BadLine{{"--image"}, "--image needs a value"},
+                      BadLine{{"--pace=1"}, "--pace takes no value"},
+                      BadLine{{"-vx"}, "unknown option \"-x\""}, BadLine{{"--s"}, "unknown option \"--s\""},
+                      BadLine{{"--ident", "50G1"}, "--ident"}, BadLine{{"--ident", "504"}, "whole bytes"},
+                      BadLine{{"--band-code", "F4F5"}, "one byte"},
+                      BadLine{{"--stop-after-block", "128"}, "0 to 127"},
+                      BadLine{{"--hangup-after-block", "x"}, "--hangup-after-block"},
+                      BadLine{{"--wrong-byte-at", "0"}, "--wrong-byte-at"},
+                      BadLine{{"--service-string", "LOW BAND"}, "--service-string"},
+                      BadLine{{"--ident", "5001", "--band-code", "F5"}, "no byte 5"},
+                      BadLine{{"--echo", "--noise"}, "only one of them"},
+                      BadLine{{"--alignment", "00 11"}, "must be 16 bytes"},
+                      BadLine{{"--unit", "-1"}, "--unit"}, BadLine{{"radio.dat"}, "unexpected \"radio.dat\""},
+                      BadLine{{"--pace", "--", "--split"}, "unexpected \"--split\""}));
 
 TEST(EmulatorOptions, DoubleDashEndsTheOptions) {
     EXPECT_TRUE(parseOptions({"--pace", "--"}).pace);
@@ -130,6 +138,8 @@ TEST(EmulatorOptions, TheHelpTextNamesEveryOption) {
     const std::string usage = EmulatorOptions::usage();
     for (const char* option : {"--image",
                                "--save",
+                               "--unit",
+                               "--alignment",
                                "--link",
                                "--log",
                                "--verbose",

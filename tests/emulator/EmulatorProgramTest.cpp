@@ -233,6 +233,36 @@ TEST_F(EmulatorProgram, ALineWithoutARadioEchoesOrAnswersNoise) {
     }
 }
 
+TEST_F(EmulatorProgram, TwoUnitsAreTwoRadiosWithTheirOwnBytes) {
+    const auto memoryOf = [&](std::vector<std::string> arguments) {
+        RunningRadio radio(std::move(arguments), errorsPath());
+        Port port(radio.path());
+        handshake(port);
+        Bytes memory;
+        for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
+            const Bytes answer = port.exchange(readRequest(block), 12);
+            EXPECT_EQ(answer.size(), 12u) << "block " << block;
+            memory.insert(memory.end(), answer.begin() + std::min<std::ptrdiff_t>(4, answer.size()),
+                          answer.end());
+            EXPECT_EQ(port.exchange(kAck, 1), kAck);
+        }
+        return memory;
+    };
+    const Bytes first = memoryOf({"--unit", "1"});
+    const Bytes second =
+        memoryOf({"--unit=2", "--alignment", "F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF"});
+    ASSERT_EQ(first.size(), RadioImage::kSize);
+    ASSERT_EQ(second.size(), RadioImage::kSize);
+    const RadioImage factory = defaultRadioMemory();
+    EXPECT_EQ(first[0x3D2], factory[0x3D2]) << "the band stays";
+    EXPECT_NE(Bytes(first.begin(), first.begin() + 16), Bytes(second.begin(), second.begin() + 16));
+    EXPECT_NE(Bytes(first.begin() + 0x218, first.begin() + 0x290),
+              Bytes(second.begin() + 0x218, second.begin() + 0x290));
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(second[0x3F0 + i], 0xF0 + i);
+    }
+}
+
 TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {
     const auto saved = folder_ / "saved.dat";
     RunningRadio radio({"--save", saved.string(), "--exit-after-write", "--split"}, errorsPath());
