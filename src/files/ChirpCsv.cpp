@@ -11,19 +11,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 namespace lowband {
 namespace {
 
-// Frequencies in the radio's unit of 10 Hz, so that offsets add up exactly.
-constexpr long long kUnitsPerMHz = 100000;
-constexpr long long kDuplexLimit = 10 * kUnitsPerMHz; // a wider offset is written as a split
-constexpr long long kFiveKHz = 500;
-constexpr long long kSixPointTwoFiveKHz = 625;
+// Frequencies are reckoned in the radio's unit of 10 Hz, so that offsets add up exactly.
+constexpr long long kDuplexLimit = 10 * kTenHzPerMHz; // a wider offset is written as a split
 
 constexpr std::string_view kBusyWord = "busy-lock";
 constexpr std::string_view kShiftWord = "beat-shift";
@@ -47,17 +44,17 @@ char polarity(const ToneCell& tone) {
 }
 
 // The 10 Hz units of a cell's frequency text; none when it has hexadecimal digits.
-std::optional<long long> frequencyUnits(const std::string& text) {
+std::optional<long long> cellFrequencyUnits(const std::string& text) {
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(c); })) {
         return std::nullopt;
     }
-    return std::llround(readFrequencyNumber(text) * kUnitsPerMHz);
+    return frequencyUnits(text);
 }
 
 // MHz with six decimals, as CHIRP writes frequencies and offsets.
 std::string formatMHz(long long units) {
     char text[32];
-    std::snprintf(text, sizeof text, "%lld.%06lld", units / kUnitsPerMHz, (units % kUnitsPerMHz) * 10);
+    std::snprintf(text, sizeof text, "%lld.%06lld", units / kTenHzPerMHz, (units % kTenHzPerMHz) * 10);
     return text;
 }
 
@@ -74,8 +71,8 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, TextMessa
     const std::string& rxText = table.cell(ChannelTable::kRx, row);
     const std::string& txText = table.cell(ChannelTable::kTx, row);
     const bool hasTx = !txText.empty();
-    const std::optional<long long> rx = frequencyUnits(rxText);
-    const std::optional<long long> tx = frequencyUnits(hasTx ? txText : rxText);
+    const std::optional<long long> rx = cellFrequencyUnits(rxText);
+    const std::optional<long long> tx = cellFrequencyUnits(hasTx ? txText : rxText);
     if (!rx || !tx) {
         whyNot = TextMessage::of("CsvHexFrequency", rx ? txText : rxText);
         return {};
@@ -140,7 +137,7 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, TextMessa
     }
 
     set("Mode", std::string(screen.settings.bandwidth == 0 ? kWideMode : kNarrowMode));
-    set("TStep", *rx % kFiveKHz != 0 && *rx % kSixPointTwoFiveKHz == 0 ? "6.25" : "5.00");
+    set("TStep", *rx % kRaster5kHz != 0 && *rx % kRaster6250Hz == 0 ? "6.25" : "5.00");
     std::string comment;
     for (const auto& [column, word] :
          {std::pair{ChannelTable::kBusy, kBusyWord}, {ChannelTable::kShift, kShiftWord}}) {
@@ -296,14 +293,13 @@ private:
         if (duplex != "+" && duplex != "-") {
             refuse("Duplex", duplex, TextMessage::of("CsvDuplexWords"));
         }
-        double shift = 0;
+        long long shift = 0;
         try {
-            shift = readFrequencyNumber(offset);
+            shift = frequencyUnits(offset);
         } catch (const EncodingError& error) {
             refuse("Offset", offset, error.message());
         }
-        const long long units = std::llround(readFrequencyNumber(rx) * kUnitsPerMHz) +
-                                (duplex == "+" ? 1 : -1) * std::llround(shift * kUnitsPerMHz);
+        const long long units = frequencyUnits(rx) + (duplex == "+" ? 1 : -1) * shift;
         if (units <= 0) {
             refuse("Offset", offset, TextMessage::of("CsvBelowZero"));
         }
