@@ -8,6 +8,7 @@
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 #include "settings/LanguageTexts.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,7 +160,7 @@ class CsvColumns {
 public:
     explicit CsvColumns(const CsvRecord& header) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            index_.emplace(trimmed(header.fields[i]), i);
+            index_.emplace(std::string(trimmed(header.fields[i])), i);
         }
         for (const std::string_view required : {"Location", "Frequency"}) {
             if (!index_.contains(std::string(required))) {
@@ -176,18 +177,13 @@ public:
     std::string value(const CsvRecord& record, std::string_view column) const {
         const auto found = index_.find(std::string(column));
         if (found != index_.end() && found->second < record.fields.size()) {
-            return trimmed(record.fields[found->second]);
+            return std::string(trimmed(record.fields[found->second]));
         }
         const auto fallback = kColumnDefaults.find(column);
         return fallback == kColumnDefaults.end() ? "" : std::string(fallback->second);
     }
 
 private:
-    static std::string trimmed(const std::string& text) {
-        const auto first = text.find_first_not_of(" \t");
-        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    }
-
     std::map<std::string, std::size_t> index_;
 };
 
