@@ -156,6 +156,11 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "CsvPolarityWords", "wants NN, NR, RN or RR", "只能为 NN、NR、RN 或 RR"},
     {"Msg", "CsvToneModes", "the radio takes no tone or one of %1", "电台只接受无亚音或以下之一：%1"},
     {"Msg", "CsvCrossModes", "wants one of %1", "只能为以下之一：%1"},
+    {"Msg", "CsvReverseToneSquelch",
+     "TSQL-R (reverse tone squelch: muted while the tone is heard) has no form in this radio; a receive-only "
+     "tone is Cross with ->Tone",
+     "TSQL-R（反向亚音静噪：收到该亚音时静音）在本电台中没有对应的设置；只用于接收的亚音应为 Cross 加 "
+     "->Tone"},
     {"Msg", "CsvDuplicateChannel", "channel %1 already comes from row %2", "信道 %1 已来自第 %2 行"},
     {"Msg", "CsvMixedModes",
      "the rows mix FM and NFM, but the radio has one wide/narrow setting for all channels: %1 of channel %2 "

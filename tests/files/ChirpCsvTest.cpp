@@ -104,7 +104,7 @@ TEST(ChirpCsvExportTest, WritesChirpsColumnsAndToneModes) {
         "1,,36.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone" + tail,
         "2,,35.000000,+,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone" + tail,
         "3,,46.000000,-,0.600000,TSQL,88.5,100.0,023,NN,023,Tone->Tone" + tail,
-        "4,,35.100000,split,46.900000,TSQL-R,88.5,250.3,023,NN,023,Tone->Tone" + tail,
+        "4,,35.100000,split,46.900000,Cross,88.5,250.3,023,NN,023,->Tone" + tail,
         "5,,40.000000,off,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone" + tail,
         "6,,40.006250,,0.000000,DTCS,88.5,88.5,754,NR,023,Tone->Tone,NFM,6.25,,,,,,,\r\n",
         "7,,41.000000,,0.000000,DTCS,88.5,88.5,115,RN,023,Tone->Tone" + tail,
@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PolarityUnknown", "2,36.5,,,DTCS,,,023,NX,,,", "DtcsPolarity", "NN, NR, RN or RR"},
         RefusedCase{"CrossUnknown", "2,36.5,,,Cross,,,,,,Tone->X,", "CrossMode", "Tone->Tone"},
         RefusedCase{"CrossNoTone", "2,36.5,,,Cross,,,,,,->,", "CrossMode", "Tone->Tone"},
-        RefusedCase{"ToneModeUnknown", "2,36.5,,,DTCS-R,,,,,,,", "Tone", "TSQL-R"},
+        RefusedCase{"ToneModeUnknown", "2,36.5,,,DTCS-R,,,,,,,", "Tone", "Tone, TSQL, DTCS, Cross"},
+        RefusedCase{"ReverseToneSquelch", "2,36.5,,,TSQL-R,,67.0,,,,,", "Tone", "no form in this radio"},
         RefusedCase{"ModeAm", "2,36.5,,,,,,,,,,AM", "Mode", "FM (wide) and NFM (narrow) only"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
