@@ -285,7 +285,7 @@ private:
     std::string value(std::string_view column) const { return columns_.value(record_, column); }
 
     [[noreturn]] void refuse(std::string_view column, const std::string& text, TextMessage reason) const {
-        throw RowRefused{{record_.line, std::string(column), text, std::move(reason)}};
+        throw RowRefused{{record_.row, std::string(column), text, std::move(reason)}};
     }
 
     int location() const {
@@ -496,11 +496,11 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         try {
             RowPlan plan = RowReader(columns, *record, screen, bandLowEdgeText).read();
             if (const auto earlier = rowOfChannel.find(plan.channel); earlier != rowOfChannel.end()) {
-                throw RowRefused{{record->line, "Location", std::to_string(plan.channel),
+                throw RowRefused{{record->row, "Location", std::to_string(plan.channel),
                                   TextMessage::of("CsvDuplicateChannel", std::to_string(plan.channel),
                                                   std::to_string(earlier->second))}};
             }
-            rowOfChannel.emplace(plan.channel, record->line);
+            rowOfChannel.emplace(plan.channel, record->row);
             plans.push_back(std::move(plan));
         } catch (const RowRefused& refused) {
             report.skipped.push_back(refused.problem);

@@ -58,13 +58,13 @@ TEST(CsvTextTest, ReadsWhatSpreadsheetsWrite) {
                                                    "\"two\nlines\",z\n"
                                                    "last");
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].line, 1);
+    EXPECT_EQ(records[0].row, 1);
     EXPECT_THAT(records[0].fields, ElementsAre("a", "b", "c"));
-    EXPECT_EQ(records[1].line, 2);
+    EXPECT_EQ(records[1].row, 2);
     EXPECT_THAT(records[1].fields, ElementsAre("x, y", "say \"hi\"", ""));
-    EXPECT_EQ(records[2].line, 4); // the blank line 3 is no record
+    EXPECT_EQ(records[2].row, 4); // the blank row 3 is no record
     EXPECT_THAT(records[2].fields, ElementsAre("two\nlines", "z"));
-    EXPECT_EQ(records[3].line, 6); // the quoted line break counts as a line
+    EXPECT_EQ(records[3].row, 5); // the quoted line break stays within row 4
     EXPECT_THAT(records[3].fields, ElementsAre("last"));
 }
 
@@ -166,6 +166,19 @@ TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
     EXPECT_EQ(rowOf(screen, 16), (ChannelRow{"38.98750", "35.00000", "D754I", "D023N", "NO", "NO"}));
     EXPECT_EQ(screen.settings.bandwidth, 1);
     EXPECT_TRUE(report.notes.empty());
+}
+
+TEST_F(ChirpCsvImportTest, NumbersARefusedRowAsASpreadsheetDoesPastQuotedLineBreaks) {
+    const ChirpCsvImport report = import("Location,Frequency,Comment\r\n"
+                                         "1,36.5,\"first line\r\nsecond line\"\r\n"
+                                         "2,36.5,\"one\ntwo\nthree\"\r\n"
+                                         "\r\n"
+                                         "3,146.52,\r\n");
+    EXPECT_THAT(report.importedChannels, ElementsAre(1, 2));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    // Rows: header 1, channel 1 row 2, channel 2 row 3, the blank row 4, channel 3 row 5.
+    EXPECT_EQ(englishText(report.skipped[0].message()),
+              "row 5, Frequency \"146.52\": outside the band M1:35-38.9875 MHz");
 }
 
 TEST_F(ChirpCsvImportTest, FindsItsColumnsByTheHeaderInAnyOrder) {
