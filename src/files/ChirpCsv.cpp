@@ -72,7 +72,7 @@ constexpr std::array<ToneMode, 13> kToneModes = {{
 
 constexpr std::string_view kCross = "Cross";
 
-// The mode export writes for the two tones.
+// The mode export writes for the two tones; the table has one for every pair of kinds.
 const ToneMode& toneModeOf(const ToneCell& transmit, const ToneCell& receive) {
     return *std::find_if(kToneModes.begin(), kToneModes.end(), [&](const ToneMode& mode) {
         return mode.noFormKey == nullptr && mode.transmit == transmit.kind && mode.receive == receive.kind &&
@@ -93,7 +93,7 @@ std::string toneModeWords(bool crossModes) {
     std::vector<std::string_view> words;
     for (const ToneMode& mode : kToneModes) {
         const std::string_view word = crossModes ? mode.crossMode : mode.tone;
-        if (!word.empty() && mode.noFormKey == nullptr && (crossModes ? mode.tone == kCross : true) &&
+        if (!word.empty() && mode.noFormKey == nullptr && (!crossModes || mode.tone == kCross) &&
             std::find(words.begin(), words.end(), word) == words.end()) {
             words.push_back(word);
         }
