@@ -68,9 +68,25 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
         {"split", 0, false, flag([&] { options.split = true; })},
         {"silent", 0, false, flag([&] { options.faults.silent = true; })},
         {"garbage", 0, false, flag([&] { options.faults.garbage = true; })},
+        {"echo", 0, false, flag([&] { options.faults.echo = true; })},
+        {"noise", 0, false, flag([&] { options.faults.noise = true; })},
         {"exit-after-write", 0, false, flag([&] { options.exitAfterWrite = true; })},
+        {"no-exchange-timeout", 0, false, flag([&] { options.exchangeTimeout = false; })},
         {"image", 0, true, [&](auto&, auto& v) { options.image = v; }},
         {"save", 0, true, [&](auto&, auto& v) { options.save = v; }},
+        {"unit", 0, true,
+         [&](auto& o, auto& v) {
+             options.unit = static_cast<std::uint32_t>(parseNumber(o, v, 0, 4'294'967'295L));
+         }},
+        {"alignment", 0, true,
+         [&](auto& o, auto& v) {
+             const auto bytes = parseHexBytes(o, v);
+             if (bytes.size() != UnitBytes::kAlignmentSize) {
+                 throw UsageError(o + ": \"" + v + "\" must be 16 bytes, for 0x3F0 to 0x3FF");
+             }
+             options.alignment.emplace();
+             std::copy(bytes.begin(), bytes.end(), options.alignment->begin());
+         }},
         {"link", 0, true, [&](auto&, auto& v) { options.link = v; }},
         {"log", 0, true, [&](auto&, auto& v) { options.log = v; }},
         {"ident", 0, true, [&](auto& o, auto& v) { options.radio.identification = parseHexBytes(o, v); }},
@@ -166,6 +182,9 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
     if (optind < argc) {
         throw UsageError("unexpected \"" + std::string(argv[static_cast<std::size_t>(optind)]) + "\"");
     }
+    if (options.faults.echo && options.faults.noise) {
+        throw UsageError("--echo and --noise: the line can do only one of them");
+    }
     if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {
         throw UsageError("--band-code: the identification given with --ident has no byte 5");
     }
@@ -188,6 +207,13 @@ Memory:
   --save FILE             save the memory as a channel data file (atomically)
                           after every completed write (the frame for block 122),
                           after leaving test mode, and on exit if it changed
+  --unit N                stand for radio N of a fleet: the bytes that belong to
+                          one radio alone get values of radio N's own (the
+                          same for the same N): its alignment 0x3F0-0x3FF and
+                          the areas no screen shows (blocks 0-1, the last three
+                          bytes of each channel, 0x218-0x28F)
+  --alignment HEX         the 16 alignment bytes at 0x3F0-0x3FF, as hexadecimal
+                          bytes (after --unit, over its alignment)
 
 Radio:
   --ident HEX             the identification answered to 02, as hexadecimal
@@ -203,6 +229,10 @@ Line:
   --pace                  9600 baud both ways: bytes are taken in and sent out
                           no faster than 1.04 ms each
   --split                 send answers one byte at a time, 2 ms apart
+  --no-exchange-timeout   keep an exchange the tool has left: by default, after
+                          1 s without a byte the radio gives up a read or write
+                          exchange (or the wait for the identify request) and
+                          waits for a program command, as a radio does
 
 Faults:
   --silent                never answer
@@ -210,7 +240,12 @@ Faults:
                           answer nothing more
   --garbage               answer every frame with random bytes of the right
                           length (never the right answer)
-  --seed N                seed of those random bytes (default 0)
+  --seed N                seed of those random bytes and of --noise (default 0)
+  --echo                  no radio: every byte received comes straight back, as
+                          on a cable that loops back
+  --noise                 no radio: every byte received is answered by a random
+                          byte that is neither it nor 06, as from a wrong cable
+                          or another device
   --wrong-byte-at N[:K]   the answer to the Nth frame received (counting from 1,
                           the program command included) has its byte K (default
                           0, the first; the last if the answer is shorter)

@@ -38,7 +38,8 @@ using Kind = ToneCell::Kind;
 
 // One of CHIRP's ways to hold a channel's two tones: the Tone word (with the
 // CrossMode word for Cross), and each side's kind and the column its tone
-// stands in. TSQL and DTCS hold one tone for both sides in one column.
+// stands in. TSQL and DTCS hold one tone for both sides in one column. A mode
+// this radio has no form for names why instead.
 struct ToneMode {
     std::string_view tone;
     std::string_view crossMode;
@@ -46,16 +47,18 @@ struct ToneMode {
     std::string_view transmitColumn;
     Kind receive;
     std::string_view receiveColumn;
+    const char* noFormKey = nullptr; // the text key of why the radio cannot do it
 
     bool shared() const { return transmit != Kind::Off && transmitColumn == receiveColumn; }
 };
 
-// Export writes the first mode that fits a channel; import takes every one.
+// Export writes the first mode that fits a channel; import takes every one it can.
 constexpr std::array<ToneMode, 13> kToneModes = {{
     {"", "", Kind::Off, "", Kind::Off, ""},
     {"Tone", "", Kind::Ctcss, "rToneFreq", Kind::Off, ""},
     {"TSQL", "", Kind::Ctcss, "cToneFreq", Kind::Ctcss, "cToneFreq"},
-    {"TSQL-R", "", Kind::Off, "", Kind::Ctcss, "cToneFreq"},
+    // Reverse tone squelch: muted while the tone is heard. Receive-only CTCSS is Cross ->Tone.
+    {"TSQL-R", "", Kind::Off, "", Kind::Off, "", "CsvReverseToneSquelch"},
     {"DTCS", "", Kind::Dcs, "DtcsCode", Kind::Dcs, "DtcsCode"},
     {"Cross", "Tone->Tone", Kind::Ctcss, "rToneFreq", Kind::Ctcss, "cToneFreq"},
     {"Cross", "Tone->DTCS", Kind::Ctcss, "rToneFreq", Kind::Dcs, "RxDtcsCode"},
@@ -69,10 +72,10 @@ constexpr std::array<ToneMode, 13> kToneModes = {{
 
 constexpr std::string_view kCross = "Cross";
 
-// The mode export writes for the two tones.
+// The mode export writes for the two tones; the table has one for every pair of kinds.
 const ToneMode& toneModeOf(const ToneCell& transmit, const ToneCell& receive) {
     return *std::find_if(kToneModes.begin(), kToneModes.end(), [&](const ToneMode& mode) {
-        return mode.transmit == transmit.kind && mode.receive == receive.kind &&
+        return mode.noFormKey == nullptr && mode.transmit == transmit.kind && mode.receive == receive.kind &&
                (!mode.shared() || transmit.value == receive.value);
     });
 }
@@ -90,7 +93,7 @@ std::string toneModeWords(bool crossModes) {
     std::vector<std::string_view> words;
     for (const ToneMode& mode : kToneModes) {
         const std::string_view word = crossModes ? mode.crossMode : mode.tone;
-        if (!word.empty() && (crossModes ? mode.tone == kCross : true) &&
+        if (!word.empty() && mode.noFormKey == nullptr && (!crossModes || mode.tone == kCross) &&
             std::find(words.begin(), words.end(), word) == words.end()) {
             words.push_back(word);
         }
@@ -282,7 +285,7 @@ private:
     std::string value(std::string_view column) const { return columns_.value(record_, column); }
 
     [[noreturn]] void refuse(std::string_view column, const std::string& text, TextMessage reason) const {
-        throw RowRefused{{record_.line, std::string(column), text, std::move(reason)}};
+        throw RowRefused{{record_.row, std::string(column), text, std::move(reason)}};
     }
 
     int location() const {
@@ -396,6 +399,9 @@ private:
         if (mode == nullptr) {
             refuse("Tone", tone, TextMessage::of("CsvToneModes", toneModeWords(false)));
         }
+        if (mode->noFormKey != nullptr) {
+            refuse("Tone", tone, TextMessage::of(mode->noFormKey));
+        }
         const bool dcs = mode->transmit == Kind::Dcs || mode->receive == Kind::Dcs;
         const std::string polarities = dcs ? polarity() : "NN";
         plan.txTone = side(mode->transmit, mode->transmitColumn, polarities[0]);
@@ -490,11 +496,11 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         try {
             RowPlan plan = RowReader(columns, *record, screen, bandLowEdgeText).read();
             if (const auto earlier = rowOfChannel.find(plan.channel); earlier != rowOfChannel.end()) {
-                throw RowRefused{{record->line, "Location", std::to_string(plan.channel),
+                throw RowRefused{{record->row, "Location", std::to_string(plan.channel),
                                   TextMessage::of("CsvDuplicateChannel", std::to_string(plan.channel),
                                                   std::to_string(earlier->second))}};
             }
-            rowOfChannel.emplace(plan.channel, record->line);
+            rowOfChannel.emplace(plan.channel, record->row);
             plans.push_back(std::move(plan));
         } catch (const RowRefused& refused) {
             report.skipped.push_back(refused.problem);
