@@ -23,6 +23,7 @@ void RadioLinkCommands::readRadio() {
         return;
     }
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -76,6 +77,7 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
 
 void RadioLinkCommands::startWrite(const RadioImage& image) {
     SerialOpenError error;
+    port_.exchangeStarting();
     const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
@@ -91,6 +93,7 @@ void RadioLinkCommands::verifyRadio() {
     }
     verifyTarget_ = screen_.image();
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!verify_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;

@@ -7,7 +7,6 @@
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,17 +34,15 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
+// ASCII letters lowered; other bytes (UTF-8 or GB18030) as they are.
+std::string lowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return true;
+    return lower;
 }
 
 struct Line {
@@ -184,7 +181,9 @@ std::string gb18030ToUtf8(std::string_view bytes) {
 IniFileError::IniFileError(TextMessage message)
     : std::runtime_error(englishText(message)), message_(std::move(message)) {}
 
-IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {}
+IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {
+    index();
+}
 
 IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     try {
@@ -209,54 +208,59 @@ IniFile IniFile::load(const std::filesystem::path& path) {
     }
 }
 
-std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view section) const {
-    std::optional<SectionSpan> found;
+void IniFile::index() {
+    sections_.clear();
+    sectionOrder_.clear();
+    Section* current = nullptr; // the first section of the name being read, or none
     for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
-        Line line = lineAt(content_, pos);
-        std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        if (auto name = sectionName(text)) {
-            if (found) {
-                found->bodyEnd = line.begin;
-                return found;
-            }
-            if (equalsIgnoringCase(*name, section)) {
-                found = SectionSpan{line.next, content_.size(), line.next};
-            }
-        } else if (found && text.find('=') != std::string_view::npos) {
-            found->lastKeyLineEnd = line.next;
-        }
+        const Line line = lineAt(content_, pos);
+        const std::string_view text(content_.data() + line.begin, line.end - line.begin);
         pos = line.next;
+        if (const std::optional<std::string_view> name = sectionName(text)) {
+            const std::string lower = lowerCase(*name);
+            const auto [at, added] = sections_.try_emplace(lower, Section{spelled(*name), line.next, {}, {}});
+            current = added ? &at->second : nullptr;
+            if (added) {
+                sectionOrder_.push_back(lower);
+            }
+            continue;
+        }
+        const std::size_t equals = text.find('=');
+        if (current == nullptr || equals == std::string_view::npos) {
+            continue;
+        }
+        current->lastKeyLineEnd = line.next;
+        if (trimmed(text).starts_with(';')) {
+            continue;
+        }
+        const std::string_view key = trimmed(text.substr(0, equals));
+        if (current->keys.try_emplace(lowerCase(key), KeyLine{line.begin + equals + 1, line.end}).second) {
+            current->keyOrder.push_back(spelled(key));
+        }
     }
-    return found;
 }
 
-std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& span, std::string_view key) const {
-    for (std::size_t pos = span.bodyBegin; pos < span.bodyEnd;) {
-        Line line = lineAt(content_, pos);
-        std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos && !trimmed(text).starts_with(';') &&
-            equalsIgnoringCase(trimmed(text.substr(0, equals)), key)) {
-            return KeyLine{line.begin + equals + 1, line.end};
-        }
-        pos = line.next;
-    }
-    return std::nullopt;
+const IniFile::Section* IniFile::findSection(std::string_view section) const {
+    const auto found = sections_.find(lowerCase(section));
+    return found != sections_.end() ? &found->second : nullptr;
+}
+
+std::string IniFile::spelled(std::string_view raw) const {
+    return utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    auto span = findSection(section);
-    if (!span) {
+    const Section* found = findSection(section);
+    if (found == nullptr) {
         return std::nullopt;
     }
-    auto line = findKey(*span, key);
-    if (!line) {
+    const auto line = found->keys.find(lowerCase(key));
+    if (line == found->keys.end()) {
         return std::nullopt;
     }
-    std::string_view raw(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin);
-    raw = stripQuotes(trimmed(raw));
-    std::string text = utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
-    return cutCodePoints(std::move(text), kMaxValueLength);
+    std::string_view raw(content_.data() + line->second.valueBegin,
+                         line->second.lineEnd - line->second.valueBegin);
+    return cutCodePoints(spelled(stripQuotes(trimmed(raw))), kMaxValueLength);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,
@@ -266,35 +270,13 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 }
 
 std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
-    auto spelled = [this](std::string_view raw) { return utf8_ ? std::string(raw) : gb18030ToUtf8(raw); };
-    auto has = [](const auto& names, std::string_view name, auto nameOf) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const auto& item) { return equalsIgnoringCase(nameOf(item), name); });
-    };
-    std::vector<SectionKeys> sections;
-    SectionKeys* current = nullptr; // the first section of the name being read, or none
-    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
-        const Line line = lineAt(content_, pos);
-        const std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        pos = line.next;
-        if (auto name = sectionName(text)) {
-            current = nullptr;
-            if (!has(sections, spelled(*name),
-                     [](const SectionKeys& s) -> std::string_view { return s.section; })) {
-                current = &sections.emplace_back(SectionKeys{spelled(*name), {}});
-            }
-            continue;
-        }
-        const std::size_t equals = text.find('=');
-        if (current == nullptr || equals == std::string_view::npos || trimmed(text).starts_with(';')) {
-            continue;
-        }
-        const std::string key = spelled(trimmed(text.substr(0, equals)));
-        if (!has(current->keys, key, [](const std::string& k) -> std::string_view { return k; })) {
-            current->keys.push_back(key);
-        }
+    std::vector<SectionKeys> listed;
+    listed.reserve(sectionOrder_.size());
+    for (const std::string& lower : sectionOrder_) {
+        const Section& section = sections_.at(lower);
+        listed.push_back({section.name, section.keyOrder});
     }
-    return sections;
+    return listed;
 }
 
 std::string IniFile::lineBreak() const {
@@ -308,18 +290,19 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     placeValue(section, key, value);
     // A UTF-8 file stays UTF-8 with a UTF-8 value; a GB18030 file is looked at as a whole again.
     utf8_ = utf8_ ? isValidUtf8(value) : isValidUtf8(content_);
+    index();
 }
 
 void IniFile::placeValue(std::string_view section, std::string_view key, std::string_view value) {
     const std::string newline = lineBreak();
-    auto span = findSection(section);
-    if (span) {
-        if (auto line = findKey(*span, key)) {
-            content_.replace(line->valueBegin, line->lineEnd - line->valueBegin, value);
+    if (const Section* found = findSection(section)) {
+        const auto line = found->keys.find(lowerCase(key));
+        if (line != found->keys.end()) {
+            content_.replace(line->second.valueBegin, line->second.lineEnd - line->second.valueBegin, value);
             return;
         }
         std::string added = std::string(key) + "=" + std::string(value) + newline;
-        std::size_t at = span->lastKeyLineEnd;
+        std::size_t at = found->lastKeyLineEnd;
         if (at > 0 && content_[at - 1] != '\n' && content_[at - 1] != '\r') {
             added = newline + added;
         }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lowband {
@@ -30,6 +31,10 @@ private:
 // kMaxValueLength characters. Writing a key changes only that key's line (or
 // adds one), so every other byte of the file stays as it was.
 //
+// The content is indexed once when it is set and once after each write:
+// every section and key by its lower-case name, with where its value lies in
+// the bytes; a look-up is one hash look-up of the section and one of the key.
+//
 // The file is kept as its raw bytes. Values read are UTF-8: a file that is not
 // valid UTF-8 is taken as GB18030 (GBK's superset, what Chinese Windows
 // writes) and its values are converted with iconv. Both encodings keep ASCII
@@ -38,8 +43,9 @@ private:
 class IniFile {
 public:
     static constexpr std::size_t kMaxValueLength = 2047;
-    // Settings and language files are a few kilobytes; a bigger file is refused before it is read.
-    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+    // Settings and language files are a few kilobytes (a language file about
+    // 20 KB); a bigger file is refused before it is read.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
 
     IniFile() = default;
     explicit IniFile(std::string content);
@@ -76,19 +82,23 @@ private:
         std::size_t valueBegin; // first byte after "="
         std::size_t lineEnd;    // the CR or LF that ends the line, or the end
     };
-    struct SectionSpan {
-        std::size_t bodyBegin;      // first byte after the header line
-        std::size_t bodyEnd;        // start of the next header, or the end
-        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or bodyBegin
+    struct Section {
+        std::string name;           // as the file spells it, UTF-8
+        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+        std::unordered_map<std::string, KeyLine> keys; // by lower-case name, the first of each
+        std::vector<std::string> keyOrder;             // as the file spells them, UTF-8
     };
 
-    std::optional<SectionSpan> findSection(std::string_view section) const;
-    std::optional<KeyLine> findKey(const SectionSpan& span, std::string_view key) const;
+    void index();
+    const Section* findSection(std::string_view section) const;
+    std::string spelled(std::string_view raw) const;
     std::string lineBreak() const;
     void placeValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string content_;
-    bool utf8_ = true; // checked once per content, not once per value
+    bool utf8_ = true;                                  // checked once per content, not once per value
+    std::unordered_map<std::string, Section> sections_; // by lower-case name, the first of each
+    std::vector<std::string> sectionOrder_;             // their lower-case names, in file order
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).

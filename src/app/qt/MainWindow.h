@@ -129,6 +129,7 @@ public:
     void lock(BusyScope scope) override;
     void release(BusyScope scope) override;
     // PortChoice
+    void exchangeStarting() override;
     std::string portDevice() const override;
     // PollLimit
     int pollLimit() const override;
