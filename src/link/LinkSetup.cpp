@@ -8,7 +8,7 @@ LinkSetup::LinkSetup(std::filesystem::path settingsFile) : file_(std::move(setti
 }
 
 void LinkSetup::reread() {
-    settings_ = IniFile::loadOrEmpty(file_);
+    settings_.reloadOrEmpty(file_);
 }
 
 bool LinkSetup::flag(const char* key, bool fallback) const {

@@ -7,6 +7,7 @@
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -193,74 +194,109 @@ IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     }
 }
 
+void IniFile::reloadOrEmpty(const std::filesystem::path& path) {
+    std::string content;
+    try {
+        content = read(path);
+    } catch (const IniFileError&) {
+        // the defaults, as loadOrEmpty gives them
+    }
+    if (content != content_) {
+        *this = IniFile(std::move(content));
+    }
+}
+
 IniFile IniFile::load(const std::filesystem::path& path) {
+    return IniFile(read(path));
+}
+
+// The file's bytes; none for a missing file.
+std::string IniFile::read(const std::filesystem::path& path) {
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
-        return IniFile(std::string(bytes.begin(), bytes.end()));
+        return std::string(bytes.begin(), bytes.end());
     } catch (const FileError& error) {
         std::error_code ignored;
         if (error.failure() == FileFailure::CannotOpen && !std::filesystem::exists(path, ignored) &&
             !std::filesystem::is_symlink(path, ignored)) {
-            return IniFile();
+            return {};
         }
         throw IniFileError(
             TextMessage::of("CannotReadFile", escapeControlBytes(path.string()), error.cause()));
     }
 }
 
+std::size_t IniFile::KeyNameHash::operator()(const KeyName& name) const {
+    const std::size_t hash = std::hash<std::string>{}(name.lowerName);
+    return hash ^ (name.section + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+}
+
 void IniFile::index() {
     sections_.clear();
-    sectionOrder_.clear();
-    Section* current = nullptr; // the first section of the name being read, or none
+    keys_.clear();
+    sectionByName_.clear();
+    keyByName_.clear();
+    // One line holds at most one name: no rehashing while the index grows.
+    const auto lines = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
+    keys_.reserve(lines);
+    keyByName_.reserve(lines);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t current = kNone; // the first section of the name being read, or none
     for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
         const Line line = lineAt(content_, pos);
         const std::string_view text(content_.data() + line.begin, line.end - line.begin);
         pos = line.next;
         if (const std::optional<std::string_view> name = sectionName(text)) {
-            const std::string lower = lowerCase(*name);
-            const auto [at, added] = sections_.try_emplace(lower, Section{spelled(*name), line.next, {}, {}});
-            current = added ? &at->second : nullptr;
+            const auto added = sectionByName_.try_emplace(lowerCase(*name), sections_.size()).second;
+            current = added ? sections_.size() : kNone;
             if (added) {
-                sectionOrder_.push_back(lower);
+                sections_.push_back({{offsetOf(*name), name->size()}, line.next});
             }
             continue;
         }
         const std::size_t equals = text.find('=');
-        if (current == nullptr || equals == std::string_view::npos) {
+        if (current == kNone || equals == std::string_view::npos) {
             continue;
         }
-        current->lastKeyLineEnd = line.next;
+        sections_[current].lastKeyLineEnd = line.next;
         if (trimmed(text).starts_with(';')) {
             continue;
         }
         const std::string_view key = trimmed(text.substr(0, equals));
-        if (current->keys.try_emplace(lowerCase(key), KeyLine{line.begin + equals + 1, line.end}).second) {
-            current->keyOrder.push_back(spelled(key));
+        if (keyByName_.try_emplace(KeyName{current, lowerCase(key)}, keys_.size()).second) {
+            keys_.push_back({current, {offsetOf(key), key.size()}, line.begin + equals + 1, line.end});
         }
     }
 }
 
-const IniFile::Section* IniFile::findSection(std::string_view section) const {
-    const auto found = sections_.find(lowerCase(section));
-    return found != sections_.end() ? &found->second : nullptr;
+std::size_t IniFile::offsetOf(std::string_view part) const {
+    return static_cast<std::size_t>(part.data() - content_.data());
 }
 
-std::string IniFile::spelled(std::string_view raw) const {
+std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
+    const auto found = sectionByName_.find(lowerCase(section));
+    return found != sectionByName_.end() ? std::optional(found->second) : std::nullopt;
+}
+
+const IniFile::Key* IniFile::findKey(std::size_t section, std::string_view key) const {
+    const auto found = keyByName_.find(KeyName{section, lowerCase(key)});
+    return found != keyByName_.end() ? &keys_[found->second] : nullptr;
+}
+
+std::string IniFile::spelled(Span span) const {
+    const std::string_view raw(content_.data() + span.begin, span.size);
     return utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    const Section* found = findSection(section);
-    if (found == nullptr) {
+    const std::optional<std::size_t> found = findSection(section);
+    const Key* line = found ? findKey(*found, key) : nullptr;
+    if (line == nullptr) {
         return std::nullopt;
     }
-    const auto line = found->keys.find(lowerCase(key));
-    if (line == found->keys.end()) {
-        return std::nullopt;
-    }
-    std::string_view raw(content_.data() + line->second.valueBegin,
-                         line->second.lineEnd - line->second.valueBegin);
-    return cutCodePoints(spelled(stripQuotes(trimmed(raw))), kMaxValueLength);
+    const std::string_view raw = stripQuotes(
+        trimmed(std::string_view(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin)));
+    return cutCodePoints(spelled({offsetOf(raw), raw.size()}), kMaxValueLength);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,
@@ -271,10 +307,12 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
     std::vector<SectionKeys> listed;
-    listed.reserve(sectionOrder_.size());
-    for (const std::string& lower : sectionOrder_) {
-        const Section& section = sections_.at(lower);
-        listed.push_back({section.name, section.keyOrder});
+    listed.reserve(sections_.size());
+    for (const Section& section : sections_) {
+        listed.push_back({spelled(section.name), {}});
+    }
+    for (const Key& key : keys_) {
+        listed[key.section].keys.push_back(spelled(key.name));
     }
     return listed;
 }
@@ -295,14 +333,13 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 
 void IniFile::placeValue(std::string_view section, std::string_view key, std::string_view value) {
     const std::string newline = lineBreak();
-    if (const Section* found = findSection(section)) {
-        const auto line = found->keys.find(lowerCase(key));
-        if (line != found->keys.end()) {
-            content_.replace(line->second.valueBegin, line->second.lineEnd - line->second.valueBegin, value);
+    if (const std::optional<std::size_t> found = findSection(section)) {
+        if (const Key* line = findKey(*found, key)) {
+            content_.replace(line->valueBegin, line->lineEnd - line->valueBegin, value);
             return;
         }
         std::string added = std::string(key) + "=" + std::string(value) + newline;
-        std::size_t at = found->lastKeyLineEnd;
+        std::size_t at = sections_[*found].lastKeyLineEnd;
         if (at > 0 && content_[at - 1] != '\n' && content_[at - 1] != '\r') {
             added = newline + added;
         }

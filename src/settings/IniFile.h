@@ -56,6 +56,9 @@ public:
     // As load, but a file that cannot be read gives an empty one: for readers
     // that fall back on defaults where another part of the tool reports the fault.
     static IniFile loadOrEmpty(const std::filesystem::path& path);
+    // As loadOrEmpty, into this one: the index is built again only when the
+    // file's bytes differ from the content.
+    void reloadOrEmpty(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
@@ -78,27 +81,46 @@ public:
     const std::string& content() const { return content_; }
 
 private:
-    struct KeyLine {
+    // Where a name lies in the content.
+    struct Span {
+        std::size_t begin;
+        std::size_t size;
+    };
+    struct Section {
+        Span name;
+        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+    };
+    struct Key {
+        std::size_t section; // in sections_
+        Span name;
         std::size_t valueBegin; // first byte after "="
         std::size_t lineEnd;    // the CR or LF that ends the line, or the end
     };
-    struct Section {
-        std::string name;           // as the file spells it, UTF-8
-        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
-        std::unordered_map<std::string, KeyLine> keys; // by lower-case name, the first of each
-        std::vector<std::string> keyOrder;             // as the file spells them, UTF-8
+    struct KeyName {
+        std::size_t section;
+        std::string lowerName;
+        bool operator==(const KeyName&) const = default;
+    };
+    struct KeyNameHash {
+        std::size_t operator()(const KeyName& name) const;
     };
 
+    static std::string read(const std::filesystem::path& path);
     void index();
-    const Section* findSection(std::string_view section) const;
-    std::string spelled(std::string_view raw) const;
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    const Key* findKey(std::size_t section, std::string_view key) const;
+    std::size_t offsetOf(std::string_view part) const; // `part` lies in the content
+    std::string spelled(Span span) const;
     std::string lineBreak() const;
     void placeValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string content_;
-    bool utf8_ = true;                                  // checked once per content, not once per value
-    std::unordered_map<std::string, Section> sections_; // by lower-case name, the first of each
-    std::vector<std::string> sectionOrder_;             // their lower-case names, in file order
+    bool utf8_ = true; // checked once per content, not once per value
+    // The first section of each name and the first key of each name in it, in file order.
+    std::vector<Section> sections_;
+    std::vector<Key> keys_;
+    std::unordered_map<std::string, std::size_t> sectionByName_;      // lower-case name -> sections_
+    std::unordered_map<KeyName, std::size_t, KeyNameHash> keyByName_; // -> keys_
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).

@@ -212,7 +212,7 @@ private:
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up; its link part is read anew at each use.
+    // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
     LinkSetup linkSetup_;
     ChannelDocument document_;
