@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliEnvironment.h"
 
+#include "settings/LanguageSetup.h"
+
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -45,19 +47,11 @@ std::string CliEnvironment::languageName(const std::optional<std::string>& reque
 }
 
 LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested) const {
-    const std::string language = languageName(requested);
-    const std::optional<std::filesystem::path> file = locations_.languageFile(language);
-    if (!file) {
-        warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
-               << " (going on with the built-in texts)" << std::endl;
-        return LanguageTexts::fromFile(IniFile(), language);
+    LoadedLanguage language = loadLanguage(locations_, languageName(requested));
+    if (language.problem) {
+        warn() << englishText(*language.problem) << std::endl;
     }
-    try {
-        return LanguageTexts::fromFile(IniFile::load(*file), language);
-    } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the built-in texts)" << std::endl;
-        return LanguageTexts::fromFile(IniFile(), language);
-    }
+    return std::move(language.texts);
 }
 
 std::ostream& CliEnvironment::warn() const {

@@ -22,6 +22,7 @@ void RadioLinkCommands::readRadio() {
         return;
     }
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -75,6 +76,7 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
 
 void RadioLinkCommands::startWrite(const RadioImage& image) {
     SerialOpenError error;
+    port_.exchangeStarting();
     const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
@@ -90,6 +92,7 @@ void RadioLinkCommands::verifyRadio() {
     }
     verifyTarget_ = screen_.image();
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!verify_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;

@@ -92,8 +92,8 @@ TEST_F(CliEnvironmentTest, AMissingLanguageFileIsAWarningNamingTheFoldersAndGive
     writeLanguage(bin(), "english");
     const LanguageTexts texts = environment().texts("klingon");
     EXPECT_EQ(texts.text("MNarrow"), "Narrow");
-    EXPECT_EQ(err.str(), "lowband-cli show: warning: no language file \"klingon.ini\" in " + bin().string() +
-                             " or " + installedData().string() + " (going on with the built-in texts)\n");
+    EXPECT_EQ(err.str(), "lowband-cli show: warning: No language file \"klingon.ini\" in " + bin().string() +
+                             " or " + installedData().string() + ": the built-in texts are used.\n");
     // A shipped language keeps its own texts without its file.
     EXPECT_EQ(environment().texts("chinese").text("MNarrow"),
               LanguageTexts::fromFile(IniFile(), "chinese").text("MNarrow"));

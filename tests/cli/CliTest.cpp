@@ -217,13 +217,13 @@ TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheBuiltInEnglish) {
         text.out,
         HasSubstr("\ntimeOut     10 300s\nbeep        0  On\nsquelch     9  9\nmonitor     0  Monitor 1\n"
                   "batterySave 1  Off\nbandwidth   1  Narrow\n"));
-    EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: no language file \"klingon.ini\" in " +
+    EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: No language file \"klingon.ini\" in " +
                                     fs::path(LOWBAND_BIN_DIR).lexically_normal().string()));
 
     const auto json = run({"show", "radio.dat", "--json", "--language", "klingon"});
     EXPECT_EQ(shownJson(json).value("settings").toObject().value("monitor").toObject(),
               setting(0, "Monitor 1"));
-    EXPECT_THAT(json.err, HasSubstr("no language file \"klingon.ini\""));
+    EXPECT_THAT(json.err, HasSubstr("No language file \"klingon.ini\""));
 }
 
 TEST_F(CliTest, ExportRawGivesBackTheImportedBytes) {

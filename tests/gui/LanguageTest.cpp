@@ -102,7 +102,7 @@ TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsTheBuiltInTexts) {
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[0].text, "No language file \"klingon.ini\" in " + std::string(LOWBAND_BIN_DIR) +
-                                         ": the window shows its built-in texts.");
+                                         ": the built-in texts are used.");
     prompts.asked.clear();
     EXPECT_TRUE(w.loadLanguage());
     EXPECT_EQ(w.windowTitle(), "Untitled[*] - Lowband radio programmer");

@@ -163,6 +163,59 @@ TEST_F(LanguageSetupTest, UnwritableSetupIniThrowsNamingIt) {
     }
 }
 
+// setup.ini that cannot be read: the start stops with a message naming it.
+TEST_F(LanguageSetupTest, ASetupIniTooLargeOrASymlinkLoopIsRefusedNamingIt) {
+    fs::create_directories(settingsFile().parent_path());
+    const std::string large =
+        "[setup]\nFirst=1\nlanguage=english\n; " + std::string(IniFile::kMaxFileSize, 'x');
+    for (const char* kind : {"large", "loop"}) {
+        fs::remove(settingsFile());
+        if (std::string(kind) == "large") {
+            write(settingsFile(), large);
+        } else {
+            fs::create_symlink(settingsFile().filename(), settingsFile());
+        }
+        try {
+            LanguageSetup(locations(), "").load();
+            ADD_FAILURE() << kind << " setup.ini was read";
+        } catch (const IniFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(settingsFile().string()), std::string::npos)
+                << kind << ": " << error.what();
+        }
+    }
+}
+
+// A language file that cannot be used: its language's built-in texts, and a
+// message that names the file and says why.
+TEST_F(LanguageSetupTest, ALanguageFileThatCannotBeUsedGivesTheBuiltInTextsAndSaysWhy) {
+    fs::create_directories(settingsFile().parent_path());
+    write(dir_ / "bin" / "chinese.ini",
+          "[cnmain]\nCaption=big\n; " + std::string(IniFile::kMaxFileSize, 'x'));
+    write(settingsFile(), "[setup]\nFirst=1\nlanguage=chinese\n");
+    const LoadedLanguage tooLarge = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(tooLarge.texts.text("Caption"), LanguageTexts::fromFile(IniFile(), "chinese").text("Caption"));
+    ASSERT_TRUE(tooLarge.problem.has_value());
+    const std::string said = englishText(*tooLarge.problem);
+    EXPECT_NE(said.find((dir_ / "bin" / "chinese.ini").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("more than the 1048576"), std::string::npos) << said;
+
+    // language=setup names the settings file of a copy that keeps it beside the program.
+    write(dir_ / "bin" / "setup.ini", "[setup]\nFirst=1\nlanguage=setup\n[cnmain]\nCaption=settings\n");
+    const LoadedLanguage settings = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(settings.texts.text("Caption"), LanguageTexts{}.text("Caption"));
+    ASSERT_TRUE(settings.problem.has_value());
+    EXPECT_EQ(englishText(*settings.problem),
+              "\"" + (dir_ / "bin" / "setup.ini").string() +
+                  "\" is the settings file, not a language file: the built-in "
+                  "texts are used.");
+
+    fs::remove(dir_ / "bin" / "setup.ini");
+    write(dir_ / "bin" / "chinese.ini", "[cnmain]\nCaption=small\n");
+    const LoadedLanguage usable = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(usable.texts.text("Caption"), "small");
+    EXPECT_FALSE(usable.problem.has_value());
+}
+
 TEST(AppLocationsConfigHome, FollowsTheXdgRules) {
     EXPECT_EQ(AppLocations::configHome("/x/config", "/home/u"), fs::path("/x/config"));
     EXPECT_EQ(AppLocations::configHome("relative", "/home/u"), fs::path("/home/u/.config"));

@@ -137,7 +137,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
 
     showStartState();
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
-    settings_ = IniFile::loadOrEmpty(locations().settingsFile);
+    settings_ = linkSetup_.settings();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
 }
@@ -577,18 +577,19 @@ void MainWindow::showStartState() {
 
 bool MainWindow::loadLanguage() {
     bool loaded = true;
+    std::optional<TextMessage> problem;
     try {
-        texts_ = languageSetup_.load();
+        LoadedLanguage language = languageSetup_.loadReporting();
+        texts_ = std::move(language.texts);
+        problem = std::move(language.problem);
     } catch (const IniFileError& error) {
         showSystemError(texts_.text(error.message()));
         loaded = false;
     }
-    const AppLocations& where = languageSetup_.locations();
-    if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
+    if (problem && !languageFileMissingTold_) {
         // Without its file the window shows the built-in texts; it says why, once a run.
         languageFileMissingTold_ = true;
-        showSystemError(texts_.text(TextMessage::of("LanguageFileMissing", texts_.languageName() + ".ini",
-                                                    where.languageDirsText())));
+        showSystemError(texts_.text(*problem));
     }
     applyTexts();
     qtTranslations_.apply(texts_.languageName());
@@ -793,6 +794,10 @@ void MainWindow::resetProgress(int maximum) {
 void MainWindow::setProgress(const std::string& label, int position) {
     progressLabel_->setText(toQString(label));
     progressBar_->setValue(position);
+}
+
+void MainWindow::exchangeStarting() {
+    linkSetup_.reread();
 }
 
 std::string MainWindow::portDevice() const {

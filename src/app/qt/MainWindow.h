@@ -127,6 +127,7 @@ public:
     void lock(BusyScope scope) override;
     void release(BusyScope scope) override;
     // PortChoice
+    void exchangeStarting() override;
     std::string portDevice() const override;
     // PollLimit
     int pollLimit() const override;
@@ -210,7 +211,7 @@ private:
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up; its link part is read anew at each use.
+    // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
     LinkSetup linkSetup_;
     ChannelDocument document_;
