@@ -2,6 +2,7 @@
 #include "cli/CliEnvironment.h"
 
 #include "document/BackupStore.h"
+#include "link/UnfinishedWrite.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,9 @@ AppLocations programLocations(std::ostream& err, const std::string& command) {
     locations.backupsFolder =
         BackupStore::defaultFolder(folder, locations.settingsFile,
                                    BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    locations.unfinishedWriteFile = UnfinishedWriteStore::defaultFile(
+        folder, locations.settingsFile,
+        UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     return locations;
 }
 

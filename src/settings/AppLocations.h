@@ -15,6 +15,8 @@ struct AppLocations {
     std::vector<std::filesystem::path> languageDirs; // searched in order
     // Where the read backups go; empty: "backups" beside setup.ini.
     std::filesystem::path backupsFolder;
+    // The entry of a write that has not been reported; empty: none is kept.
+    std::filesystem::path unfinishedWriteFile;
 
     // setup.ini beside the program when one is there (an unpacked, portable
     // copy), otherwise <configHome>/lowband/setup.ini. Language files beside

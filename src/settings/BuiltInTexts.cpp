@@ -178,8 +178,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
      "The write stopped after %1 of 123 blocks: the radio now holds a mix of new and old memory. Write again "
      "to finish it.",
      "写入在 123 块中的第 %1 块之后停止：电台现在混有新旧存储内容。请再写入一次。"},
-    {"Msg", "MsgPartialWriteBackup", "Or restore the backup taken before writing: %1",
-     "或者恢复写入前的备份：%1"},
+    {"Msg", "MsgPartialWriteBackup", "To put back the memory the radio had before: lowband-cli restore --port %2 %1", "要恢复电台写入前的存储内容：lowband-cli restore --port %2 %1"},
     {"Msg", "MsgBackupReadFailed",
      "The radio could not be read for the backup before writing; nothing was written.",
      "写入前为备份读取电台失败；没有写入任何内容。"},
@@ -198,7 +197,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "MsgVerifyMatch", "The radio holds what the channels say.", "电台内容与信道一致。"},
     {"Msg", "MsgVerifyDiffers",
      "The radio differs from the channels in %1 places:", "电台与信道有 %1 处不同："},
-    {"Msg", "MsgFilesMatch", "The two files hold the same blocks 0-122.", "两个文件的第 0-122 块相同。"},
+    {"Msg", "MsgFilesMatch", "The two files hold the same 1024 bytes.", "两个文件的 1024 个字节相同。"},
     {"Msg", "MsgFilesDiffer", "The files differ in %1 places:", "两个文件有 %1 处不同："},
     {"cnmain", "DiffRx", "channel %1 receive frequency", "信道 %1 接收频率"},
     {"cnmain", "DiffTx", "channel %1 transmit frequency", "信道 %1 发射频率"},
@@ -226,6 +225,24 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"cnmain", "SerialLogTitle", "Serial log", "串口记录"},
     {"cnmain", "SerialLogClear", "&Clear", "清除(&C)"},
     {"cnmain", "SerialLogSave", "&Save...", "保存(&S)..."},
+    // The unfinished write, the checks before a write, the alignment compared.
+    {"cnmain", "DiffAlignment", "alignment %1", "校准值 %1"},
+    {"cnmain", "DiffAlignmentByte", "alignment byte %1", "校准字节 %1"},
+    {"cnmain", "ConcernOutOfBand", "%1 MHz lies outside %2", "%1 MHz 超出 %2"},
+    {"cnmain", "ConcernBandCode", "the code %1 names no band", "代码 %1 不对应任何频段"},
+    {"cnmain", "ConcernNotDecimal", "%1 holds digits that are not decimal", "%1 含有非十进制数字"},
+    {"cnmain", "ConcernNoTone", "%1 is no item of the tone list", "%1 不在亚音列表中"},
+    {"cnmain", "BRestoreNow", "&Restore now", "立即恢复(&R)"},
+    {"cnmain", "BOpenBackup", "&Open the backup", "打开备份(&O)"},
+    {"cnmain", "BLater", "&Later", "以后再说(&L)"},
+    {"Msg", "MsgWriteConcerns", "These would make the radio misbehave. Write anyway?", "以下内容会使电台工作异常。仍然写入吗？"},
+    {"Msg", "MsgConcernsRefused", "Nothing was written: these would make the radio misbehave. Give --force to write anyway.", "没有写入任何内容：以下内容会使电台工作异常。加上 --force 可以仍然写入。"},
+    {"Msg", "MsgUnfinishedNotKept", "The note of this write could not be kept; nothing was written.", "无法保存本次写入的记录；没有写入任何内容。"},
+    {"Msg", "MsgUnfinishedWrite", "A write into the radio on %1 (identification %2), begun %3, did not finish: the radio may hold a mix of new and old memory. Its memory from before the write is kept in %4.", "对 %1 上电台（识别码 %2）的写入于 %3 开始，但没有完成：电台可能混有新旧存储内容。写入前的存储内容保存在 %4。"},
+    {"Msg", "MsgUnfinishedNoBackup", "A write into the radio on %1, begun %2, did not finish, and no backup was taken before it: write the channels again.", "对 %1 上电台的写入于 %2 开始，但没有完成，而且写入前没有备份：请再写入一次信道。"},
+    {"Msg", "MsgUnfinishedNotice", "A write into the radio on %1, begun %2, did not finish: lowband-cli recover puts back its memory from %3", "对 %1 上电台的写入于 %2 开始，但没有完成：lowband-cli recover 可从 %3 恢复其存储内容"},
+    {"Msg", "MsgNothingUnfinished", "No write into the radio is left unfinished.", "没有未完成的电台写入。"},
+    {"Msg", "MsgAlignmentDiffers", "For information: the radio's alignment differs from the file's in %1 places (a write never sends it):", "供参考：电台的校准值与文件有 %1 处不同（写入从不发送校准值）："},
 });
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -132,6 +133,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
                                                   BackupStore(backupsFolder()));
     link_->addTraceSink(*serialLog_);
+    link_->keepUnfinishedWrites(locations().unfinishedWriteFile);
+    QTimer::singleShot(0, this, [this] { link_->offerUnfinishedWrite([this](const auto& backup) { openAtStartUp(backup.string()); }); });
     files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
     testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
                                                      serviceStringSetting(settings_));

@@ -8,6 +8,7 @@
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
 #include "document/BackupStore.h"
+#include "link/UnfinishedWrite.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     locations.backupsFolder = lowband::BackupStore::defaultFolder(
         programDir, locations.settingsFile,
         lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    locations.unfinishedWriteFile = lowband::UnfinishedWriteStore::defaultFile(
+        programDir, locations.settingsFile,
+        lowband::UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
     lowband::MainWindow form(prompts,
                              lowband::LanguageSetup(std::move(locations),
