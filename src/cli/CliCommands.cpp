@@ -27,7 +27,8 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
     &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
-    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
+    &kRestoreCommand,   &kRecoverCommand,    &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,
+    &kAlignCommand,
 };
 
 } // namespace

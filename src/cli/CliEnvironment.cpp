@@ -3,6 +3,7 @@
 
 #include "document/BackupStore.h"
 #include "link/UnfinishedWrite.h"
+#include "settings/FilledText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,17 @@ LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested)
 
 std::ostream& CliEnvironment::warn() const {
     return err_ << "lowband-cli " << command_ << ": warning: ";
+}
+
+std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
+    const std::optional<UnfinishedWrite> entry = UnfinishedWriteStore(locations_.unfinishedWriteFile).load();
+    if (!entry) {
+        return std::nullopt;
+    }
+    const LanguageTexts language = texts();
+    return entry->backup.empty()
+               ? fillText(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+               : fillText(language.text("MsgUnfinishedNotice"), {entry->port, entry->started, entry->backup.string()});
 }
 
 } // namespace lowband

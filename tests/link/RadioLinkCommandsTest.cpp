@@ -5,10 +5,13 @@
 #include "RadioModel.h"
 #include "RecordingWindow.h"
 #include "files/ChannelDataFile.h"
+#include "radio/Bands.h"
+#include "radio/ValueEncodings.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +53,16 @@ protected:
         texts.set("WriteProcess", "Writing block ");
         texts.set("connError", "The radio does not answer.");
         image.bytes().fill(0x5A);
+        // Channels a radio works with, so that no write is questioned for them.
+        image[RadioImage::kBandCodeAddress] = bandCode(0);
+        for (int channel = 1; channel <= RadioImage::kChannelCount; ++channel) {
+            const std::size_t at = static_cast<std::size_t>(channelBlock(channel)) * RadioImage::kBlockSize;
+            for (std::size_t field : {at, at + 4}) {
+                std::ranges::copy(frequencyToBcd("36.50000"), image.bytes().begin() + field);
+            }
+            std::ranges::copy(toneToWord("OFF"), image.bytes().begin() + at + 8);
+            std::ranges::copy(toneToWord("D023N"), image.bytes().begin() + at + 10);
+        }
         before = image;
         readRadio.memory.bytes().fill(0x11);
         options.backup = false; // the plain write; the backup read has tests of its own
@@ -296,7 +309,7 @@ TEST_F(RadioLinkCommandsTest, VerifyListsWhatTheRadioHoldsOtherwiseAndLeavesTheI
     ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgVerifyDiffers"});
     EXPECT_EQ(prompts.asked[0].text, "The radio differs from the channels in 2 places:");
     EXPECT_EQ(prompts.asked[0].detail,
-              "channel 3 receive frequency: 5A 5A 5A 5A -> 5A 42 5A 5A\nsquelch: 5A -> 03\n");
+              "channel 3 receive frequency: 00 00 65 03 -> 00 42 65 03\nsquelch: 5A -> 03\n");
     EXPECT_EQ(image, before);
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "showImage"), 0);
     EXPECT_FALSE(commands.radioWasRead()) << "a verify is no read of the radio into the window";
