@@ -242,7 +242,10 @@ TEST_F(SafeWriteTest, WriteThatStopsAfterBlock50SaysTheRadioTook51Blocks) {
     EXPECT_EQ(failure.backup, write.backup().string());
     const std::string text = failureText(LanguageTexts(), failure);
     EXPECT_NE(text.find("after 51 of 123 blocks"), std::string::npos) << text;
-    EXPECT_NE(text.find(write.backup().string()), std::string::npos) << text;
+    EXPECT_EQ(failure.port, "/dev/ttyUSB0");
+    EXPECT_NE(text.find("lowband-cli restore --port /dev/ttyUSB0 " + shellWord(write.backup().string())),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(SafeWriteTest, FailureBeforeTheFirstBlockIsNoPartialWrite) {

@@ -23,7 +23,7 @@ struct CliRun {
 
 // Runs `program` with `arguments` in `folder`, capturing both output streams.
 // Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
-// applies; `environment` adds or replaces more variables. A run that has not
+// applies, and its backups and unfinished-write entry lie under it too; `environment` adds or replaces more variables. A run that has not
 // finished after `timeoutMs` fails the test.
 inline CliRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::filesystem::path& home,
@@ -36,6 +36,8 @@ inline CliRun runProgram(const std::filesystem::path& program, const std::vector
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.string()));
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_STATE_HOME");
     env.insert(environment);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(folder.string()));
