@@ -85,7 +85,8 @@ std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
     const LanguageTexts language = texts();
     return entry->backup.empty()
                ? fillText(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
-               : fillText(language.text("MsgUnfinishedNotice"), {entry->port, entry->started, entry->backup.string()});
+               : fillText(language.text("MsgUnfinishedNotice"),
+                          {entry->port, entry->started, entry->backup.string()});
 }
 
 } // namespace lowband

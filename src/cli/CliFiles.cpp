@@ -29,7 +29,8 @@ std::optional<std::string> outputProblem(const std::string& name) {
         return std::nullopt;
     }
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(name), error);
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(name), error);
     const std::filesystem::file_status status = std::filesystem::status(target, error);
     if (std::filesystem::is_directory(status)) {
         return name + ": this is a folder, not a file";
@@ -50,7 +51,8 @@ std::optional<std::string> outputProblem(const std::string& name) {
     }
     // The file is written beside itself and renamed into place.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return name + ": the folder " + folder.string() + " cannot be written to (" + std::strerror(errno) + ")";
+        return name + ": the folder " + folder.string() + " cannot be written to (" + std::strerror(errno) +
+               ")";
     }
     return std::nullopt;
 }

@@ -75,7 +75,11 @@ constexpr CliOption kReadOptions[] = {
 
 } // namespace
 
-const CliCommand kReadCommand{"read", "", "read the radio into a channel data file", kReadOptions, readCommand,
+const CliCommand kReadCommand{"read",
+                              "",
+                              "read the radio into a channel data file",
+                              kReadOptions,
+                              readCommand,
                               "The output is checked before the port is opened. The memory read is also kept "
                               "in the backups folder, as the window keeps its reads, unless --no-backup."};
 

@@ -58,7 +58,8 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     if (!image) {
         return kExitFailure;
     }
-    if (const std::vector<WriteConcern> concerns = writeConcerns(*image); !concerns.empty() && !line.isSet("force")) {
+    if (const std::vector<WriteConcern> concerns = writeConcerns(*image);
+        !concerns.empty() && !line.isSet("force")) {
         err << session.texts().text("MsgConcernsRefused") << '\n';
         for (const WriteConcern& concern : concerns) {
             err << "  " << describeConcern(concern, session.texts()) << '\n';
@@ -109,16 +110,19 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
                         entry->backup);
 }
 
-constexpr CliOption kNoBackupOption{"no-backup", "", "", "write without reading the radio into a backup first"};
+constexpr CliOption kNoBackupOption{"no-backup", "", "",
+                                    "write without reading the radio into a backup first"};
 constexpr CliOption kForceBandOption{"force-band", "", "",
                                      "write even when the radio is set for another band than the file"};
-constexpr CliOption kVerifyOption{"verify", "", "", "read the radio back after writing and list what differs"};
+constexpr CliOption kVerifyOption{"verify", "", "",
+                                  "read the radio back after writing and list what differs"};
 
 constexpr CliOption kWriteOptions[] = {
     kPortOption,
     kNoBackupOption,
     kForceBandOption,
-    {"force", "", "", "write even what would make the radio misbehave (frequencies out of band, unknown tones)"},
+    {"force", "", "",
+     "write even what would make the radio misbehave (frequencies out of band, unknown tones)"},
     kVerifyOption,
     kQuietOption,
     kVerboseOption,

@@ -8,8 +8,9 @@ namespace lowband {
 
 // A word a shell takes as it is: quoted when it holds anything but plain name characters.
 std::string shellWord(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                               "0123456789/._-+:=,@%") == std::string::npos;
+    const bool plain =
+        !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                "0123456789/._-+:=,@%") == std::string::npos;
     if (plain) {
         return word;
     }
@@ -28,7 +29,8 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     text += "\n" + fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)});
     if (!failure.backup.empty()) {
         text += "\n" + fillText(texts.text("MsgPartialWriteBackup"),
-                                {shellWord(failure.backup), shellWord(failure.port.empty() ? "DEVICE" : failure.port)});
+                                {shellWord(failure.backup),
+                                 shellWord(failure.port.empty() ? "DEVICE" : failure.port)});
     }
     return text;
 }

@@ -24,8 +24,9 @@ struct Adjustment {
     int index;
     const char* key;
 };
-constexpr Adjustment kAdjustments[] = {{0, "Power"}, {1, "NoiseClose"}, {2, "NoiseOpen"}, {3, "RF"}, {4, "QTW"},
-                                       {5, "DQTW"},  {7, "Frenq"},      {8, "QTN"},       {9, "DQTN"}};
+constexpr Adjustment kAdjustments[] = {{0, "Power"}, {1, "NoiseClose"}, {2, "NoiseOpen"},
+                                       {3, "RF"},    {4, "QTW"},        {5, "DQTW"},
+                                       {7, "Frenq"}, {8, "QTN"},        {9, "DQTN"}};
 
 constexpr int kBlockSize = static_cast<int>(RadioImage::kBlockSize);
 constexpr int kChannelsStart = RadioImage::kChannelFirstBlock * kBlockSize;
@@ -66,7 +67,8 @@ const std::map<int, Field>& fieldMap() {
             m[a] = {"DiffAlignmentByte", a, 1};
         }
         for (const Adjustment& adjustment : kAdjustments) {
-            m[kAlignment + adjustment.index] = {"DiffAlignment", kAlignment + adjustment.index, 1, adjustment.key};
+            m[kAlignment + adjustment.index] = {"DiffAlignment", kAlignment + adjustment.index, 1,
+                                                adjustment.key};
         }
         return m;
     }();
@@ -106,11 +108,11 @@ std::string describeDifference(const ImageDifference& difference, const Language
     char address[8];
     if (difference.textKey == "DiffAlignment" || difference.textKey == "DiffAlignmentByte") {
         std::snprintf(address, sizeof address, "%03X", difference.address);
-        const std::string name =
-            difference.adjustmentKey.empty() ? std::string(address)
-                                             : texts.text(difference.adjustmentKey) + " (" + address + ")";
-        return fillText(texts.text(difference.textKey), {name}) + ": " + std::to_string(difference.first.at(0)) +
-               " -> " + std::to_string(difference.second.at(0));
+        const std::string name = difference.adjustmentKey.empty()
+                                     ? std::string(address)
+                                     : texts.text(difference.adjustmentKey) + " (" + address + ")";
+        return fillText(texts.text(difference.textKey), {name}) + ": " +
+               std::to_string(difference.first.at(0)) + " -> " + std::to_string(difference.second.at(0));
     }
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);

@@ -84,7 +84,8 @@ void RadioLinkCommands::recordUnfinishedWritesIn(const UnfinishedWriteStore& sto
     safeWrite_.recordIn(store);
 }
 
-void RadioLinkCommands::offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup) {
+void RadioLinkCommands::offerUnfinishedWrite(
+    const std::function<void(const std::filesystem::path&)>& openBackup) {
     const std::optional<UnfinishedWrite> entry =
         unfinishedWrites_ != nullptr ? unfinishedWrites_->load() : std::nullopt;
     if (!entry || running()) {
@@ -96,11 +97,11 @@ void RadioLinkCommands::offerUnfinishedWrite(const std::function<void(const std:
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer = prompts_.ask(
-        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-         fillText(texts_.text("MsgUnfinishedWrite"),
-                  {entry->port, entry->identification, entry->started, entry->backup.string()}),
-         ""});
+    const PromptAnswer answer =
+        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+                      fillText(texts_.text("MsgUnfinishedWrite"),
+                               {entry->port, entry->identification, entry->started, entry->backup.string()}),
+                      ""});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {
@@ -124,12 +125,12 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
     }
     exchangeKind_ = ExchangeKind::Write;
     progress_.showProgress();
-    startWrite(memory);
+    startWrite(memory, backup);
 }
 
-void RadioLinkCommands::startWrite(const RadioImage& image) {
+void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
+    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);

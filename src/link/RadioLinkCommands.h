@@ -68,7 +68,8 @@ private:
     bool writeWithoutBackup() override;
     void verified(const std::vector<ImageDifference>& differences) override;
 
-    void startWrite(const RadioImage& image);
+    // `written` names the file for the unfinished-write entry; empty for the screen's channels.
+    void startWrite(const RadioImage& image, const std::filesystem::path& written = {});
     void restoreFile(const std::filesystem::path& backup, bool confirm);
     // What would make the radio misbehave, put to the user; true writes.
     bool acceptConcerns(const RadioImage& image);

@@ -107,7 +107,8 @@ bool SafeWrite::blocksStarting(const std::vector<std::uint8_t>& identification) 
     if (store_ == nullptr) {
         return true;
     }
-    UnfinishedWrite entry{device_, spacedHex(identification), backup_, options_.written, UnfinishedWriteStore::now()};
+    UnfinishedWrite entry{device_, spacedHex(identification), backup_, options_.written,
+                          UnfinishedWriteStore::now()};
     if (const std::optional<UnfinishedWrite> earlier = store_->load(); earlier && !earlier->backup.empty()) {
         entry.backup = earlier->backup;
     }

@@ -10,11 +10,11 @@ namespace lowband {
 // A write into the radio that has begun and not yet been reported: what the
 // next start needs to put the radio back when the program died during it.
 struct UnfinishedWrite {
-    std::string port;                // the device written to
-    std::string identification;      // the radio's identification in hexadecimal, when it was read
-    std::filesystem::path backup;    // the radio's memory before the write; empty when none was taken
-    std::filesystem::path written;   // the file written; empty for the window's channels
-    std::string started;             // "2026-12-25 17:30:00", local time
+    std::string port;              // the device written to
+    std::string identification;    // the radio's identification in hexadecimal, when it was read
+    std::filesystem::path backup;  // the radio's memory before the write; empty when none was taken
+    std::filesystem::path written; // the file written; empty for the window's channels
+    std::string started;           // "2026-12-25 17:30:00", local time
 
     bool operator==(const UnfinishedWrite&) const = default;
 };

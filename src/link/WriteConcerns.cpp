@@ -56,8 +56,8 @@ std::vector<WriteConcern> writeConcerns(const RadioImage& image) {
     }
     const std::span<const std::uint8_t> bytes(image.bytes());
     for (int channel = 1; channel <= RadioImage::kChannelCount; ++channel) {
-        const auto record =
-            bytes.subspan(static_cast<std::size_t>(channelBlock(channel)) * RadioImage::kBlockSize, kChannelRecordSize);
+        const auto record = bytes.subspan(
+            static_cast<std::size_t>(channelBlock(channel)) * RadioImage::kBlockSize, kChannelRecordSize);
         const auto rx = record.subspan<0, 4>();
         if (std::ranges::equal(rx, kNoFrequency)) {
             continue; // not programmed

@@ -179,7 +179,9 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
      "The write stopped after %1 of 123 blocks: the radio now holds a mix of new and old memory. Write again "
      "to finish it.",
      "写入在 123 块中的第 %1 块之后停止：电台现在混有新旧存储内容。请再写入一次。"},
-    {"Msg", "MsgPartialWriteBackup", "To put back the memory the radio had before: lowband-cli restore --port %2 %1", "要恢复电台写入前的存储内容：lowband-cli restore --port %2 %1"},
+    {"Msg", "MsgPartialWriteBackup",
+     "To put back the memory the radio had before: lowband-cli restore --port %2 %1",
+     "要恢复电台写入前的存储内容：lowband-cli restore --port %2 %1"},
     {"Msg", "MsgBackupReadFailed",
      "The radio could not be read for the backup before writing; nothing was written.",
      "写入前为备份读取电台失败；没有写入任何内容。"},
@@ -236,14 +238,30 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"cnmain", "BRestoreNow", "&Restore now", "立即恢复(&R)"},
     {"cnmain", "BOpenBackup", "&Open the backup", "打开备份(&O)"},
     {"cnmain", "BLater", "&Later", "以后再说(&L)"},
-    {"Msg", "MsgWriteConcerns", "These would make the radio misbehave. Write anyway?", "以下内容会使电台工作异常。仍然写入吗？"},
-    {"Msg", "MsgConcernsRefused", "Nothing was written: these would make the radio misbehave. Give --force to write anyway.", "没有写入任何内容：以下内容会使电台工作异常。加上 --force 可以仍然写入。"},
-    {"Msg", "MsgUnfinishedNotKept", "The note of this write could not be kept; nothing was written.", "无法保存本次写入的记录；没有写入任何内容。"},
-    {"Msg", "MsgUnfinishedWrite", "A write into the radio on %1 (identification %2), begun %3, did not finish: the radio may hold a mix of new and old memory. Its memory from before the write is kept in %4.", "对 %1 上电台（识别码 %2）的写入于 %3 开始，但没有完成：电台可能混有新旧存储内容。写入前的存储内容保存在 %4。"},
-    {"Msg", "MsgUnfinishedNoBackup", "A write into the radio on %1, begun %2, did not finish, and no backup was taken before it: write the channels again.", "对 %1 上电台的写入于 %2 开始，但没有完成，而且写入前没有备份：请再写入一次信道。"},
-    {"Msg", "MsgUnfinishedNotice", "A write into the radio on %1, begun %2, did not finish: lowband-cli recover puts back its memory from %3", "对 %1 上电台的写入于 %2 开始，但没有完成：lowband-cli recover 可从 %3 恢复其存储内容"},
+    {"Msg", "MsgWriteConcerns", "These would make the radio misbehave. Write anyway?",
+     "以下内容会使电台工作异常。仍然写入吗？"},
+    {"Msg", "MsgConcernsRefused",
+     "Nothing was written: these would make the radio misbehave. Give --force to write anyway.",
+     "没有写入任何内容：以下内容会使电台工作异常。加上 --force 可以仍然写入。"},
+    {"Msg", "MsgUnfinishedNotKept", "The note of this write could not be kept; nothing was written.",
+     "无法保存本次写入的记录；没有写入任何内容。"},
+    {"Msg", "MsgUnfinishedWrite",
+     "A write into the radio on %1 (identification %2), begun %3, did not finish: the radio may hold a mix "
+     "of new and old memory. Its memory from before the write is kept in %4.",
+     "对 %1 上电台（识别码 %2）的写入于 %3 "
+     "开始，但没有完成：电台可能混有新旧存储内容。写入前的存储内容保存在 %4。"},
+    {"Msg", "MsgUnfinishedNoBackup",
+     "A write into the radio on %1, begun %2, did not finish, and no backup was taken before it: write the "
+     "channels again.",
+     "对 %1 上电台的写入于 %2 开始，但没有完成，而且写入前没有备份：请再写入一次信道。"},
+    {"Msg", "MsgUnfinishedNotice",
+     "A write into the radio on %1, begun %2, did not finish: lowband-cli recover puts back its memory from "
+     "%3",
+     "对 %1 上电台的写入于 %2 开始，但没有完成：lowband-cli recover 可从 %3 恢复其存储内容"},
     {"Msg", "MsgNothingUnfinished", "No write into the radio is left unfinished.", "没有未完成的电台写入。"},
-    {"Msg", "MsgAlignmentDiffers", "For information: the radio's alignment differs from the file's in %1 places (a write never sends it):", "供参考：电台的校准值与文件有 %1 处不同（写入从不发送校准值）："},
+    {"Msg", "MsgAlignmentDiffers",
+     "For information: the radio's alignment differs from the file's in %1 places (a write never sends it):",
+     "供参考：电台的校准值与文件有 %1 处不同（写入从不发送校准值）："},
 });
 
 } // namespace

@@ -87,7 +87,8 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
     const CliRun toStandardOutput =
         cli({"read", "--no-backup", "--port", QString::fromStdString(radio.path()), "-o", "-"});
     ASSERT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.err;
-    EXPECT_EQ(toStandardOutput.err.find("Backup of the radio kept"), std::string::npos) << toStandardOutput.err;
+    EXPECT_EQ(toStandardOutput.err.find("Backup of the radio kept"), std::string::npos)
+        << toStandardOutput.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(backup).parent_path()),
                             std::filesystem::directory_iterator()),
               1);

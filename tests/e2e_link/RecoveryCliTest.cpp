@@ -30,7 +30,8 @@ protected:
     }
     // The file the emulator saved, once it has (it exits after the write's last block).
     RadioImage savedAfterExit(RadioEmulatorProcess& radio, const char* name) {
-        EXPECT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 10000)) << "the emulator saves and exits";
+        EXPECT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 10000))
+            << "the emulator saves and exits";
         return ChannelDataFile::load(file(name));
     }
     static std::string logOf(const std::string& file) {
@@ -73,15 +74,14 @@ TEST_F(RecoveryCliTest, RestoreWritesBlocks0To122ByteForByteAlsoOfARadioWithNoCh
     const struct {
         const char* name;
         RadioImage backup;
-    } cases[] = {{"with a channel", withHiddenBytes(bandM1Memory({"37.12500", "38.00000", "D023N", "67.0", "YES",
-                                                                  "NO"},
-                                                                 0x20))},
+    } cases[] = {{"with a channel", withHiddenBytes(bandM1Memory(
+                                        {"37.12500", "38.00000", "D023N", "67.0", "YES", "NO"}, 0x20))},
                  {"with no channel", withHiddenBytes(blank)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ChannelDataFile::save(file("backup.dat"), c.backup);
-        RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
-                                   {"--image", path("radio.dat"), "--save", path("saved.dat"), "--exit-after-write"});
+        RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", path("radio.dat"), "--save",
+                                                     path("saved.dat"), "--exit-after-write"});
         const CliRun r = cli({"restore", "--port", QString::fromStdString(radio.path()), path("backup.dat")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.err.find("Backup of the radio kept in "), std::string::npos) << r.err;
@@ -96,9 +96,8 @@ TEST_F(RecoveryCliTest, RestoreWritesBlocks0To122ByteForByteAlsoOfARadioWithNoCh
 TEST_F(RecoveryCliTest, AWriteKilledMidBlocksIsRecoveredByteForByte) {
     const RadioImage edited = bandM1Memory({"37.12500", "38.00000", "67.0", "OFF", "YES", "NO"}, 0x20);
     ChannelDataFile::save(file("edited.dat"), edited);
-    RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
-                               {"--pace", "--image", path("radio.dat"), "--save", path("saved.dat"), "--log",
-                                path("frames.log")});
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--pace", "--image", path("radio.dat"), "--save",
+                                                 path("saved.dat"), "--log", path("frames.log")});
     const QString port = QString::fromStdString(radio.path());
 
     QProcess writer;
@@ -124,8 +123,8 @@ TEST_F(RecoveryCliTest, AWriteKilledMidBlocksIsRecoveredByteForByte) {
     ASSERT_TRUE(std::filesystem::exists(unfinishedEntry()));
 
     // The radio holds a mix now; it gives up the abandoned exchange after a second of silence.
-    ASSERT_TRUE(runEventLoopUntil([&] { return logOf(file("frames.log")).find("exchange timed out") != std::string::npos; },
-                                  10000));
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] { return logOf(file("frames.log")).find("exchange timed out") != std::string::npos; }, 10000));
 
     // The radio took the first blocks: channel 1 is the new one.
     const CliRun read = cli({"read", "--no-backup", "--port", port, "-o", path("mixed.dat")});
@@ -137,7 +136,8 @@ TEST_F(RecoveryCliTest, AWriteKilledMidBlocksIsRecoveredByteForByte) {
     // Any command says so, in one line.
     const CliRun diff = cli({"diff", path("radio.dat"), path("radio.dat")});
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
-    EXPECT_NE(diff.err.find("did not finish: lowband-cli recover puts back its memory from "), std::string::npos)
+    EXPECT_NE(diff.err.find("did not finish: lowband-cli recover puts back its memory from "),
+              std::string::npos)
         << diff.err;
     EXPECT_EQ(std::count(diff.err.begin(), diff.err.end(), '\n'), 1) << diff.err;
 
@@ -162,8 +162,9 @@ TEST_F(RecoveryCliTest, WriteOfAChannelAt50MHzOnAnM1RadioIsRefusedNamingChannelA
     const CliRun refused = cli({"write", "--port", port, path("edited.dat")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("Give --force to write anyway."), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("  channel 1 receive frequency: 50.00000 MHz lies outside M1:35-38.9875 MHz\n"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.err.find("  channel 1 receive frequency: 50.00000 MHz lies outside M1:35-38.9875 MHz\n"),
+        std::string::npos)
         << refused.err;
     EXPECT_EQ(logOf(file("frames.log")), "") << "refused before the port is opened";
 
@@ -181,8 +182,8 @@ TEST_F(RecoveryCliTest, DiffComparesTheAlignmentAndExitsAsDiffDoes) {
 
     const CliRun differ = cli({"diff", path("radio.dat"), path("other.dat")});
     EXPECT_EQ(differ.exitCode, 1) << differ.err;
-    const std::string power = "alignment Battery alarm level (3F0): " + std::to_string(radioMemory[0x3F0]) + " -> " +
-                              std::to_string(other[0x3F0]);
+    const std::string power = "alignment Battery alarm level (3F0): " + std::to_string(radioMemory[0x3F0]) +
+                              " -> " + std::to_string(other[0x3F0]);
     EXPECT_NE(differ.out.find("The files differ in 2 places:"), std::string::npos) << differ.out;
     EXPECT_NE(differ.out.find(power), std::string::npos) << differ.out;
     EXPECT_NE(differ.out.find("alignment DCS deviation, wide (3F5): "), std::string::npos) << differ.out;
@@ -210,8 +211,10 @@ TEST_F(RecoveryCliTest, VerifyToldOfTheAlignmentStillMatchesAndASilentRadioIsTro
             << r.out;
     }
     RadioEmulatorProcess silent(LOWBAND_BIN_DIR, {"--silent"});
-    EXPECT_EQ(cli({"verify", "--port", QString::fromStdString(silent.path()), path("radio.dat")}).exitCode, 2);
-    EXPECT_EQ(cli({"verify", "--port", QString::fromStdString(silent.path()), path("missing.dat")}).exitCode, 2);
+    EXPECT_EQ(cli({"verify", "--port", QString::fromStdString(silent.path()), path("radio.dat")}).exitCode,
+              2);
+    EXPECT_EQ(cli({"verify", "--port", QString::fromStdString(silent.path()), path("missing.dat")}).exitCode,
+              2);
 }
 
 TEST_F(RecoveryCliTest, ReadIntoAFolderOrAMissingFolderFailsBeforeAnyByteIsSent) {
@@ -228,7 +231,8 @@ TEST_F(RecoveryCliTest, ReadIntoAFolderOrAMissingFolderFailsBeforeAnyByteIsSent)
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
     }
     EXPECT_EQ(logOf(file("frames.log")), "") << "no byte reached the radio";
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home.path().toStdString()) / ".local/share/lowband"))
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(home.path().toStdString()) / ".local/share/lowband"))
         << "no read, no backup";
 }
 

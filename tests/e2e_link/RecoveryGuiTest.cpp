@@ -43,8 +43,8 @@ protected:
 };
 
 TEST_F(RecoveryGuiTest, RestoreNowWritesTheBackupIntoTheRadioAndForgetsTheEntry) {
-    RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
-                               {"--image", qpath("radio.dat"), "--save", qpath("saved.dat"), "--exit-after-write"});
+    RadioEmulatorProcess radio(
+        LOWBAND_BIN_DIR, {"--image", qpath("radio.dat"), "--save", qpath("saved.dat"), "--exit-after-write"});
     prompts.answersByKey["MsgUnfinishedWrite"] = PromptAnswer::Restore;
     prompts.answersByKey["MsgoperatingSuccess"] = PromptAnswer::Ok;
     startAfterADeadWrite(radio.path());
@@ -59,7 +59,8 @@ TEST_F(RecoveryGuiTest, RestoreNowWritesTheBackupIntoTheRadioAndForgetsTheEntry)
     ASSERT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 15000)) << "the emulator saves and exits";
     const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
     for (int k = 0; k < 128; ++k) {
-        EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? backup : radioMemory).block(k))) << "block " << k;
+        EXPECT_TRUE(std::ranges::equal(saved.block(k), (k <= 122 ? backup : radioMemory).block(k)))
+            << "block " << k;
     }
     ASSERT_TRUE(runEventLoopUntil(
         [&] { return prompts.keys().back() == "MsgoperatingSuccess" && !store.load().has_value(); }, 5000))

@@ -76,38 +76,55 @@ TEST_P(WriteConcernCase, IsNamedByChannelAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteConcernCase,
     ::testing::Values(
-        ConcernCase{"ReceiveAboveTheBand", kChannel1, {0x00, 0x00, 0x00, 0x05},
+        ConcernCase{"ReceiveAboveTheBand",
+                    kChannel1,
+                    {0x00, 0x00, 0x00, 0x05},
                     {"channel 1 receive frequency: 50.00000 MHz lies outside M1:35-38.9875 MHz"}},
-        ConcernCase{"TransmitBelowTheBand", kChannel16 + 4, {0x00, 0x50, 0x49, 0x03},
+        ConcernCase{"TransmitBelowTheBand",
+                    kChannel16 + 4,
+                    {0x00, 0x50, 0x49, 0x03},
                     {"channel 16 transmit frequency: 34.95000 MHz lies outside M1:35-38.9875 MHz"}},
-        ConcernCase{"ReceiveJustAboveTheTopEdge", kChannel1, {0x00, 0x88, 0x89, 0x03},
+        ConcernCase{"ReceiveJustAboveTheTopEdge",
+                    kChannel1,
+                    {0x00, 0x88, 0x89, 0x03},
                     {"channel 1 receive frequency: 38.98800 MHz lies outside M1:35-38.9875 MHz"}},
-        ConcernCase{"HexadecimalDigits", kChannel1, {0x00, 0x00, 0x6A, 0x03},
+        ConcernCase{"HexadecimalDigits",
+                    kChannel1,
+                    {0x00, 0x00, 0x6A, 0x03},
                     {"channel 1 receive frequency: 36.A0000 holds digits that are not decimal"}},
-        ConcernCase{"ToneOfATenthOfAHertz", kChannel1 + 8, {0x01, 0x00},
+        ConcernCase{"ToneOfATenthOfAHertz",
+                    kChannel1 + 8,
+                    {0x01, 0x00},
                     {"channel 1 receive tone: 0.1 is no item of the tone list"}},
-        ConcernCase{"ToneOf300Hertz", kChannel16 + 10, {0x00, 0x30},
+        ConcernCase{"ToneOf300Hertz",
+                    kChannel16 + 10,
+                    {0x00, 0x30},
                     {"channel 16 transmit tone: 300.0 is no item of the tone list"}},
-        ConcernCase{"ToneFFF", kChannel1 + 10, {0xFF, 0x0F},
+        ConcernCase{"ToneFFF",
+                    kChannel1 + 10,
+                    {0xFF, 0x0F},
                     {"channel 1 transmit tone: 0FF.F is no item of the tone list"}},
-        ConcernCase{"Dcs999", kChannel1 + 8, {0x99, 0x89},
+        ConcernCase{"Dcs999",
+                    kChannel1 + 8,
+                    {0x99, 0x89},
                     {"channel 1 receive tone: D999N is no item of the tone list"}},
         // No band to hold the frequencies against: only the code is told.
-        ConcernCase{"BandCodeOfNoBand", RadioImage::kBandCodeAddress, {0xF1},
-                    {"band: the code F1 names no band"}}),
+        ConcernCase{
+            "BandCodeOfNoBand", RadioImage::kBandCodeAddress, {0xF1}, {"band: the code F1 names no band"}}),
     [](const ::testing::TestParamInfo<ConcernCase>& info) { return std::string(info.param.name); });
 
 TEST(WriteConcerns, AreListedInChannelOrderAgainstTheImagesBand) {
     RadioImage image = soundMemory();
     image[RadioImage::kBandCodeAddress] = bandCode(2); // M3: 43-46.9875 MHz
     put(image, kChannel1 + 8, {0x01, 0x00});
-    EXPECT_EQ(described(image), (std::vector<std::string>{
-                                    "channel 1 receive frequency: 35.00000 MHz lies outside M3:43-46.9875 MHz",
-                                    "channel 1 transmit frequency: 38.98750 MHz lies outside M3:43-46.9875 MHz",
-                                    "channel 1 receive tone: 0.1 is no item of the tone list",
-                                    "channel 16 receive frequency: 35.00000 MHz lies outside M3:43-46.9875 MHz",
-                                    "channel 16 transmit frequency: 38.98750 MHz lies outside M3:43-46.9875 MHz",
-                                }));
+    EXPECT_EQ(described(image),
+              (std::vector<std::string>{
+                  "channel 1 receive frequency: 35.00000 MHz lies outside M3:43-46.9875 MHz",
+                  "channel 1 transmit frequency: 38.98750 MHz lies outside M3:43-46.9875 MHz",
+                  "channel 1 receive tone: 0.1 is no item of the tone list",
+                  "channel 16 receive frequency: 35.00000 MHz lies outside M3:43-46.9875 MHz",
+                  "channel 16 transmit frequency: 38.98750 MHz lies outside M3:43-46.9875 MHz",
+              }));
 }
 
 } // namespace

@@ -23,8 +23,8 @@ struct CliRun {
 
 // Runs `program` with `arguments` in `folder`, capturing both output streams.
 // Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
-// applies, and its backups and unfinished-write entry lie under it too; `environment` adds or replaces more variables. A run that has not
-// finished after `timeoutMs` fails the test.
+// applies, and its backups and unfinished-write entry lie under it too; `environment` adds or replaces more
+// variables. A run that has not finished after `timeoutMs` fails the test.
 inline CliRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::filesystem::path& home,
                          const QProcessEnvironment& environment = {}, int timeoutMs = 60000) {

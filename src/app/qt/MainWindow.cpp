@@ -22,7 +22,6 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
-#include <QTimer>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -41,6 +40,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,7 +134,9 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
                                                   BackupStore(backupsFolder()));
     link_->addTraceSink(*serialLog_);
     link_->keepUnfinishedWrites(locations().unfinishedWriteFile);
-    QTimer::singleShot(0, this, [this] { link_->offerUnfinishedWrite([this](const auto& backup) { openAtStartUp(backup.string()); }); });
+    QTimer::singleShot(0, this, [this] {
+        link_->offerUnfinishedWrite([this](const auto& backup) { openAtStartUp(backup.string()); });
+    });
     files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
     testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
                                                      serviceStringSetting(settings_));
