@@ -47,41 +47,51 @@ std::optional<RadioImage> loadStoredImage(const std::string& file, const char* c
     }
 }
 
-int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+// The image a command writes from its file: nothing when it says why it cannot.
+using ImageLoader = std::optional<RadioImage> (*)(const CliCommandLine& line, const std::string& file,
+                                                  const LanguageTexts& texts, std::ostream& err);
+
+// The file operand, loaded by `load`, written into the radio.
+int writeFileCommand(const char* command, const CliCommandLine& line, std::ostream& err, ImageLoader load) {
     const std::string& file = line.operands()[0];
-    const CliEnvironment environment("write", err);
+    const CliEnvironment environment(command, err);
     TerminalSession session = radioSession(line, environment, err);
     if (!startTrace(line, session)) {
         return kExitFailure;
     }
-    const std::optional<RadioImage> image = loadWrittenImage(file, session.texts(), "write", err);
+    const std::optional<RadioImage> image = load(line, file, session.texts(), err);
     if (!image) {
-        return kExitFailure;
-    }
-    if (const std::vector<WriteConcern> concerns = writeConcerns(*image);
-        !concerns.empty() && !line.isSet("force")) {
-        err << session.texts().text("MsgConcernsRefused") << '\n';
-        for (const WriteConcern& concern : concerns) {
-            err << "  " << describeConcern(concern, session.texts()) << '\n';
-        }
-        err << std::flush;
         return kExitFailure;
     }
     return runSafeWrite(line, environment, session, *image, *line.value("port"), file);
 }
 
+// The channels as the table shows them, unless they hold what would make the radio misbehave.
+std::optional<RadioImage> loadCheckedChannels(const CliCommandLine& line, const std::string& file,
+                                              const LanguageTexts& texts, std::ostream& err) {
+    std::optional<RadioImage> image = loadWrittenImage(file, texts, "write", err);
+    if (!image || line.isSet("force")) {
+        return image;
+    }
+    if (const std::vector<WriteConcern> concerns = writeConcerns(*image); !concerns.empty()) {
+        err << texts.text("MsgConcernsRefused") << '\n';
+        for (const WriteConcern& concern : concerns) {
+            err << "  " << describeConcern(concern, texts) << '\n';
+        }
+        err << std::flush;
+        return std::nullopt;
+    }
+    return image;
+}
+
+int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
+    return writeFileCommand("write", line, err, loadCheckedChannels);
+}
+
 int restoreCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    const std::string& file = line.operands()[0];
-    const CliEnvironment environment("restore", err);
-    TerminalSession session = radioSession(line, environment, err);
-    if (!startTrace(line, session)) {
-        return kExitFailure;
-    }
-    const std::optional<RadioImage> image = loadStoredImage(file, "restore", err);
-    if (!image) {
-        return kExitFailure;
-    }
-    return runSafeWrite(line, environment, session, *image, *line.value("port"), file);
+    return writeFileCommand("restore", line, err,
+                            [](const CliCommandLine&, const std::string& file, const LanguageTexts&,
+                               std::ostream& err) { return loadStoredImage(file, "restore", err); });
 }
 
 int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {

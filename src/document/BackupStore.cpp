@@ -4,6 +4,7 @@
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
+#include "settings/AppLocations.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,13 +75,7 @@ std::filesystem::path BackupStore::defaultFolder(const std::filesystem::path& pr
 }
 
 std::filesystem::path BackupStore::dataHome(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
-        return xdgDataHome;
-    }
-    if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share";
-    }
-    return {};
+    return AppLocations::userFolder(xdgDataHome, home, std::filesystem::path(".local") / "share");
 }
 
 std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime) {

@@ -2,6 +2,7 @@
 #include "link/UnfinishedWrite.h"
 
 #include "files/DataFileError.h"
+#include "settings/AppLocations.h"
 #include "settings/IniFile.h"
 
 #include <ctime>
@@ -17,20 +18,14 @@ constexpr const char* kSection = "write";
 std::filesystem::path UnfinishedWriteStore::defaultFile(const std::filesystem::path& programDir,
                                                         const std::filesystem::path& settingsFile,
                                                         const std::filesystem::path& stateHome) {
-    if (settingsFile.parent_path() == programDir) {
+    if (settingsFile.parent_path() == programDir || stateHome.empty()) {
         return programDir / kFileName;
     }
-    return stateHome.empty() ? std::filesystem::path() : stateHome / "lowband" / kFileName;
+    return stateHome / "lowband" / kFileName;
 }
 
 std::filesystem::path UnfinishedWriteStore::stateHome(const char* xdgStateHome, const char* home) {
-    if (xdgStateHome != nullptr && std::filesystem::path(xdgStateHome).is_absolute()) {
-        return xdgStateHome;
-    }
-    if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "state";
-    }
-    return {};
+    return AppLocations::userFolder(xdgStateHome, home, std::filesystem::path(".local") / "state");
 }
 
 void UnfinishedWriteStore::record(const UnfinishedWrite& entry) const {

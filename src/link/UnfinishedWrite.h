@@ -28,7 +28,7 @@ public:
     explicit UnfinishedWriteStore(std::filesystem::path file) : file_(std::move(file)) {}
 
     // Beside the program for a portable copy (its setup.ini lies beside the
-    // program), otherwise <stateHome>/lowband/; empty (none kept) when neither is known.
+    // program) and when no state home is known, otherwise <stateHome>/lowband/.
     static std::filesystem::path defaultFile(const std::filesystem::path& programDir,
                                              const std::filesystem::path& settingsFile,
                                              const std::filesystem::path& stateHome);

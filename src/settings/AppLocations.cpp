@@ -40,11 +40,16 @@ AppLocations AppLocations::forProgramInEnvironment(const std::filesystem::path& 
 }
 
 std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome != nullptr && std::filesystem::path(xdgConfigHome).is_absolute()) {
-        return xdgConfigHome;
+    return userFolder(xdgConfigHome, home, ".config");
+}
+
+std::filesystem::path AppLocations::userFolder(const char* xdgValue, const char* home,
+                                               const std::filesystem::path& underHome) {
+    if (xdgValue != nullptr && std::filesystem::path(xdgValue).is_absolute()) {
+        return xdgValue;
     }
     if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".config";
+        return std::filesystem::path(home) / underHome;
     }
     return {};
 }

@@ -30,6 +30,11 @@ struct AppLocations {
     // when neither is known. Arguments may be null (variable not set).
     static std::filesystem::path configHome(const char* xdgConfigHome, const char* home);
 
+    // A folder of the XDG base directories: `xdgValue` when it is an absolute
+    // path, else `underHome` in $HOME; empty when neither is known.
+    static std::filesystem::path userFolder(const char* xdgValue, const char* home,
+                                            const std::filesystem::path& underHome);
+
     // The absolute folders of $XDG_DATA_DIRS (a ":" list), in order; when it
     // is unset or names none, /usr/local/share and /usr/share.
     static std::vector<std::filesystem::path> dataDirs(const char* xdgDataDirs);

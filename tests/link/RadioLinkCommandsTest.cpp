@@ -344,7 +344,7 @@ TEST_F(RadioLinkCommandsTest, RestoreWritesTheBackupAsItIsAndLeavesTheScreen) {
 
 TEST_F(RadioLinkCommandsTest, WriteOfChannelsTheRadioWouldMisbehaveWithAsksWithNoAsTheDefault) {
     window.build = [this] {
-        image[0x010 + 3] = 0x05; // channel 1 receive 536.50000 MHz on an M1 radio
+        image[0x010 + 3] = 0x05; // channel 1 receive 56.50000 MHz on an M1 radio
         return true;
     };
     const RadioImage radioBefore = writeRadio.memory;
@@ -356,7 +356,7 @@ TEST_F(RadioLinkCommandsTest, WriteOfChannelsTheRadioWouldMisbehaveWithAsksWithN
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::QuestionYesNo);
     EXPECT_TRUE(prompts.asked[1].defaultNo);
     EXPECT_EQ(prompts.asked[1].detail,
-              "channel 1 receive frequency: 536.50000 MHz lies outside M1:35-38.9875 MHz\n");
+              "channel 1 receive frequency: 56.50000 MHz lies outside M1:35-38.9875 MHz\n");
     EXPECT_EQ(writePort.opens, 0);
     EXPECT_EQ(writeRadio.memory, radioBefore);
     EXPECT_EQ(window.calls.back(), "hideProgress");

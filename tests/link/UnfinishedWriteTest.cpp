@@ -18,7 +18,7 @@ TEST(UnfinishedWriteStore, LivesInTheStateHomeOrBesideAPortableProgram) {
                                                 "/home/op/.local/state"),
               "/media/stick/lowband/unfinished-write.ini");
     EXPECT_EQ(UnfinishedWriteStore::defaultFile("/opt/lowband/bin", "/home/op/.config/lowband/setup.ini", ""),
-              "");
+              "/opt/lowband/bin/unfinished-write.ini");
     EXPECT_EQ(UnfinishedWriteStore::stateHome("/xdg/state", "/home/op"), "/xdg/state");
     EXPECT_EQ(UnfinishedWriteStore::stateHome("relative/state", "/home/op"), "/home/op/.local/state");
     EXPECT_EQ(UnfinishedWriteStore::stateHome(nullptr, "/home/op"), "/home/op/.local/state");
