@@ -101,12 +101,7 @@ TEST_F(RecoveryCliTest, AWriteKilledMidBlocksIsRecoveredByteForByte) {
     const QString port = QString::fromStdString(radio.path());
 
     QProcess writer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path());
-    environment.remove("XDG_STATE_HOME");
-    environment.remove("XDG_DATA_HOME");
-    writer.setProcessEnvironment(environment);
+    writer.setProcessEnvironment(homeEnvironment(home.path().toStdString()));
     writer.setWorkingDirectory(dir.path());
     writer.start(LOWBAND_BIN_DIR "/lowband-cli", {"write", "--port", port, path("edited.dat")});
     ASSERT_TRUE(writer.waitForStarted(5000));
