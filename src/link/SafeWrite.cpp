@@ -25,6 +25,8 @@ bool SafeWrite::start(const std::string& device, const RadioImage& image, Option
     device_ = device;
     backup_.clear();
     notRecorded_.reset();
+    recorded_ = false;
+    entryBackup_.clear();
     if (!options.backup) {
         enter(Phase::Writing);
         if (!write_.start(device_, image_, error)) {
@@ -49,7 +51,7 @@ void SafeWrite::cancel() {
     } else if (was == Phase::Writing) {
         write_.cancel();
         if (write_.framesSent() > 0) {
-            ExchangeFailure partial{"MsgCancelled", {}, write_.blocksTaken(), backup_.string(), device_};
+            ExchangeFailure partial{"MsgCancelled", {}, write_.blocksTaken(), restoringBackup(), device_};
             listener_.exchangeFailed(partial);
         }
         forgetEntry();
@@ -97,10 +99,16 @@ void SafeWrite::endWith(const ExchangeFailure& failure) {
     listener_.exchangeReleased();
 }
 
+// Only this write's own entry: one left by an earlier write stays until a write has been recorded.
 void SafeWrite::forgetEntry() {
-    if (store_ != nullptr) {
+    if (recorded_) {
         store_->clear();
+        recorded_ = false;
     }
+}
+
+std::string SafeWrite::restoringBackup() const {
+    return (recorded_ ? entryBackup_ : backup_).string();
 }
 
 bool SafeWrite::blocksStarting(const std::vector<std::uint8_t>& identification) {
@@ -118,6 +126,8 @@ bool SafeWrite::blocksStarting(const std::vector<std::uint8_t>& identification) 
         notRecorded_ = ExchangeFailure{"MsgUnfinishedNotKept", e.message()};
         return false;
     }
+    recorded_ = true;
+    entryBackup_ = entry.backup;
     return true;
 }
 
@@ -180,7 +190,7 @@ void SafeWrite::exchangeFailed(const ExchangeFailure& failure) {
         break;
     case Phase::Writing: {
         ExchangeFailure withBackup = failure;
-        withBackup.backup = backup_.string();
+        withBackup.backup = restoringBackup();
         withBackup.port = device_;
         listener_.exchangeFailed(withBackup); // the write's release follows
         forgetEntry();

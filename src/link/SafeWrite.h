@@ -88,6 +88,8 @@ private:
     void endWith(const ExchangeFailure& failure);
     // The write has ended and been reported: its entry goes.
     void forgetEntry();
+    // The backup a partial write names.
+    std::string restoringBackup() const;
 
     StepScheduler& scheduler_;
     const BackupStore& backups_;
@@ -100,6 +102,10 @@ private:
     std::string device_;
     std::filesystem::path backup_;
     const UnfinishedWriteStore* store_ = nullptr;
+    // This write's entry is in the store, naming this backup (an earlier write's when that one
+    // was left unfinished): the one that puts the radio back.
+    bool recorded_ = false;
+    std::filesystem::path entryBackup_;
     // Why the write stopped before its first block, when the entry could not be kept.
     std::optional<ExchangeFailure> notRecorded_;
     Phase phase_ = Phase::Idle;

@@ -384,6 +384,22 @@ TEST_F(UnfinishedEntryTest, AWriteAfterAnUnfinishedOneKeepsTheEarlierBackup) {
     EXPECT_FALSE(store.load().has_value());
 }
 
+TEST_F(UnfinishedEntryTest, AnEarlierEntryOutlivesAWriteThatFailsBeforeItsBlocksAndIsNamedByAPartialOne) {
+    const UnfinishedWrite earlier{"/dev/ttyUSB1", "50 4C", "/backups/before-write_first.dat", "",
+                                  "2026-12-25"};
+    store.record(earlier);
+    radio.answerFrame(1, std::nullopt); // no identification
+    runWrite({.backup = false, .verify = false});
+    ASSERT_EQ(safeListener.failures.size(), 1u);
+    EXPECT_EQ(store.load(), earlier) << "the radio is still part-written";
+
+    radio.answerFrame(2 + 3 + 40, std::nullopt); // the tool's frames count on: block 40 of the next write
+    runWrite({.backup = false, .verify = false});
+    ASSERT_EQ(safeListener.failures.size(), 2u);
+    EXPECT_EQ(safeListener.failures[1].backup, "/backups/before-write_first.dat");
+    EXPECT_FALSE(store.load().has_value()) << "the failure has been told";
+}
+
 TEST_F(UnfinishedEntryTest, ARefusedBandLeavesNone) {
     radio.identification[5] = 0xF6;
     runWrite({.backup = false, .verify = false});
