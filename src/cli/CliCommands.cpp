@@ -25,9 +25,10 @@ namespace {
 // packaging/man/lowband-cli.1.in). Pointers: the commands are constants of
 // their own files.
 const CliCommand* const kCommands[] = {
-    &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
-    &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
-    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
+    &kShowCommand,      &kSetCommand,       &kImportRawCommand,  &kExportRawCommand,
+    &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
+    &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
+    &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kAlignCommand,
 };
 
 } // namespace

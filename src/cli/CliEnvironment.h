@@ -39,6 +39,10 @@ public:
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }
 
+    // The one line that says a write into the radio did not finish and how to
+    // recover it; nothing when no write is unfinished.
+    std::optional<std::string> unfinishedWriteNotice() const;
+
 private:
     std::ostream& warn() const;
 

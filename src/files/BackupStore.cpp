@@ -4,6 +4,7 @@
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
+#include "settings/AppLocations.h"
 
 #include <algorithm>
 #include <cerrno>

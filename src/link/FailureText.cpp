@@ -5,6 +5,21 @@
 
 namespace lowband {
 
+// A word a shell takes as it is: quoted when it holds anything but plain name characters.
+std::string shellWord(const std::string& word) {
+    const bool plain =
+        !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                "0123456789/._-+:=,@%") == std::string::npos;
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failure) {
     std::string text = texts.text(failure.textKey);
     if (!failure.partialWrite()) {
@@ -12,7 +27,8 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     }
     text += "\n" + texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken)));
     if (!failure.backup.empty()) {
-        text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", failure.backup));
+        text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", shellWord(failure.backup),
+                                                   shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
     }
     return text;
 }

@@ -12,6 +12,10 @@ namespace lowband {
 // radio took, that it holds a mix of old and new memory, and how to recover.
 std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failure);
 
+// The word as a shell command line takes it: as it is when it holds only
+// name characters, else in single quotes.
+std::string shellWord(const std::string& word);
+
 // The band question of a write: "The radio is set for M3:43-46.9875 MHz; the
 // channels are for M1:35-38.9875 MHz. Write anyway?"
 std::string otherBandText(const LanguageTexts& texts, int radioBandIndex, int imageBandIndex);

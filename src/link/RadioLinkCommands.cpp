@@ -4,6 +4,8 @@
 #include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
+#include "link/WriteConcerns.h"
+#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -52,10 +54,63 @@ void RadioLinkCommands::writeRadio() {
         progress_.hideProgress();
         return;
     }
+    if (!acceptConcerns(screen_.image())) {
+        progress_.hideProgress();
+        return;
+    }
     startWrite(screen_.image());
 }
 
+bool RadioLinkCommands::acceptConcerns(const RadioImage& image) {
+    const std::vector<WriteConcern> concerns = writeConcerns(image);
+    if (concerns.empty()) {
+        return true;
+    }
+    std::string list;
+    for (const WriteConcern& concern : concerns) {
+        list += describeConcern(concern, texts_) + "\n";
+    }
+    Prompt question{PromptKind::QuestionYesNo, "MsgWriteConcerns", texts_.text("Caption"),
+                    texts_.text("MsgWriteConcerns"), list};
+    question.defaultNo = true;
+    return prompts_.ask(question) == PromptAnswer::Yes;
+}
+
 void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
+    restoreFile(backup, true);
+}
+
+void RadioLinkCommands::recordUnfinishedWritesIn(const UnfinishedWriteStore& store) {
+    unfinishedWrites_ = &store;
+    safeWrite_.recordIn(store);
+}
+
+void RadioLinkCommands::offerUnfinishedWrite(
+    const std::function<void(const std::filesystem::path&)>& openBackup) {
+    const std::optional<UnfinishedWrite> entry =
+        unfinishedWrites_ != nullptr ? unfinishedWrites_->load() : std::nullopt;
+    if (!entry || running()) {
+        return;
+    }
+    if (entry->backup.empty()) {
+        prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
+                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
+        unfinishedWrites_->clear();
+        return;
+    }
+    const PromptAnswer answer = prompts_.ask(
+        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+         fillPlaceholders(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
+             "\n" + texts_.text("MsgUnfinishedMix"),
+         fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
+    if (answer == PromptAnswer::Restore) {
+        restoreFile(entry->backup, false);
+    } else if (answer == PromptAnswer::Open) {
+        openBackup(entry->backup);
+    }
+}
+
+void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool confirm) {
     if (running()) {
         return;
     }
@@ -66,18 +121,18 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
         ask(PromptKind::Error, "MsgOpenReadError", texts_.text(e.message()));
         return;
     }
-    if (ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {
+    if (confirm && ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {
         return;
     }
     exchangeKind_ = ExchangeKind::Write;
     progress_.showProgress();
-    startWrite(memory);
+    startWrite(memory, backup);
 }
 
-void RadioLinkCommands::startWrite(const RadioImage& image) {
+void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
     port_.exchangeStarting();
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
+    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);

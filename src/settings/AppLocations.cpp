@@ -26,7 +26,8 @@ std::filesystem::path userFolder(const char* variable, const char* home, const c
 AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& configHome,
                                       const std::vector<std::filesystem::path>& dataDirs,
-                                      const std::filesystem::path& dataHome) {
+                                      const std::filesystem::path& dataHome,
+                                      const std::filesystem::path& stateHome) {
     AppLocations locations;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
@@ -34,6 +35,9 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
     locations.settingsFile = portable ? beside : configHome / "lowband" / "setup.ini";
     locations.backupsFolder =
         portable || dataHome.empty() ? programDir / "backups" : dataHome / "lowband" / "backups";
+    constexpr const char* kUnfinishedWriteFile = "unfinished-write.ini";
+    locations.unfinishedWriteFile = portable || stateHome.empty() ? programDir / kUnfinishedWriteFile
+                                                                  : stateHome / "lowband" / kUnfinishedWriteFile;
     auto addLanguageDir = [&locations](const std::filesystem::path& dir) {
         const std::filesystem::path normal = dir.lexically_normal();
         if (std::find(locations.languageDirs.begin(), locations.languageDirs.end(), normal) ==
@@ -52,11 +56,16 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
 AppLocations AppLocations::forProgramInEnvironment(const std::filesystem::path& programDir) {
     return forProgram(programDir, configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                       dataDirs(std::getenv("XDG_DATA_DIRS")),
-                      dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+                      dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                      stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
 }
 
 std::filesystem::path AppLocations::dataHome(const char* xdgDataHome, const char* home) {
     return userFolder(xdgDataHome, home, ".local/share");
+}
+
+std::filesystem::path AppLocations::stateHome(const char* xdgStateHome, const char* home) {
+    return userFolder(xdgStateHome, home, ".local/state");
 }
 
 std::filesystem::path AppLocations::backups() const {

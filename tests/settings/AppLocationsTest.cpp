@@ -89,6 +89,23 @@ TEST(AppLocationsBackups, BesideAPortableCopyElseInTheDataHome) {
     EXPECT_EQ(chosen.backups(), fs::path("/somewhere/backups"));
 }
 
+TEST(AppLocationsBackups, TheUnfinishedWriteEntryLivesInTheStateHomeOrBesideAPortableCopy) {
+    testing::TestFolder folder("lowband-locations");
+    const fs::path portable = folder.path() / "portable";
+    fs::create_directories(portable);
+    std::ofstream(portable / "setup.ini") << "[setup]\n";
+    EXPECT_EQ(AppLocations::forProgram(portable, "/home/u/.config", {}, {}, "/home/u/.local/state").unfinishedWriteFile,
+              portable / "unfinished-write.ini");
+    const fs::path installed = folder.path() / "bin";
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, "/home/u/.local/state").unfinishedWriteFile,
+              fs::path("/home/u/.local/state/lowband/unfinished-write.ini"));
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, {}).unfinishedWriteFile,
+              installed / "unfinished-write.ini");
+    EXPECT_EQ(AppLocations::stateHome("/xdg/state", "/home/u"), fs::path("/xdg/state"));
+    EXPECT_EQ(AppLocations::stateHome("relative", "/home/u"), fs::path("/home/u/.local/state"));
+    EXPECT_EQ(AppLocations::stateHome(nullptr, nullptr), fs::path());
+}
+
 TEST(AppLocationsBackups, DataHomeFromTheEnvironment) {
     EXPECT_EQ(AppLocations::dataHome("/x/data", "/home/u"), fs::path("/x/data"));
     EXPECT_EQ(AppLocations::dataHome("relative", "/home/u"), fs::path("/home/u/.local/share"));

@@ -11,6 +11,8 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QTimer>
+
 namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
@@ -34,6 +36,11 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups_, &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
+    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    // Asked once the window is shown: a write the last run left unfinished.
+    QTimer::singleShot(0, &window, [this] {
+        link_->offerUnfinishedWrite([this](const auto& backup) { window_->openAtStartUp(backup.string()); });
+    });
 }
 
 DesktopApplication::~DesktopApplication() = default;
