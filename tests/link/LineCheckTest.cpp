@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/LineCheck.h"
+
+#include "ExchangeFixture.h"
+#include "support/TextMessagePrint.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace lowband::testing {
+namespace {
+
+const Bytes kProgramCommand{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D};
+
+// How the far end answers the program command (frame 0) and the identify request (frame 1).
+struct LineCase {
+    const char* name;
+    std::optional<RadioModel::Answer> program; // unset: the radio's own answer
+    std::optional<RadioModel::Answer> identify;
+    LineCheck::Outcome outcome;
+    Verdict verdict;
+    const char* findingKey;
+    std::vector<Bytes> sent; // every frame the check sent
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineChecks : public ExchangeFixture, public ::testing::WithParamInterface<LineCase> {
+protected:
+    LineCheck line{clock, serial};
+};
+
+TEST_P(LineChecks, TellWhatAnswersAndGoNoFurtherThanTheIdentification) {
+    const LineCase& c = GetParam();
+    radio.alter = [&c](int frame, const Bytes&, RadioModel::Answer usual) {
+        if (frame == 0 && c.program) {
+            return *c.program;
+        }
+        if (frame == 1 && c.identify) {
+            return *c.identify;
+        }
+        return usual;
+    };
+    std::optional<LineCheck::Result> result;
+    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
+    SerialOpenError error;
+    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
+    clock.runUntilIdle();
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, c.outcome);
+    const CheckResult check = lineCheckResult(*result);
+    EXPECT_EQ(check.verdict, c.verdict);
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].key(), c.findingKey);
+    EXPECT_EQ(check.fix.empty(), c.verdict != Verdict::Problem);
+    EXPECT_EQ(radio.fromTool(), c.sent);
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_FALSE(line.running());
+}
+
+const Bytes kM3Identification{0x50, 0x31, 0x32, 0x33, 0x34, 0xF6, 0x36, 0x37};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineChecks,
+    ::testing::Values(
+        LineCase{"Radio", std::nullopt, kM3Identification, LineCheck::Outcome::Identified, Verdict::Ok,
+                 "DoctorIdentified", {kProgramCommand, {0x02}}},
+        LineCase{"Silent", RadioModel::Answer{}, std::nullopt, LineCheck::Outcome::NoAnswer, Verdict::Problem,
+                 "DoctorNoAnswer", {kProgramCommand}},
+        LineCase{"Echo", kProgramCommand, std::nullopt, LineCheck::Outcome::Echo, Verdict::Problem, "DoctorEcho",
+                 {kProgramCommand}},
+        LineCase{"EchoThenAcknowledge", Bytes{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D, 0x06}, std::nullopt,
+                 LineCheck::Outcome::Echo, Verdict::Problem, "DoctorEcho", {kProgramCommand}},
+        LineCase{"HalfAnEcho", Bytes{0x02, 0x50, 0x52}, std::nullopt, LineCheck::Outcome::Echo, Verdict::Problem,
+                 "DoctorEcho", {kProgramCommand}},
+        LineCase{"Noise", Bytes{0x13, 0x37, 0xC0}, std::nullopt, LineCheck::Outcome::Noise, Verdict::Problem,
+                 "DoctorNoise", {kProgramCommand}},
+        LineCase{"LoneStartByte", Bytes{0x02}, std::nullopt, LineCheck::Outcome::Noise, Verdict::Problem,
+                 "DoctorNoise", {kProgramCommand}},
+        LineCase{"AcknowledgedButNoIdentification", std::nullopt, RadioModel::Answer{},
+                 LineCheck::Outcome::NoIdentification, Verdict::Problem, "DoctorNoIdentification",
+                 {kProgramCommand, {0x02}}},
+        LineCase{"WrongIdentification", std::nullopt, Bytes{0x41, 1, 2, 3, 4, 5, 6, 7},
+                 LineCheck::Outcome::NoIdentification, Verdict::Problem, "DoctorNoIdentification",
+                 {kProgramCommand, {0x02}}},
+        LineCase{"IdentificationFF", std::nullopt, Bytes{0xFF, 1, 2, 3, 4, 5, 6, 7},
+                 LineCheck::Outcome::IdentifiedFF, Verdict::CannotTell, "DoctorIdentifiedFF",
+                 {kProgramCommand, {0x02}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineCheckResults, TheIdentificationNamesTheBandOrItsCode) {
+    LineCheck::Result result;
+    result.outcome = LineCheck::Outcome::Identified;
+    result.received = kM3Identification;
+    EXPECT_EQ(lineCheckResult(result).findings[0], TextMessage::of("DoctorIdentified", "M3:43-46.9875 MHz"));
+    result.received[5] = 0x42;
+    EXPECT_EQ(lineCheckResult(result).findings[0], TextMessage::of("DoctorIdentified", "42"));
+}
+
+TEST(LineCheckResults, WhatCameBackIsShownAsBytes) {
+    LineCheck::Result result;
+    result.outcome = LineCheck::Outcome::Noise;
+    result.received = {0x13, 0x37, 0xC0};
+    EXPECT_EQ(lineCheckResult(result).findings[0], TextMessage::of("DoctorNoise", "13 37 C0"));
+}
+
+class LineCheckTimes : public ExchangeFixture {
+protected:
+    LineCheck line{clock, serial};
+};
+
+TEST_F(LineCheckTimes, NothingAtAllGivesUpAfterTheTimeOutOfARead) {
+    radio.answerFrame(0, std::nullopt);
+    std::optional<LineCheck::Result> result;
+    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
+    SerialOpenError error;
+    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
+    clock.runUntilIdle();
+    ASSERT_TRUE(result);
+    // 241 polls of 9 ms after the frame has left.
+    EXPECT_GE(clock.nowMicroseconds(), 241 * 9'000);
+    EXPECT_LT(clock.nowMicroseconds(), 242 * 9'000 + 20'000);
+}
+
+TEST_F(LineCheckTimes, ALineThatFailsIsAProblemNamingTheCause) {
+    radio.failLineAt(0, "Input/output error");
+    std::optional<LineCheck::Result> result;
+    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
+    SerialOpenError error;
+    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
+    clock.runUntilIdle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, LineCheck::Outcome::LineFailed);
+    EXPECT_EQ(lineCheckResult(*result).findings[0],
+              TextMessage::of("DoctorLineFailed", TextMessage::plain("Input/output error")));
+}
+
+TEST_F(LineCheckTimes, APortThatCannotBeOpenedGetsTheFixForItsCause) {
+    serial.openSucceeds = false;
+    serial.openError = {SerialOpenError::Kind::InUse, "/dev/ttyUSB0", TextMessage::of("SerialInUse", "/dev/ttyUSB0")};
+    SerialOpenError error;
+    EXPECT_FALSE(line.start("/dev/ttyUSB0", error));
+    const CheckResult check = lineOpenFailure(error);
+    EXPECT_EQ(check.verdict, Verdict::Problem);
+    EXPECT_EQ(check.findings[0], TextMessage::of("DoctorCannotOpen", TextMessage::of("SerialInUse", "/dev/ttyUSB0")));
+    EXPECT_EQ(check.fix, TextMessage::of("DoctorFixInUse"));
+}
+
+} // namespace
+} // namespace lowband::testing
