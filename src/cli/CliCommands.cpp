@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/AlignCommand.h"
+#include "cli/DoctorCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
 #include "cli/ImportCsvCommand.h"
@@ -27,7 +28,7 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
     &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
-    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
+    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kDoctorCommand,    &kAlignCommand,
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace lowband {
 
@@ -90,6 +91,14 @@ struct Process {
 
 std::string processName(const SystemRoot& root, const std::string& pid) {
     return root.readLine("/proc/" + pid + "/comm").value_or("?");
+}
+
+// Whether the descriptor is the master of the pseudo-terminal: the kernel
+// gives a master's slave number as "tty-index" in its fdinfo.
+bool holdsMaster(const SystemRoot& root, const std::string& pid, const char* fd, dev_t slave) {
+    const std::optional<std::string> info = root.read("/proc/" + pid + "/fdinfo/" + fd);
+    const std::string field = "tty-index:\t" + std::to_string(minor(slave)) + "\n";
+    return info && info->find(field) != std::string::npos;
 }
 
 std::vector<std::string> processIds(const SystemRoot& root) {
@@ -300,7 +309,7 @@ CheckResult accessCheck(const SystemRoot& root, const DeviceFacts& facts) {
 
 CheckResult holdersCheck(const SystemRoot& root, const DeviceFacts& facts, bool& held) {
     const std::string self = root.linkTarget("/proc/self").value_or("");
-    std::string holders, pids;
+    std::string holders, pids, farEnds;
     int hidden = 0;
     for (const std::string& pid : processIds(root)) {
         if (pid == self) {
@@ -312,17 +321,20 @@ CheckResult holdersCheck(const SystemRoot& root, const DeviceFacts& facts, bool&
             hidden += errno == EACCES ? 1 : 0;
             continue;
         }
-        bool holds = false;
+        bool holds = false, farEnd = false;
         while (const dirent* fd = ::readdir(folder)) {
             struct stat status {};
-            if (fd->d_name[0] != '.' && ::stat((fds / fd->d_name).c_str(), &status) == 0 &&
-                S_ISCHR(status.st_mode) && status.st_rdev == facts.number) {
-                holds = true;
-                break;
+            if (fd->d_name[0] == '.' || ::stat((fds / fd->d_name).c_str(), &status) != 0 ||
+                !S_ISCHR(status.st_mode)) {
+                continue;
             }
+            holds = holds || status.st_rdev == facts.number;
+            farEnd = farEnd || (facts.isPseudoTerminal() && holdsMaster(root, pid, fd->d_name, facts.number));
         }
         ::closedir(folder);
-        if (holds) {
+        if (farEnd) {
+            farEnds += (farEnds.empty() ? "" : ", ") + processName(root, pid) + " (" + pid + ")";
+        } else if (holds) {
             holders += (holders.empty() ? "" : ", ") + processName(root, pid) + " (" + pid + ")";
             pids += (pids.empty() ? "" : " ") + pid;
         }
@@ -333,6 +345,9 @@ CheckResult holdersCheck(const SystemRoot& root, const DeviceFacts& facts, bool&
                       TextMessage::of("DoctorFixCloseHolders", pids));
     }
     CheckResult check = result(kHoldersCheck, Verdict::Ok, TextMessage::of("DoctorNotHeld"));
+    if (!farEnds.empty()) {
+        check.findings.push_back(TextMessage::of("DoctorFarEnd", farEnds));
+    }
     if (hidden > 0) {
         check.findings.push_back(TextMessage::of("DoctorProcessesHidden", std::to_string(hidden)));
     }

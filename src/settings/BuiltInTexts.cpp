@@ -274,6 +274,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "DoctorHeldBy", "Other programs have it open: %1.", "其他程序打开了它：%1。"},
     {"Msg", "DoctorFixCloseHolders", "Close those programs (or end them with kill %1) and check again.", "关闭这些程序（或用 kill %1 结束它们），然后重新检查。"},
     {"Msg", "DoctorNotHeld", "No other program has it open.", "没有其他程序打开它。"},
+    {"Msg", "DoctorFarEnd", "The far end of this pseudo-terminal is %1, as it should be.", "这个伪终端的另一端是 %1，这是正常的。"},
     {"Msg", "DoctorProcessesHidden", "The programs of other users could not be looked at (%1 of them).", "无法查看其他用户的程序（共 %1 个）。"},
     {"Msg", "DoctorAdapterUnbound", "A %1 adapter (%2, id %3:%4) is plugged in, but no serial port is bound to it.", "插着一个 %1 转换器（%2，ID %3:%4），但没有串口绑定到它。"},
     {"Msg", "DoctorFixUnbound", "Unplug it and plug it in again; if no port appears, the end of sudo dmesg says why its driver refused it.", "拔下后重新插上；如果仍没有出现端口，sudo dmesg 的最后几行会说明驱动程序为何拒绝它。"},

@@ -201,6 +201,24 @@ TEST_F(ConnectionChecks, APortNoOneElseHoldsIsFree) {
     EXPECT_EQ(check.findings, findings({TextMessage::of("DoctorNotHeld")}));
 }
 
+TEST_F(ConnectionChecks, APseudoTerminalsFarEndHoldingItIsNoOtherProgram) {
+    const dev_t number = tree.serialPort("/dev/pts/7", "pty_slave", "pty:slave");
+    tree.identity(5000, 0, 0, "0");
+    // The emulator keeps the slave open beside its master; a terminal program holds the slave only.
+    tree.process(700, "lowband-radio", {"/dev/ptmx", tree.realDevice("/dev/pts/7")});
+    tree.file("/proc/700/fdinfo/3", "pos:\t0\nflags:\t02\ntty-index:\t" + std::to_string(minor(number)) + "\n");
+    bool held = true;
+    CheckResult check = holdersCheck(tree.root(), inspectDevice(tree.root(), "/dev/pts/7"), held);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(check.findings,
+              findings({TextMessage::of("DoctorNotHeld"), TextMessage::of("DoctorFarEnd", "lowband-radio (700)")}));
+
+    tree.process(701, "screen", {tree.realDevice("/dev/pts/7")});
+    check = holdersCheck(tree.root(), inspectDevice(tree.root(), "/dev/pts/7"), held);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(check.findings, findings({TextMessage::of("DoctorHeldBy", "screen (701)")}));
+}
+
 TEST_F(ConnectionChecks, BrlttysRuleThatClaimsThePluggedInAdapterIsAProblem) {
     tree.usbAdapter("1-3", "1a86", "7523", "QinHeng Electronics", "CH340 serial converter");
     tree.file("/usr/lib/udev/rules.d/85-brltty.rules",
