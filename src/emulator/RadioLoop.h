@@ -22,6 +22,7 @@ public:
         bool pace = false;
         bool split = false;
         bool exitAfterWrite = false;
+        bool exchangeTimeout = true; // a waiting exchange is given up after a second of silence
         std::optional<std::filesystem::path> save;
     };
 
@@ -39,6 +40,7 @@ private:
     int serve(int stopFd);
     void deliver(WirePacer::TimePoint now);
     void handle(const RadioEngine::Frame& frame, WirePacer::TimePoint now);
+    bool exchangeMayTimeOut() const;
     bool flush(WirePacer::TimePoint now);
     bool readLine(WirePacer::TimePoint now);
     void save();

@@ -101,6 +101,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "FileCloseFailed", "cannot save: closing failed: %1", "无法保存：关闭文件失败：%1"},
     {"Msg", "FileReplaceFailed", "cannot save: replacing the file failed: %1",
      "无法保存：替换原文件失败：%1"},
+    {"Msg", "FileFolderFlushFailed", "the file was replaced, but flushing its folder to disk failed (a power loss may still undo the save): %1", "文件已替换，但将其所在文件夹写入磁盘失败（断电仍可能使这次保存丢失）：%1"},
     {"Msg", "KindRegularFile", "a regular file", "普通文件"},
     {"Msg", "KindFolder", "a folder", "文件夹"},
     {"Msg", "KindFifo", "a FIFO", "FIFO（命名管道）"},
