@@ -4,6 +4,7 @@
 #include "ExchangeFixture.h"
 #include "SystemTree.h"
 #include "link/DoctorText.h"
+#include "link/FailureText.h"
 #include "support/TextMessagePrint.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,17 @@ TEST(DoctorText, AProblemShowsItsVerdictFindingsAndFix) {
               "/dev/ttyUSB0\n"
               "  [problem] Device: /dev/ttyUSB0 does not exist.\n"
               "    Fix: Plug the cable in fully, or choose the port it is on (lowband-cli ports lists them).\n");
+}
+
+TEST(DoctorPointer, EndsTheMessagesOfNoReplyAndOfAPortThatCannotBeOpened) {
+    const LanguageTexts texts;
+    const std::string pointer = "Check Connection... (lowband-cli doctor) can tell why.";
+    EXPECT_EQ(doctorPointer(texts, {"connError", TextMessage::of("NoReply", "/dev/ttyUSB0")}), pointer);
+    EXPECT_EQ(doctorPointer(texts, {"MsgComError", TextMessage::of("SerialInUse", "/dev/ttyUSB0")}), pointer);
+    // An unplugged adapter mid-transfer, and failures of the radio's own words, need no doctor.
+    EXPECT_EQ(doctorPointer(texts, {"connError", TextMessage::of("LineFailed", "/dev/ttyUSB0", "gone")}), "");
+    EXPECT_EQ(doctorPointer(texts, {"MsgBackupReadFailed", {}}), "");
+    EXPECT_EQ(failureDetailText(texts, {"MsgComError", {}}), pointer);
 }
 
 } // namespace
