@@ -59,7 +59,8 @@ int doctorCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
 
 constexpr CliOption kDoctorOptions[] = {
     {"port", "", "DEVICE",
-     "the port to check: a serial device, or COM1..COM4 as setup.ini maps them; without it, the port chosen in "
+     "the port to check: a serial device, or COM1..COM4 as setup.ini maps them; without it, the port chosen "
+     "in "
      "setup.ini and every serial port on USB"},
     kVerboseOption,
     kTraceOption,
@@ -68,7 +69,11 @@ constexpr CliOption kDoctorOptions[] = {
 } // namespace
 
 const CliCommand kDoctorCommand{
-    "doctor", "", "tell why the radio does not answer, and the fix", kDoctorOptions, doctorCommand,
+    "doctor",
+    "",
+    "tell why the radio does not answer, and the fix",
+    kDoctorOptions,
+    doctorCommand,
     "Checks the device (what it is, its USB adapter and driver), its access (owner, group, mode, whether "
     "this login may open it), other programs that hold it, USB adapters with no port, ModemManager and "
     "brltty, and the line: the program command and the radio's identification, never further. Each check "

@@ -36,7 +36,8 @@ CheckResult result(const char* name, Verdict verdict, TextMessage finding, TextM
 }
 
 bool isNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "rw-rw----"
@@ -122,7 +123,8 @@ std::map<std::string, std::string> brlttyRules(const SystemRoot& root) {
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(root.at(folder), error)) {
             const std::string name = entry.path().filename().string();
-            if (name.find("brltty") != std::string::npos && name.ends_with(".rules") && !rules.contains(name)) {
+            if (name.find("brltty") != std::string::npos && name.ends_with(".rules") &&
+                !rules.contains(name)) {
                 rules.emplace(name, root.systemPath(entry.path()));
             }
         }
@@ -144,8 +146,8 @@ std::string lowerCase(std::string text) {
 // Whether a rule line that is no comment names the adapter: as udev's PRODUCT
 // ("1a86/7523/...", hexadecimal without leading zeros) or by both attributes.
 bool ruleNames(const std::string& rules, const UsbAdapter& adapter) {
-    const std::string product =
-        withoutLeadingZeros(lowerCase(adapter.vendorId)) + "/" + withoutLeadingZeros(lowerCase(adapter.productId)) + "/";
+    const std::string product = withoutLeadingZeros(lowerCase(adapter.vendorId)) + "/" +
+                                withoutLeadingZeros(lowerCase(adapter.productId)) + "/";
     const std::string vendorAttribute = "{idvendor}==\"" + lowerCase(adapter.vendorId) + "\"";
     const std::string productAttribute = "{idproduct}==\"" + lowerCase(adapter.productId) + "\"";
     std::istringstream lines(rules);
@@ -156,7 +158,8 @@ bool ruleNames(const std::string& rules, const UsbAdapter& adapter) {
             continue;
         }
         if (line.find("product}==\"" + product) != std::string::npos ||
-            (line.find(vendorAttribute) != std::string::npos && line.find(productAttribute) != std::string::npos)) {
+            (line.find(vendorAttribute) != std::string::npos &&
+             line.find(productAttribute) != std::string::npos)) {
             return true;
         }
     }
@@ -254,8 +257,8 @@ CheckResult deviceCheck(const DeviceFacts& facts) {
     CheckResult check{kDeviceCheck, Verdict::Ok, {}, {}};
     if (facts.usb) {
         const UsbAdapter& usb = *facts.usb;
-        check.findings.push_back(TextMessage::of("DoctorUsbAdapter", device, adapterMaker(usb), adapterWords(usb),
-                                                 usb.vendorId, usb.productId,
+        check.findings.push_back(TextMessage::of("DoctorUsbAdapter", device, adapterMaker(usb),
+                                                 adapterWords(usb), usb.vendorId, usb.productId,
                                                  usb.driver.empty() ? std::string("-") : usb.driver));
         if (erasedFtdi(usb)) {
             check.findings.push_back(TextMessage::of("DoctorErasedProductId"));
@@ -276,8 +279,9 @@ CheckResult accessCheck(const SystemRoot& root, const DeviceFacts& facts) {
     const std::optional<GroupEntry> group = groupById(root, facts.group);
     const std::string groupName = group ? group->name : std::to_string(facts.group);
     CheckResult check{kAccessCheck, Verdict::Ok, {}, {}};
-    check.findings.push_back(TextMessage::of("DoctorOwnership", owner ? owner->name : std::to_string(facts.owner),
-                                             groupName, permissionText(facts.mode)));
+    check.findings.push_back(TextMessage::of("DoctorOwnership",
+                                             owner ? owner->name : std::to_string(facts.owner), groupName,
+                                             permissionText(facts.mode)));
     const std::optional<ProcessIdentity> identity = processIdentity(root);
     if (!identity) {
         check.verdict = Verdict::CannotTell;
@@ -292,14 +296,15 @@ CheckResult accessCheck(const SystemRoot& root, const DeviceFacts& facts) {
     const std::optional<UserEntry> user = userById(root, identity->user);
     const bool groupGivesAccess = (facts.mode >> 3 & 6) == 6;
     const bool listed = user && group &&
-                        (user->group == group->id ||
-                         std::find(group->members.begin(), group->members.end(), user->name) != group->members.end());
+                        (user->group == group->id || std::find(group->members.begin(), group->members.end(),
+                                                               user->name) != group->members.end());
     if (listed && groupGivesAccess) {
         check.findings.push_back(TextMessage::of("DoctorGroupNotYet", user->name, groupName));
         check.fix = TextMessage::of("DoctorFixLogInAgain", groupName);
     } else if (group && groupGivesAccess) {
         check.findings.push_back(TextMessage::of("DoctorNotInGroup", groupName));
-        check.fix = TextMessage::of("DoctorFixJoinGroup", groupName, user ? user->name : std::string("$USER"));
+        check.fix =
+            TextMessage::of("DoctorFixJoinGroup", groupName, user ? user->name : std::string("$USER"));
     } else {
         check.findings.push_back(TextMessage::of("DoctorMayNotOpen"));
         check.fix = TextMessage::of("DoctorFixDeviceMode");

@@ -20,8 +20,8 @@ constexpr std::size_t kShownBytes = 16;
 constexpr std::size_t kShortestEcho = 2;
 
 bool isPrefixOfProgramCommand(const std::vector<std::uint8_t>& bytes, std::size_t length) {
-    return length <= ProgramCommand.size() && std::equal(bytes.begin(), bytes.begin() + static_cast<long>(length),
-                                                         ProgramCommand.begin());
+    return length <= ProgramCommand.size() &&
+           std::equal(bytes.begin(), bytes.begin() + static_cast<long>(length), ProgramCommand.begin());
 }
 
 std::string shownBytes(const std::vector<std::uint8_t>& bytes) {
@@ -149,11 +149,14 @@ CheckResult lineCheckResult(const LineCheck::Result& result) {
     const std::string bytes = shownBytes(result.received);
     switch (result.outcome) {
     case Outcome::NoAnswer:
-        return lineResult(Verdict::Problem, TextMessage::of("DoctorNoAnswer"), TextMessage::of("DoctorFixNoAnswer"));
+        return lineResult(Verdict::Problem, TextMessage::of("DoctorNoAnswer"),
+                          TextMessage::of("DoctorFixNoAnswer"));
     case Outcome::Echo:
-        return lineResult(Verdict::Problem, TextMessage::of("DoctorEcho", bytes), TextMessage::of("DoctorFixEcho"));
+        return lineResult(Verdict::Problem, TextMessage::of("DoctorEcho", bytes),
+                          TextMessage::of("DoctorFixEcho"));
     case Outcome::Noise:
-        return lineResult(Verdict::Problem, TextMessage::of("DoctorNoise", bytes), TextMessage::of("DoctorFixNoise"));
+        return lineResult(Verdict::Problem, TextMessage::of("DoctorNoise", bytes),
+                          TextMessage::of("DoctorFixNoise"));
     case Outcome::NoIdentification:
         return lineResult(Verdict::Problem,
                           TextMessage::of("DoctorNoIdentification", bytes.empty() ? std::string("-") : bytes),
@@ -162,8 +165,8 @@ CheckResult lineCheckResult(const LineCheck::Result& result) {
         const std::uint8_t code = result.received[kBandByte];
         const std::optional<int> band = bandIndexFromCode(code);
         return lineResult(Verdict::Ok,
-                          TextMessage::of("DoctorIdentified", band ? std::string(bandAt(*band).itemText)
-                                                                   : shownBytes({code})));
+                          TextMessage::of("DoctorIdentified",
+                                          band ? std::string(bandAt(*band).itemText) : shownBytes({code})));
     }
     case Outcome::IdentifiedFF:
         return lineResult(Verdict::CannotTell, TextMessage::of("DoctorIdentifiedFF"));

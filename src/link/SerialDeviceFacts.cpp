@@ -61,7 +61,8 @@ void findTtyDriver(const SystemRoot& root, DeviceFacts& facts) {
         const std::size_t dash = minors.find('-');
         try {
             low = static_cast<unsigned>(std::stoul(minors.substr(0, dash)));
-            high = dash == std::string::npos ? low : static_cast<unsigned>(std::stoul(minors.substr(dash + 1)));
+            high =
+                dash == std::string::npos ? low : static_cast<unsigned>(std::stoul(minors.substr(dash + 1)));
         } catch (const std::exception&) {
             continue;
         }
@@ -77,7 +78,8 @@ std::string findStableName(const SystemRoot& root, dev_t number) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(root.at("/dev/serial/by-id"), error)) {
         struct stat status {};
-        if (::stat(entry.path().c_str(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == number) {
+        if (::stat(entry.path().c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+            status.st_rdev == number) {
             return root.systemPath(entry.path());
         }
     }
@@ -146,8 +148,8 @@ std::optional<UsbAdapter> describeUsbDevice(const fs::path& folder) {
 // The USB device a tty's sysfs folder lies below, if any.
 void findUsbAdapter(const SystemRoot& root, DeviceFacts& facts) {
     std::error_code error;
-    const std::string node = "/sys/dev/char/" + std::to_string(major(facts.number)) + ":" +
-                             std::to_string(minor(facts.number));
+    const std::string node =
+        "/sys/dev/char/" + std::to_string(major(facts.number)) + ":" + std::to_string(minor(facts.number));
     const fs::path tty = fs::canonical(root.at(node), error);
     if (error) {
         return;
@@ -184,8 +186,8 @@ DeviceFacts inspectDevice(const SystemRoot& root, const std::string& device) {
     struct stat status {};
     if (::stat(root.at(device).c_str(), &status) != 0) {
         facts.statError = errno;
-        facts.kind = errno == ENOENT || errno == ENOTDIR ? DeviceFacts::Kind::Missing
-                                                         : DeviceFacts::Kind::Unreachable;
+        facts.kind =
+            errno == ENOENT || errno == ENOTDIR ? DeviceFacts::Kind::Missing : DeviceFacts::Kind::Unreachable;
         return facts;
     }
     facts.mode = status.st_mode;
@@ -212,7 +214,8 @@ std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root) {
             error.clear();
             continue;
         }
-        if (std::optional<UsbAdapter> adapter = describeUsbDevice(folder); adapter && !adapter->family.empty()) {
+        if (std::optional<UsbAdapter> adapter = describeUsbDevice(folder);
+            adapter && !adapter->family.empty()) {
             found.emplace_back(entry.path().filename().string(), std::move(*adapter));
         }
     }

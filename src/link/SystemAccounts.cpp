@@ -33,8 +33,8 @@ std::optional<unsigned long> number(const std::string& text) {
 }
 
 // The fields of the first line of an /etc file whose third field is `id`.
-std::optional<std::vector<std::string>> entryById(const SystemRoot& root, const char* file,
-                                                   unsigned long id, std::size_t fieldCount) {
+std::optional<std::vector<std::string>> entryById(const SystemRoot& root, const char* file, unsigned long id,
+                                                  std::size_t fieldCount) {
     const std::optional<std::string> text = root.read(file);
     if (!text) {
         return std::nullopt;

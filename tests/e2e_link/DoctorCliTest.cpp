@@ -46,17 +46,19 @@ TEST_P(DoctorLines, TellTheRadioFromSilenceEchoAndNoise) {
     const CliRun r = cli({"doctor", "--port", QString::fromStdString(radio.path())});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_THAT(checkLine(r.out, "Line"), HasSubstr(c.lineVerdict)) << r.out;
-    EXPECT_THAT(checkLine(r.out, "Device"), HasSubstr("[ok] Device: " + radio.path() + " is a pseudo-terminal"));
+    EXPECT_THAT(checkLine(r.out, "Device"),
+                HasSubstr("[ok] Device: " + radio.path() + " is a pseudo-terminal"));
     // The emulator holds its own pseudo-terminal: the far end, not another program.
     EXPECT_THAT(checkLine(r.out, "Other programs"), HasSubstr("[ok]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Emulator, DoctorLines,
-    ::testing::Values(LineCase{"Normal", {}, 0, "[ok] Line: The radio answered and identified itself: band M1"},
-                      LineCase{"Silent", {"--silent"}, 1, "[problem] Line: The cable answers nothing"},
-                      LineCase{"Echoing", {"--echo"}, 1, "[problem] Line: Our own bytes come back (02 50 52 4F"},
-                      LineCase{"Noisy", {"--noise"}, 1, "[problem] Line: Bytes come back that are no reply"}),
+    ::testing::Values(
+        LineCase{"Normal", {}, 0, "[ok] Line: The radio answered and identified itself: band M1"},
+        LineCase{"Silent", {"--silent"}, 1, "[problem] Line: The cable answers nothing"},
+        LineCase{"Echoing", {"--echo"}, 1, "[problem] Line: Our own bytes come back (02 50 52 4F"},
+        LineCase{"Noisy", {"--noise"}, 1, "[problem] Line: Bytes come back that are no reply"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DoctorCli : public CliRunFixture {};
@@ -84,7 +86,8 @@ TEST_F(DoctorCli, AReadThatGetsNoReplyPointsToTheDoctor) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr(") Check Connection... (lowband-cli doctor) can tell why.\n"));
 
-    const CliRun closed = cli({"read", "-q", "--port", "/nonexistent", "-o", QString::fromStdString(file("radio.dat"))});
+    const CliRun closed =
+        cli({"read", "-q", "--port", "/nonexistent", "-o", QString::fromStdString(file("radio.dat"))});
     EXPECT_THAT(closed.err, HasSubstr(") Check Connection... (lowband-cli doctor) can tell why.\n"));
 }
 

@@ -45,8 +45,8 @@ struct LanguageCase {
 class DoctorDialogTest : public MainWindowFixture, public ::testing::WithParamInterface<LanguageCase> {
 protected:
     ConnectionDoctorDialog* checkConnection(const std::string& port) {
-        writeSettings(std::string("[setup]\nFirst=1\nlanguage=") + GetParam().language + "\n[link]\nPort=" + port +
-                      "\n");
+        writeSettings(std::string("[setup]\nFirst=1\nlanguage=") + GetParam().language +
+                      "\n[link]\nPort=" + port + "\n");
         MainWindow& w = open();
         Child<QAction>(w, "checkConnectionAction")->trigger();
         auto* dialog = w.findChild<ConnectionDoctorDialog*>("connectionDoctorDialog");
@@ -95,8 +95,8 @@ TEST_P(DoctorDialogTest, APortThatIsNotThereIsAProblemWithItsFixBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DoctorDialogTest,
-                         ::testing::Values(LanguageCase{"english", "Check Connection", "Line", "ok", "problem",
-                                                        "A radio answers on %1."},
+                         ::testing::Values(LanguageCase{"english", "Check Connection", "Line", "ok",
+                                                        "problem", "A radio answers on %1."},
                                            LanguageCase{"chinese", "检查连接", "线路", "正常", "有问题",
                                                         "%1 上有电台应答。"}),
                          [](const auto& info) { return std::string(info.param.language); });

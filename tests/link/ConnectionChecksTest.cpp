@@ -55,17 +55,19 @@ TEST_F(ConnectionChecks, AProlificAdapterIsNamedByMakerIdsDriverAndStableName) {
     plugInProlific();
     const CheckResult device = deviceCheck(inspectDevice(tree.root(), kPort));
     EXPECT_EQ(device.verdict, Verdict::Ok);
-    EXPECT_EQ(device.findings,
-              findings({TextMessage::of("DoctorUsbAdapter", kPort, "Prolific",
-                                        "Prolific Technology Inc. USB-Serial Controller", "067b", "2303", "pl2303"),
-                        TextMessage::of("DoctorStableName",
-                                        "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-"
-                                        "port0")}));
+    EXPECT_EQ(
+        device.findings,
+        findings({TextMessage::of("DoctorUsbAdapter", kPort, "Prolific",
+                                  "Prolific Technology Inc. USB-Serial Controller", "067b", "2303", "pl2303"),
+                  TextMessage::of("DoctorStableName",
+                                  "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-"
+                                  "port0")}));
     EXPECT_TRUE(device.fix.empty());
 
     const CheckResult adapters = checkNamed(systemChecks(tree.root()), "DoctorCheckAdapters");
     EXPECT_EQ(adapters.verdict, Verdict::Ok);
-    EXPECT_EQ(adapters.findings, findings({TextMessage::of("DoctorAdaptersBound", "Prolific 067b:2303 /dev/ttyUSB0")}));
+    EXPECT_EQ(adapters.findings,
+              findings({TextMessage::of("DoctorAdaptersBound", "Prolific 067b:2303 /dev/ttyUSB0")}));
     EXPECT_EQ(usbSerialPorts(tree.root()), std::vector<std::string>{kPort});
 }
 
@@ -74,8 +76,8 @@ TEST_F(ConnectionChecks, AnFtdiAdapterWithAZeroedProductIdHasNoPortAndTheFixBind
     const std::vector<CheckResult> system = systemChecks(tree.root());
     const CheckResult adapters = checkNamed(system, "DoctorCheckAdapters");
     EXPECT_EQ(adapters.verdict, Verdict::Problem);
-    EXPECT_EQ(adapters.findings,
-              findings({TextMessage::of("DoctorAdapterUnbound", "FTDI", "FTDI FT232R USB UART", "0403", "0000")}));
+    EXPECT_EQ(adapters.findings, findings({TextMessage::of("DoctorAdapterUnbound", "FTDI",
+                                                           "FTDI FT232R USB UART", "0403", "0000")}));
     EXPECT_EQ(adapters.fix, TextMessage::of("DoctorFixErasedFtdi"));
 
     const CheckResult device = deviceCheck(inspectDevice(tree.root(), kPort));
@@ -120,9 +122,9 @@ TEST_F(ConnectionChecks, APseudoTerminalIsAProgramsLine) {
 // Who the process is and what /etc/group says of the port's group.
 struct AccessCase {
     const char* name;
-    const char* members;   // of the port's group
-    bool processHasGroup;  // among the login's groups
-    bool statusReadable;   // /proc/self/status
+    const char* members;  // of the port's group
+    bool processHasGroup; // among the login's groups
+    bool statusReadable;  // /proc/self/status
     Verdict verdict;
     const char* findingKey; // the last finding
     const char* fixKey;
@@ -138,9 +140,9 @@ TEST_P(AccessChecks, TellWhetherThisProcessMayOpenThePortAndWhy) {
     const AccessCase& c = GetParam();
     plugInProlific();
     const gid_t group = portGroup(tree);
-    tree.file("/etc/passwd", "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242:Alice:/home/alice:/bin/bash\n");
-    tree.file("/etc/group", "dialout:x:" + std::to_string(group) + ":" + c.members +
-                                "\nalice:x:4242:\n");
+    tree.file("/etc/passwd",
+              "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242:Alice:/home/alice:/bin/bash\n");
+    tree.file("/etc/group", "dialout:x:" + std::to_string(group) + ":" + c.members + "\nalice:x:4242:\n");
     if (c.statusReadable) {
         tree.identity(5000, 4242, 4242, c.processHasGroup ? "4242 " + std::to_string(group) : "4242 24");
     }
@@ -156,12 +158,13 @@ TEST_P(AccessChecks, TellWhetherThisProcessMayOpenThePortAndWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccessChecks,
-    ::testing::Values(
-        AccessCase{"InTheGroup", "alice", true, true, Verdict::Ok, "DoctorMayOpen", ""},
-        AccessCase{"ListedButNotInThisLogin", "bob,alice", false, true, Verdict::Problem, "DoctorGroupNotYet",
-                   "DoctorFixLogInAgain"},
-        AccessCase{"NotListed", "bob", false, true, Verdict::Problem, "DoctorNotInGroup", "DoctorFixJoinGroup"},
-        AccessCase{"WhoItIsUnknown", "alice", false, false, Verdict::CannotTell, "DoctorNoIdentity", ""}),
+    ::testing::Values(AccessCase{"InTheGroup", "alice", true, true, Verdict::Ok, "DoctorMayOpen", ""},
+                      AccessCase{"ListedButNotInThisLogin", "bob,alice", false, true, Verdict::Problem,
+                                 "DoctorGroupNotYet", "DoctorFixLogInAgain"},
+                      AccessCase{"NotListed", "bob", false, true, Verdict::Problem, "DoctorNotInGroup",
+                                 "DoctorFixJoinGroup"},
+                      AccessCase{"WhoItIsUnknown", "alice", false, false, Verdict::CannotTell,
+                                 "DoctorNoIdentity", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionChecks, AListedUserIsToldTheGroupAndTheFixNamesIt) {
@@ -206,12 +209,13 @@ TEST_F(ConnectionChecks, APseudoTerminalsFarEndHoldingItIsNoOtherProgram) {
     tree.identity(5000, 0, 0, "0");
     // The emulator keeps the slave open beside its master; a terminal program holds the slave only.
     tree.process(700, "lowband-radio", {"/dev/ptmx", tree.realDevice("/dev/pts/7")});
-    tree.file("/proc/700/fdinfo/3", "pos:\t0\nflags:\t02\ntty-index:\t" + std::to_string(minor(number)) + "\n");
+    tree.file("/proc/700/fdinfo/3",
+              "pos:\t0\nflags:\t02\ntty-index:\t" + std::to_string(minor(number)) + "\n");
     bool held = true;
     CheckResult check = holdersCheck(tree.root(), inspectDevice(tree.root(), "/dev/pts/7"), held);
     EXPECT_FALSE(held);
-    EXPECT_EQ(check.findings,
-              findings({TextMessage::of("DoctorNotHeld"), TextMessage::of("DoctorFarEnd", "lowband-radio (700)")}));
+    EXPECT_EQ(check.findings, findings({TextMessage::of("DoctorNotHeld"),
+                                        TextMessage::of("DoctorFarEnd", "lowband-radio (700)")}));
 
     tree.process(701, "screen", {tree.realDevice("/dev/pts/7")});
     check = holdersCheck(tree.root(), inspectDevice(tree.root(), "/dev/pts/7"), held);
@@ -227,22 +231,27 @@ TEST_F(ConnectionChecks, BrlttysRuleThatClaimsThePluggedInAdapterIsAProblem) {
     const std::vector<CheckResult> system = systemChecks(tree.root());
     const CheckResult brltty = checkNamed(system, "DoctorCheckBrltty");
     EXPECT_EQ(brltty.verdict, Verdict::Problem);
-    EXPECT_EQ(brltty.findings, findings({TextMessage::of("DoctorBrlttyClaims", "/usr/lib/udev/rules.d/85-brltty.rules",
-                                                         "WCH", "1a86", "7523")}));
+    EXPECT_EQ(brltty.findings,
+              findings({TextMessage::of("DoctorBrlttyClaims", "/usr/lib/udev/rules.d/85-brltty.rules", "WCH",
+                                        "1a86", "7523")}));
     EXPECT_EQ(brltty.fix, TextMessage::of("DoctorFixBrltty"));
     EXPECT_EQ(checkNamed(system, "DoctorCheckAdapters").fix, TextMessage::of("DoctorFixBrltty"));
 }
 
 TEST_F(ConnectionChecks, BrlttysRuleIsHarmlessWhenItNamesNoAdapterPresentOrIsOverridden) {
     tree.usbAdapter("1-3", "10c4", "ea60", "Silicon Labs", "CP2102 USB to UART Bridge Controller");
-    tree.file("/usr/lib/udev/rules.d/85-brltty.rules", "# ENV{PRODUCT}==\"10c4/ea60/*\"\n"
-                                                        "ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n");
-    EXPECT_EQ(checkNamed(systemChecks(tree.root()), "DoctorCheckBrltty"),
-              (CheckResult{"DoctorCheckBrltty", Verdict::Ok,
-                           findings({TextMessage::of("DoctorBrlttyIdle", "/usr/lib/udev/rules.d/85-brltty.rules")}),
-                           {}}));
+    tree.file("/usr/lib/udev/rules.d/85-brltty.rules",
+              "# ENV{PRODUCT}==\"10c4/ea60/*\"\n"
+              "ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n");
+    EXPECT_EQ(
+        checkNamed(systemChecks(tree.root()), "DoctorCheckBrltty"),
+        (CheckResult{"DoctorCheckBrltty",
+                     Verdict::Ok,
+                     findings({TextMessage::of("DoctorBrlttyIdle", "/usr/lib/udev/rules.d/85-brltty.rules")}),
+                     {}}));
 
-    tree.file("/usr/lib/udev/rules.d/85-brltty.rules", "ENV{PRODUCT}==\"10c4/ea60/*\", GOTO=\"brltty_usb_run\"\n");
+    tree.file("/usr/lib/udev/rules.d/85-brltty.rules",
+              "ENV{PRODUCT}==\"10c4/ea60/*\", GOTO=\"brltty_usb_run\"\n");
     tree.file("/etc/udev/rules.d/85-brltty.rules", "");
     EXPECT_EQ(checkNamed(systemChecks(tree.root()), "DoctorCheckBrltty").verdict, Verdict::Ok);
 }

@@ -24,8 +24,8 @@ class ConnectionDoctorTest : public ExchangeFixture {
 protected:
     ConnectionDoctorTest() {
         const dev_t number = tree.serialPort("/dev/ttyUSB0");
-        tree.usbAdapter("1-1", "067b", "2303", "Prolific Technology Inc.", "USB-Serial Controller", "ttyUSB0", number,
-                        "pl2303");
+        tree.usbAdapter("1-1", "067b", "2303", "Prolific Technology Inc.", "USB-Serial Controller", "ttyUSB0",
+                        number, "pl2303");
         tree.identity(5000, 0, 0, "0");
         doctor.onPortChecked = [this](const PortReport& port) { checked.push_back(port.device); };
         doctor.onFinished = [this](const DoctorReport&) { ++finished; };
@@ -47,8 +47,9 @@ TEST_F(ConnectionDoctorTest, EveryPortIsCheckedInTurnAndTheReportSaysWhichHasThe
     ASSERT_EQ(report.ports.size(), 2u);
     EXPECT_EQ(checkNames(report.ports[0]), std::vector<std::string>{"DoctorCheckDevice"});
     EXPECT_FALSE(report.ports[0].radioAnswers);
-    EXPECT_EQ(checkNames(report.ports[1]), (std::vector<std::string>{"DoctorCheckDevice", "DoctorCheckAccess",
-                                                                      "DoctorCheckHolders", "DoctorCheckLine"}));
+    EXPECT_EQ(checkNames(report.ports[1]),
+              (std::vector<std::string>{"DoctorCheckDevice", "DoctorCheckAccess", "DoctorCheckHolders",
+                                        "DoctorCheckLine"}));
     EXPECT_TRUE(report.ports[1].radioAnswers);
     EXPECT_TRUE(report.radioFound());
     EXPECT_EQ(serial.openedDevices, std::vector<std::string>{"/dev/ttyUSB0"});
@@ -80,7 +81,8 @@ TEST_F(ConnectionDoctorTest, CancelledItReportsNothingMore) {
 }
 
 TEST_F(ConnectionDoctorTest, WithNoPortNamedTheChosenOneComesFirstAndNoPortTwice) {
-    EXPECT_EQ(portsToCheck(tree.root(), "/dev/ttyACM3"), (std::vector<std::string>{"/dev/ttyACM3", "/dev/ttyUSB0"}));
+    EXPECT_EQ(portsToCheck(tree.root(), "/dev/ttyACM3"),
+              (std::vector<std::string>{"/dev/ttyACM3", "/dev/ttyUSB0"}));
     tree.link("/dev/serial/by-id/usb-Prolific-if00-port0", "../../ttyUSB0");
     EXPECT_EQ(portsToCheck(tree.root(), "/dev/serial/by-id/usb-Prolific-if00-port0"),
               std::vector<std::string>{"/dev/serial/by-id/usb-Prolific-if00-port0"});
@@ -89,12 +91,15 @@ TEST_F(ConnectionDoctorTest, WithNoPortNamedTheChosenOneComesFirstAndNoPortTwice
 
 TEST(DoctorText, AProblemShowsItsVerdictFindingsAndFix) {
     const LanguageTexts texts;
-    const CheckResult check{"DoctorCheckDevice", Verdict::Problem,
-                            {TextMessage::of("DoctorNoSuchDevice", "/dev/ttyUSB0")}, TextMessage::of("DoctorFixPlugIn")};
-    EXPECT_EQ(checksText(texts, "/dev/ttyUSB0", {check}),
-              "/dev/ttyUSB0\n"
-              "  [problem] Device: /dev/ttyUSB0 does not exist.\n"
-              "    Fix: Plug the cable in fully, or choose the port it is on (lowband-cli ports lists them).\n");
+    const CheckResult check{"DoctorCheckDevice",
+                            Verdict::Problem,
+                            {TextMessage::of("DoctorNoSuchDevice", "/dev/ttyUSB0")},
+                            TextMessage::of("DoctorFixPlugIn")};
+    EXPECT_EQ(
+        checksText(texts, "/dev/ttyUSB0", {check}),
+        "/dev/ttyUSB0\n"
+        "  [problem] Device: /dev/ttyUSB0 does not exist.\n"
+        "    Fix: Plug the cable in fully, or choose the port it is on (lowband-cli ports lists them).\n");
 }
 
 TEST(DoctorPointer, EndsTheMessagesOfNoReplyAndOfAPortThatCannotBeOpened) {

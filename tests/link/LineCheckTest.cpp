@@ -65,33 +65,79 @@ TEST_P(LineChecks, TellWhatAnswersAndGoNoFurtherThanTheIdentification) {
 
 const Bytes kM3Identification{0x50, 0x31, 0x32, 0x33, 0x34, 0xF6, 0x36, 0x37};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineChecks,
-    ::testing::Values(
-        LineCase{"Radio", std::nullopt, kM3Identification, LineCheck::Outcome::Identified, Verdict::Ok,
-                 "DoctorIdentified", {kProgramCommand, {0x02}}},
-        LineCase{"Silent", RadioModel::Answer{}, std::nullopt, LineCheck::Outcome::NoAnswer, Verdict::Problem,
-                 "DoctorNoAnswer", {kProgramCommand}},
-        LineCase{"Echo", kProgramCommand, std::nullopt, LineCheck::Outcome::Echo, Verdict::Problem, "DoctorEcho",
-                 {kProgramCommand}},
-        LineCase{"EchoThenAcknowledge", Bytes{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D, 0x06}, std::nullopt,
-                 LineCheck::Outcome::Echo, Verdict::Problem, "DoctorEcho", {kProgramCommand}},
-        LineCase{"HalfAnEcho", Bytes{0x02, 0x50, 0x52}, std::nullopt, LineCheck::Outcome::Echo, Verdict::Problem,
-                 "DoctorEcho", {kProgramCommand}},
-        LineCase{"Noise", Bytes{0x13, 0x37, 0xC0}, std::nullopt, LineCheck::Outcome::Noise, Verdict::Problem,
-                 "DoctorNoise", {kProgramCommand}},
-        LineCase{"LoneStartByte", Bytes{0x02}, std::nullopt, LineCheck::Outcome::Noise, Verdict::Problem,
-                 "DoctorNoise", {kProgramCommand}},
-        LineCase{"AcknowledgedButNoIdentification", std::nullopt, RadioModel::Answer{},
-                 LineCheck::Outcome::NoIdentification, Verdict::Problem, "DoctorNoIdentification",
-                 {kProgramCommand, {0x02}}},
-        LineCase{"WrongIdentification", std::nullopt, Bytes{0x41, 1, 2, 3, 4, 5, 6, 7},
-                 LineCheck::Outcome::NoIdentification, Verdict::Problem, "DoctorNoIdentification",
-                 {kProgramCommand, {0x02}}},
-        LineCase{"IdentificationFF", std::nullopt, Bytes{0xFF, 1, 2, 3, 4, 5, 6, 7},
-                 LineCheck::Outcome::IdentifiedFF, Verdict::CannotTell, "DoctorIdentifiedFF",
-                 {kProgramCommand, {0x02}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineChecks,
+                         ::testing::Values(LineCase{"Radio",
+                                                    std::nullopt,
+                                                    kM3Identification,
+                                                    LineCheck::Outcome::Identified,
+                                                    Verdict::Ok,
+                                                    "DoctorIdentified",
+                                                    {kProgramCommand, {0x02}}},
+                                           LineCase{"Silent",
+                                                    RadioModel::Answer{},
+                                                    std::nullopt,
+                                                    LineCheck::Outcome::NoAnswer,
+                                                    Verdict::Problem,
+                                                    "DoctorNoAnswer",
+                                                    {kProgramCommand}},
+                                           LineCase{"Echo",
+                                                    kProgramCommand,
+                                                    std::nullopt,
+                                                    LineCheck::Outcome::Echo,
+                                                    Verdict::Problem,
+                                                    "DoctorEcho",
+                                                    {kProgramCommand}},
+                                           LineCase{
+                                               "EchoThenAcknowledge",
+                                               Bytes{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D, 0x06},
+                                               std::nullopt,
+                                               LineCheck::Outcome::Echo,
+                                               Verdict::Problem,
+                                               "DoctorEcho",
+                                               {kProgramCommand}},
+                                           LineCase{"HalfAnEcho",
+                                                    Bytes{0x02, 0x50, 0x52},
+                                                    std::nullopt,
+                                                    LineCheck::Outcome::Echo,
+                                                    Verdict::Problem,
+                                                    "DoctorEcho",
+                                                    {kProgramCommand}},
+                                           LineCase{"Noise",
+                                                    Bytes{0x13, 0x37, 0xC0},
+                                                    std::nullopt,
+                                                    LineCheck::Outcome::Noise,
+                                                    Verdict::Problem,
+                                                    "DoctorNoise",
+                                                    {kProgramCommand}},
+                                           LineCase{"LoneStartByte",
+                                                    Bytes{0x02},
+                                                    std::nullopt,
+                                                    LineCheck::Outcome::Noise,
+                                                    Verdict::Problem,
+                                                    "DoctorNoise",
+                                                    {kProgramCommand}},
+                                           LineCase{"AcknowledgedButNoIdentification",
+                                                    std::nullopt,
+                                                    RadioModel::Answer{},
+                                                    LineCheck::Outcome::NoIdentification,
+                                                    Verdict::Problem,
+                                                    "DoctorNoIdentification",
+                                                    {kProgramCommand, {0x02}}},
+                                           LineCase{"WrongIdentification",
+                                                    std::nullopt,
+                                                    Bytes{0x41, 1, 2, 3, 4, 5, 6, 7},
+                                                    LineCheck::Outcome::NoIdentification,
+                                                    Verdict::Problem,
+                                                    "DoctorNoIdentification",
+                                                    {kProgramCommand, {0x02}}},
+                                           LineCase{"IdentificationFF",
+                                                    std::nullopt,
+                                                    Bytes{0xFF, 1, 2, 3, 4, 5, 6, 7},
+                                                    LineCheck::Outcome::IdentifiedFF,
+                                                    Verdict::CannotTell,
+                                                    "DoctorIdentifiedFF",
+                                                    {kProgramCommand, {0x02}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineCheckResults, TheIdentificationNamesTheBandOrItsCode) {
     LineCheck::Result result;
@@ -142,12 +188,14 @@ TEST_F(LineCheckTimes, ALineThatFailsIsAProblemNamingTheCause) {
 
 TEST_F(LineCheckTimes, APortThatCannotBeOpenedGetsTheFixForItsCause) {
     serial.openSucceeds = false;
-    serial.openError = {SerialOpenError::Kind::InUse, "/dev/ttyUSB0", TextMessage::of("SerialInUse", "/dev/ttyUSB0")};
+    serial.openError = {SerialOpenError::Kind::InUse, "/dev/ttyUSB0",
+                        TextMessage::of("SerialInUse", "/dev/ttyUSB0")};
     SerialOpenError error;
     EXPECT_FALSE(line.start("/dev/ttyUSB0", error));
     const CheckResult check = lineOpenFailure(error);
     EXPECT_EQ(check.verdict, Verdict::Problem);
-    EXPECT_EQ(check.findings[0], TextMessage::of("DoctorCannotOpen", TextMessage::of("SerialInUse", "/dev/ttyUSB0")));
+    EXPECT_EQ(check.findings[0],
+              TextMessage::of("DoctorCannotOpen", TextMessage::of("SerialInUse", "/dev/ttyUSB0")));
     EXPECT_EQ(check.fix, TextMessage::of("DoctorFixInUse"));
 }
 

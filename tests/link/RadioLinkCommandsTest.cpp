@@ -118,8 +118,9 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
-    EXPECT_EQ(prompts.asked[1].detail,
-              "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
+    EXPECT_EQ(
+        prompts.asked[1].detail,
+        "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
     EXPECT_EQ(image, before);

@@ -73,8 +73,8 @@ public:
     // With `tty` set, a usb-serial port of that name under its first interface,
     // bound to `driver`, for the device number given.
     void usbAdapter(const std::string& position, const std::string& vendor, const std::string& product,
-                    const std::string& manufacturer, const std::string& productName, const std::string& tty = {},
-                    dev_t number = 0, const std::string& driver = {}) {
+                    const std::string& manufacturer, const std::string& productName,
+                    const std::string& tty = {}, dev_t number = 0, const std::string& driver = {}) {
         const std::string device = "/sys/devices/pci0000:00/0000:00:14.0/usb1/" + position;
         file(device + "/idVendor", vendor + "\n");
         file(device + "/idProduct", product + "\n");
@@ -91,8 +91,8 @@ public:
         link(port + "/driver", "../../../../../../../bus/usb-serial/drivers/" + driver);
         const std::string ttyFolder = port + "/tty/" + tty;
         link(ttyFolder + "/device", "../../../" + tty);
-        const std::string fromDev = "../../devices/pci0000:00/0000:00:14.0/usb1/" + position + "/" + position +
-                                    ":1.0/" + tty + "/tty/" + tty;
+        const std::string fromDev = "../../devices/pci0000:00/0000:00:14.0/usb1/" + position + "/" +
+                                    position + ":1.0/" + tty + "/tty/" + tty;
         link("/sys/dev/char/" + std::to_string(major(number)) + ":" + std::to_string(minor(number)), fromDev);
         link("/sys/class/tty/" + tty, fromDev);
     }
@@ -100,11 +100,11 @@ public:
     // This process as /proc/self/status tells it, and the user's lines in /etc.
     void identity(unsigned pid, unsigned uid, unsigned gid, const std::string& groups) {
         link("/proc/self", std::to_string(pid));
-        file("/proc/" + std::to_string(pid) + "/status", "Name:\tlowband\nUid:\t" + std::to_string(uid) + "\t" +
-                                                           std::to_string(uid) + "\t" + std::to_string(uid) + "\t" +
-                                                           std::to_string(uid) + "\nGid:\t" + std::to_string(gid) +
-                                                           "\t" + std::to_string(gid) + "\t" + std::to_string(gid) +
-                                                           "\t" + std::to_string(gid) + "\nGroups:\t" + groups + "\n");
+        file("/proc/" + std::to_string(pid) + "/status",
+             "Name:\tlowband\nUid:\t" + std::to_string(uid) + "\t" + std::to_string(uid) + "\t" +
+                 std::to_string(uid) + "\t" + std::to_string(uid) + "\nGid:\t" + std::to_string(gid) + "\t" +
+                 std::to_string(gid) + "\t" + std::to_string(gid) + "\t" + std::to_string(gid) +
+                 "\nGroups:\t" + groups + "\n");
         file("/proc/" + std::to_string(pid) + "/comm", "lowband\n");
     }
 

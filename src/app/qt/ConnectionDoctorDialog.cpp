@@ -98,8 +98,8 @@ void ConnectionDoctorDialog::addSection(const std::string& heading, const std::v
     section->setFirstColumnSpanned(true);
     for (const CheckResult& check : checks) {
         const QString finding = qt(findingsText(texts_, check));
-        auto* row = new QTreeWidgetItem(section, {qt(texts_.text(check.nameKey)),
-                                                  qt(verdictText(texts_, check.verdict)), finding});
+        auto* row = new QTreeWidgetItem(
+            section, {qt(texts_.text(check.nameKey)), qt(verdictText(texts_, check.verdict)), finding});
         row->setToolTip(FindingColumn, finding);
         if (check.verdict == Verdict::Problem) {
             QFont bold = row->font(VerdictColumn);
