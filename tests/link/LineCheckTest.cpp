@@ -22,7 +22,6 @@ struct LineCase {
     LineCheck::Outcome outcome;
     Verdict verdict;
     const char* findingKey;
-    std::vector<Bytes> sent; // every frame the check sent
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
@@ -58,85 +57,47 @@ TEST_P(LineChecks, TellWhatAnswersAndGoNoFurtherThanTheIdentification) {
     ASSERT_EQ(check.findings.size(), 1u);
     EXPECT_EQ(check.findings[0].key(), c.findingKey);
     EXPECT_EQ(check.fix.empty(), c.verdict != Verdict::Problem);
-    EXPECT_EQ(radio.fromTool(), c.sent);
+    // The identify request follows the radio's acknowledge only; nothing follows the identification.
+    const std::vector<Bytes> sent =
+        c.program ? std::vector<Bytes>{kProgramCommand} : std::vector<Bytes>{kProgramCommand, {0x02}};
+    EXPECT_EQ(radio.fromTool(), sent);
     EXPECT_FALSE(serial.isOpen());
     EXPECT_FALSE(line.running());
 }
 
 const Bytes kM3Identification{0x50, 0x31, 0x32, 0x33, 0x34, 0xF6, 0x36, 0x37};
+const Bytes kWrongIdentification{0x41, 1, 2, 3, 4, 5, 6, 7};
+const Bytes kFFIdentification{0xFF, 1, 2, 3, 4, 5, 6, 7};
 
-INSTANTIATE_TEST_SUITE_P(Cases, LineChecks,
-                         ::testing::Values(LineCase{"Radio",
-                                                    std::nullopt,
-                                                    kM3Identification,
-                                                    LineCheck::Outcome::Identified,
-                                                    Verdict::Ok,
-                                                    "DoctorIdentified",
-                                                    {kProgramCommand, {0x02}}},
-                                           LineCase{"Silent",
-                                                    RadioModel::Answer{},
-                                                    std::nullopt,
-                                                    LineCheck::Outcome::NoAnswer,
-                                                    Verdict::Problem,
-                                                    "DoctorNoAnswer",
-                                                    {kProgramCommand}},
-                                           LineCase{"Echo",
-                                                    kProgramCommand,
-                                                    std::nullopt,
-                                                    LineCheck::Outcome::Echo,
-                                                    Verdict::Problem,
-                                                    "DoctorEcho",
-                                                    {kProgramCommand}},
-                                           LineCase{
-                                               "EchoThenAcknowledge",
-                                               Bytes{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D, 0x06},
-                                               std::nullopt,
-                                               LineCheck::Outcome::Echo,
-                                               Verdict::Problem,
-                                               "DoctorEcho",
-                                               {kProgramCommand}},
-                                           LineCase{"HalfAnEcho",
-                                                    Bytes{0x02, 0x50, 0x52},
-                                                    std::nullopt,
-                                                    LineCheck::Outcome::Echo,
-                                                    Verdict::Problem,
-                                                    "DoctorEcho",
-                                                    {kProgramCommand}},
-                                           LineCase{"Noise",
-                                                    Bytes{0x13, 0x37, 0xC0},
-                                                    std::nullopt,
-                                                    LineCheck::Outcome::Noise,
-                                                    Verdict::Problem,
-                                                    "DoctorNoise",
-                                                    {kProgramCommand}},
-                                           LineCase{"LoneStartByte",
-                                                    Bytes{0x02},
-                                                    std::nullopt,
-                                                    LineCheck::Outcome::Noise,
-                                                    Verdict::Problem,
-                                                    "DoctorNoise",
-                                                    {kProgramCommand}},
-                                           LineCase{"AcknowledgedButNoIdentification",
-                                                    std::nullopt,
-                                                    RadioModel::Answer{},
-                                                    LineCheck::Outcome::NoIdentification,
-                                                    Verdict::Problem,
-                                                    "DoctorNoIdentification",
-                                                    {kProgramCommand, {0x02}}},
-                                           LineCase{"WrongIdentification",
-                                                    std::nullopt,
-                                                    Bytes{0x41, 1, 2, 3, 4, 5, 6, 7},
-                                                    LineCheck::Outcome::NoIdentification,
-                                                    Verdict::Problem,
-                                                    "DoctorNoIdentification",
-                                                    {kProgramCommand, {0x02}}},
-                                           LineCase{"IdentificationFF",
-                                                    std::nullopt,
-                                                    Bytes{0xFF, 1, 2, 3, 4, 5, 6, 7},
-                                                    LineCheck::Outcome::IdentifiedFF,
-                                                    Verdict::CannotTell,
-                                                    "DoctorIdentifiedFF",
-                                                    {kProgramCommand, {0x02}}}),
+const Bytes kEcho = kProgramCommand;
+const Bytes kEchoThenAcknowledge{0x02, 0x50, 0x52, 0x4F, 0x47, 0x52, 0x41, 0x4D, 0x06};
+using Outcome = LineCheck::Outcome;
+const RadioModel::Answer kNothing;
+
+const LineCase kLineCases[] = {
+    {"Radio", {}, kM3Identification, Outcome::Identified, Verdict::Ok, "DoctorIdentified"},
+    {"Silent", kNothing, {}, Outcome::NoAnswer, Verdict::Problem, "DoctorNoAnswer"},
+    {"Echo", kEcho, {}, Outcome::Echo, Verdict::Problem, "DoctorEcho"},
+    {"EchoThenAcknowledge", kEchoThenAcknowledge, {}, Outcome::Echo, Verdict::Problem, "DoctorEcho"},
+    {"HalfAnEcho", Bytes{0x02, 0x50, 0x52}, {}, Outcome::Echo, Verdict::Problem, "DoctorEcho"},
+    {"Noise", Bytes{0x13, 0x37, 0xC0}, {}, Outcome::Noise, Verdict::Problem, "DoctorNoise"},
+    {"LoneStartByte", Bytes{0x02}, {}, Outcome::Noise, Verdict::Problem, "DoctorNoise"},
+    {"NoIdentification", {}, kNothing, Outcome::NoIdentification, Verdict::Problem, "DoctorNoIdentification"},
+    {"WrongIdentification",
+     {},
+     kWrongIdentification,
+     Outcome::NoIdentification,
+     Verdict::Problem,
+     "DoctorNoIdentification"},
+    {"IdentificationFF",
+     {},
+     kFFIdentification,
+     Outcome::IdentifiedFF,
+     Verdict::CannotTell,
+     "DoctorIdentifiedFF"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineChecks, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineCheckResults, TheIdentificationNamesTheBandOrItsCode) {
