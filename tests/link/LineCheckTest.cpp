@@ -28,10 +28,22 @@ void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LineChecks : public ExchangeFixture, public ::testing::WithParamInterface<LineCase> {
+// A line check on the scripted line, run to its end.
+class LineCheckFixture : public ExchangeFixture {
 protected:
+    std::optional<LineCheck::Result> run() {
+        std::optional<LineCheck::Result> result;
+        line.onEnded = [&](const LineCheck::Result& r) { result = r; };
+        SerialOpenError error;
+        EXPECT_TRUE(line.start("/dev/ttyUSB0", error));
+        clock.runUntilIdle();
+        return result;
+    }
+
     LineCheck line{clock, serial};
 };
+
+class LineChecks : public LineCheckFixture, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineChecks, TellWhatAnswersAndGoNoFurtherThanTheIdentification) {
     const LineCase& c = GetParam();
@@ -44,12 +56,7 @@ TEST_P(LineChecks, TellWhatAnswersAndGoNoFurtherThanTheIdentification) {
         }
         return usual;
     };
-    std::optional<LineCheck::Result> result;
-    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
-    SerialOpenError error;
-    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
-    clock.runUntilIdle();
-
+    const std::optional<LineCheck::Result> result = run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, c.outcome);
     const CheckResult check = lineCheckResult(*result);
@@ -116,18 +123,11 @@ TEST(LineCheckResults, WhatCameBackIsShownAsBytes) {
     EXPECT_EQ(lineCheckResult(result).findings[0], TextMessage::of("DoctorNoise", "13 37 C0"));
 }
 
-class LineCheckTimes : public ExchangeFixture {
-protected:
-    LineCheck line{clock, serial};
-};
+using LineCheckTimes = LineCheckFixture;
 
 TEST_F(LineCheckTimes, NothingAtAllGivesUpAfterTheTimeOutOfARead) {
     radio.answerFrame(0, std::nullopt);
-    std::optional<LineCheck::Result> result;
-    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
-    SerialOpenError error;
-    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
-    clock.runUntilIdle();
+    const std::optional<LineCheck::Result> result = run();
     ASSERT_TRUE(result);
     // 241 polls of 9 ms after the frame has left.
     EXPECT_GE(clock.nowMicroseconds(), 241 * 9'000);
@@ -136,11 +136,7 @@ TEST_F(LineCheckTimes, NothingAtAllGivesUpAfterTheTimeOutOfARead) {
 
 TEST_F(LineCheckTimes, ALineThatFailsIsAProblemNamingTheCause) {
     radio.failLineAt(0, "Input/output error");
-    std::optional<LineCheck::Result> result;
-    line.onEnded = [&](const LineCheck::Result& r) { result = r; };
-    SerialOpenError error;
-    ASSERT_TRUE(line.start("/dev/ttyUSB0", error));
-    clock.runUntilIdle();
+    const std::optional<LineCheck::Result> result = run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, LineCheck::Outcome::LineFailed);
     EXPECT_EQ(lineCheckResult(*result).findings[0],
