@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -96,7 +95,7 @@ std::string processName(const SystemRoot& root, const std::string& pid) {
 
 // Whether the descriptor is the master of the pseudo-terminal: the kernel
 // gives a master's slave number as "tty-index" in its fdinfo.
-bool holdsMaster(const SystemRoot& root, const std::string& pid, const char* fd, dev_t slave) {
+bool holdsMaster(const SystemRoot& root, const std::string& pid, const std::string& fd, dev_t slave) {
     const std::optional<std::string> info = root.read("/proc/" + pid + "/fdinfo/" + fd);
     const std::string field = "tty-index:\t" + std::to_string(minor(slave)) + "\n";
     return info && info->find(field) != std::string::npos;
@@ -321,22 +320,23 @@ CheckResult holdersCheck(const SystemRoot& root, const DeviceFacts& facts, bool&
             continue;
         }
         const fs::path fds = root.at("/proc/" + pid + "/fd");
-        DIR* folder = ::opendir(fds.c_str());
-        if (folder == nullptr) {
-            hidden += errno == EACCES ? 1 : 0;
+        std::error_code error;
+        fs::directory_iterator descriptors(fds, error);
+        if (error) {
+            hidden += error == std::errc::permission_denied ? 1 : 0;
             continue;
         }
+        // The links are read, never followed: following one may wait on a file system that hangs.
         bool holds = false, farEnd = false;
-        while (const dirent* fd = ::readdir(folder)) {
-            struct stat status {};
-            if (fd->d_name[0] == '.' || ::stat((fds / fd->d_name).c_str(), &status) != 0 ||
-                !S_ISCHR(status.st_mode)) {
+        for (const fs::directory_entry& fd : descriptors) {
+            const std::string target = fs::read_symlink(fd.path(), error).string();
+            if (error) {
                 continue;
             }
-            holds = holds || status.st_rdev == facts.number;
-            farEnd = farEnd || (facts.isPseudoTerminal() && holdsMaster(root, pid, fd->d_name, facts.number));
+            holds = holds || target == facts.realPath;
+            farEnd = farEnd || (facts.isPseudoTerminal() && target.ends_with("/ptmx") &&
+                                holdsMaster(root, pid, fd.path().filename().string(), facts.number));
         }
-        ::closedir(folder);
         if (farEnd) {
             farEnds += (farEnds.empty() ? "" : ", ") + processName(root, pid) + " (" + pid + ")";
         } else if (holds) {

@@ -199,6 +199,8 @@ DeviceFacts inspectDevice(const SystemRoot& root, const std::string& device) {
     }
     facts.kind = DeviceFacts::Kind::Device;
     facts.number = status.st_rdev;
+    std::error_code error;
+    facts.realPath = root.systemPath(fs::canonical(root.at(device), error));
     findTtyDriver(root, facts);
     facts.stableName = findStableName(root, facts.number);
     findUsbAdapter(root, facts);

@@ -37,6 +37,7 @@ struct DeviceFacts {
     uid_t owner = 0;
     gid_t group = 0;
     dev_t number = 0;          // major and minor of a device
+    std::string realPath;      // the node itself, links followed: what /proc/*/fd links name
     std::string ttyDriver;     // the tty driver of that number ("usbserial", "pty_slave"); empty: no tty
     std::string ttyDriverType; // "serial", "pty:slave", "system"
     std::string stableName;    // /dev/serial/by-id/... naming the same device
