@@ -28,7 +28,10 @@ std::string checksText(const LanguageTexts& texts, const std::string& heading,
     std::string text = heading + "\n";
     for (const CheckResult& check : checks) {
         const std::string verdict = "[" + verdictText(texts, check.verdict) + "] ";
-        text += "  " + verdict + texts.text(check.nameKey) + ": " + findingsText(texts, check) + "\n";
+        text += "  " + verdict +
+                texts.text(TextMessage::of("DoctorCheckRow", TextMessage::of(check.nameKey),
+                                           findingsText(texts, check))) +
+                "\n";
         if (!check.fix.empty()) {
             text += "    " + texts.text(TextMessage::of("DoctorFixLabel", check.fix)) + "\n";
         }

@@ -243,6 +243,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "DoctorCannotTell", "can't tell", "无法判断"},
     {"Msg", "DoctorSystem", "This computer", "本机"},
     {"Msg", "DoctorFixLabel", "Fix: %1", "解决办法：%1"},
+    {"Msg", "DoctorCheckRow", "%1: %2", "%1：%2"},
     {"Msg", "DoctorRadioOn", "A radio answers on %1.", "%1 上有电台应答。"},
     {"Msg", "DoctorNoRadio", "No radio answers on the ports checked.", "检查过的端口上都没有电台应答。"},
     {"Msg", "DoctorNoPorts", "No serial port was found to check.", "没有找到可检查的串口。"},

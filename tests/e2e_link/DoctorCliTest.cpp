@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -77,6 +78,17 @@ TEST_F(DoctorCli, OnAPathThatIsNoSerialPortSaysWhatItIsAndFails) {
     EXPECT_THAT(plain.out, Not(HasSubstr("Line:")));
     std::ifstream in(file("channels.dat"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a plain file");
+}
+
+TEST_F(DoctorCli, WithNoPortItChecksTheChosenOneAndSaysItHasTheRadio) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
+    const std::filesystem::path settings = std::filesystem::path(home.path().toStdString()) / "lowband";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "setup.ini") << "[setup]\nlanguage=chinese\n[link]\nPort=" << radio.path() << "\n";
+    const CliRun r = cli({"doctor"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\n" + radio.path() + "\n  [正常] 设备："));
+    EXPECT_THAT(r.out, HasSubstr(radio.path() + " 上有电台应答。\n"));
 }
 
 TEST_F(DoctorCli, AReadThatGetsNoReplyPointsToTheDoctor) {
