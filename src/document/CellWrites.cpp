@@ -4,6 +4,7 @@
 #include "radio/ChannelTableEditor.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,17 +12,6 @@
 
 namespace lowband {
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
 
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -67,7 +57,7 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     ChannelTable& table = screen.table;
     CellWriteReport report;
     for (const CellWrite& write : writes) {
-        std::string text = trimmed(write.text);
+        std::string text(trimmed(write.text));
         if (isToneColumn(write.column) || isOptionColumn(write.column)) {
             text = upperCase(std::move(text));
         }

@@ -30,8 +30,8 @@ public:
               Settings settings);
 
     // Runs until `stopFd` becomes readable (0), a hang-up or exit after a
-    // write is due (0), or the pty fails (3). A failed save is reported on
-    // stderr at once and makes the status 3.
+    // write is due (0), or the pty fails (1). A failed save is reported on
+    // stderr at once and makes the status 1.
     int run(int stopFd);
 
 private:

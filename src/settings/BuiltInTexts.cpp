@@ -101,7 +101,10 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "FileCloseFailed", "cannot save: closing failed: %1", "无法保存：关闭文件失败：%1"},
     {"Msg", "FileReplaceFailed", "cannot save: replacing the file failed: %1",
      "无法保存：替换原文件失败：%1"},
-    {"Msg", "FileFolderFlushFailed", "the file was replaced, but flushing its folder to disk failed (a power loss may still undo the save): %1", "文件已替换，但将其所在文件夹写入磁盘失败（断电仍可能使这次保存丢失）：%1"},
+    {"Msg", "FileFolderFlushFailed",
+     "the file was replaced, but flushing its folder to disk failed (a power loss may still undo the save): "
+     "%1",
+     "文件已替换，但将其所在文件夹写入磁盘失败（断电仍可能使这次保存丢失）：%1"},
     {"Msg", "KindRegularFile", "a regular file", "普通文件"},
     {"Msg", "KindFolder", "a folder", "文件夹"},
     {"Msg", "KindFifo", "a FIFO", "FIFO（命名管道）"},
@@ -151,10 +154,13 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "CsvDcsCodes", "not one of the radio's DCS codes (023 .. 754)",
      "不是电台的 DCS 代码（023 .. 754）"},
     {"Msg", "CsvPolarityWords", "wants NN, NR, RN or RR", "只能为 NN、NR、RN 或 RR"},
-    {"Msg", "CsvToneModes", "the radio takes no tone, Tone, TSQL, TSQL-R, DTCS or Cross",
-     "电台只接受无亚音、Tone、TSQL、TSQL-R、DTCS 或 Cross"},
-    {"Msg", "CsvCrossModes", "wants Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS-> or DTCS->DTCS",
-     "只能为 Tone->Tone、Tone->DTCS、DTCS->Tone、->Tone、->DTCS、DTCS-> 或 DTCS->DTCS"},
+    {"Msg", "CsvToneModes", "the radio takes no tone or one of %1", "电台只接受无亚音或以下之一：%1"},
+    {"Msg", "CsvCrossModes", "wants one of %1", "只能为以下之一：%1"},
+    {"Msg", "CsvReverseToneSquelch",
+     "TSQL-R (reverse tone squelch: muted while the tone is heard) has no form in this radio; a receive-only "
+     "tone is Cross with ->Tone",
+     "TSQL-R（反向亚音静噪：收到该亚音时静音）在本电台中没有对应的设置；只用于接收的亚音应为 Cross 加 "
+     "->Tone"},
     {"Msg", "CsvDuplicateChannel", "channel %1 already comes from row %2", "信道 %1 已来自第 %2 行"},
     {"Msg", "CsvMixedModes",
      "the rows mix FM and NFM, but the radio has one wide/narrow setting for all channels: %1 of channel %2 "

@@ -6,6 +6,7 @@
 #include "settings/PrintableText.h"
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
+#include "settings/TrimmedText.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -19,20 +20,6 @@ namespace lowband {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
