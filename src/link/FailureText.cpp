@@ -33,6 +33,17 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     return text;
 }
 
+std::string doctorPointer(const LanguageTexts& texts, const ExchangeFailure& failure) {
+    const bool noReply = failure.textKey == "connError" && failure.detail.key() == "NoReply";
+    return noReply || failure.textKey == "MsgComError" ? texts.text("DoctorCanTell") : std::string();
+}
+
+std::string failureDetailText(const LanguageTexts& texts, const ExchangeFailure& failure) {
+    const std::string cause = texts.text(failure.detail);
+    const std::string pointer = doctorPointer(texts, failure);
+    return cause.empty() || pointer.empty() ? cause + pointer : cause + "\n" + pointer;
+}
+
 std::string otherBandText(const LanguageTexts& texts, int radioBandIndex, int imageBandIndex) {
     return texts.text(TextMessage::of("MsgBandDiffers", std::string(bandAt(radioBandIndex).itemText),
                                       std::string(bandAt(imageBandIndex).itemText)));

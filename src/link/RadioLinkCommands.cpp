@@ -193,7 +193,7 @@ void RadioLinkCommands::exchangeSucceeded() {
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
     prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), failureText(texts_, failure),
-                  texts_.text(failure.detail)});
+                  failureDetailText(texts_, failure)});
 }
 
 bool RadioLinkCommands::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
@@ -248,7 +248,7 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 }
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
-    ask(PromptKind::Error, "MsgComError", texts_.text(error.cause()));
+    ask(PromptKind::Error, "MsgComError", failureDetailText(texts_, {"MsgComError", error.cause()}));
 }
 
 } // namespace lowband

@@ -151,6 +151,9 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
+    EXPECT_EQ(
+        prompts.asked[1].detail,
+        "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
     EXPECT_EQ(image, before);
@@ -173,7 +176,8 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().detail,
-              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
+              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")) +
+                  "\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
         EXPECT_EQ(window.calls.back(), "hideProgress");
