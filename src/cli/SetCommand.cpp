@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -208,6 +209,18 @@ private:
     int row_ = 0; // the channel of --channel; 0 before the first
 };
 
+// A longer file opens (its bytes after the channel data are never read), but
+// saving it in place would drop those bytes unasked.
+void refuseCuttingLongerFile(const std::string& file) {
+    std::error_code error;
+    const std::uintmax_t size = isStandardStream(file) ? 0 : std::filesystem::file_size(file, error);
+    if (!error && size > kDataFileSize) {
+        throw SetRefused("it has " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kDataFileSize) +
+                         " of a channel data file, and saving it would cut the rest off");
+    }
+}
+
 int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::string& file = line.operands()[0];
     const bool fresh = line.isSet("new");
@@ -232,6 +245,7 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         for (const Edit& edit : edits) {
             session.apply(edit);
         }
+        refuseCuttingLongerFile(file);
         saveChannelFile(file, session.build());
     } catch (const DataFileError& error) {
         err << "lowband-cli set: " << error.what() << "\n";

@@ -11,7 +11,10 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     if (!failure.partialWrite()) {
         return text;
     }
-    text += "\n" + fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)});
+    // A frame went out but none was acknowledged: the radio still holds its old memory.
+    text += "\n" + (failure.blocksTaken == 0
+                         ? texts.text("MsgWriteNoBlock")
+                         : fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)}));
     if (!failure.backup.empty()) {
         text += "\n" + fillText(texts.text("MsgPartialWriteBackup"), {failure.backup});
     }

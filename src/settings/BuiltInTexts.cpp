@@ -178,6 +178,8 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
      "The write stopped after %1 of 123 blocks: the radio now holds a mix of new and old memory. Write again "
      "to finish it.",
      "写入在 123 块中的第 %1 块之后停止：电台现在混有新旧存储内容。请再写入一次。"},
+    {"Msg", "MsgWriteNoBlock", "The write stopped before the radio took a block: its memory is as it was.",
+     "写入在电台接收任何一块之前停止：电台的存储内容没有改变。"},
     {"Msg", "MsgPartialWriteBackup", "Or restore the backup taken before writing: %1",
      "或者恢复写入前的备份：%1"},
     {"Msg", "MsgBackupReadFailed",
