@@ -48,8 +48,9 @@ std::optional<std::string> sameFileConflict(const CliCommandLine& line) {
         }
         for (const std::string& other : named) {
             if (!isStandardStream(other) && sameFile(*written, other)) {
-                return "--" + std::string(option) + " \"" + escapeControlBytes(*written) + "\" is the same file as \"" +
-                       escapeControlBytes(other) + "\", which it would replace; nothing was read or written.";
+                return "--" + std::string(option) + " \"" + escapeControlBytes(*written) +
+                       "\" is the same file as \"" + escapeControlBytes(other) +
+                       "\", which it would replace; nothing was read or written.";
             }
         }
         named.push_back(*written);

@@ -27,7 +27,8 @@ int checkedOutput(int status, std::string_view command) {
     }
     // A failure in an earlier write has its cause no longer at hand.
     const int error = errno;
-    std::cerr << "lowband-cli" << (command.empty() ? "" : " ") << command << ": cannot write to standard output"
+    std::cerr << "lowband-cli" << (command.empty() ? "" : " ") << command
+              << ": cannot write to standard output"
               << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) << std::endl;
     return status == lowband::kExitSuccess ? lowband::kExitFailure : status;
 }

@@ -13,8 +13,8 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     }
     // A frame went out but none was acknowledged: the radio still holds its old memory.
     text += "\n" + (failure.blocksTaken == 0
-                         ? texts.text("MsgWriteNoBlock")
-                         : fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)}));
+                        ? texts.text("MsgWriteNoBlock")
+                        : fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)}));
     if (!failure.backup.empty()) {
         text += "\n" + fillText(texts.text("MsgPartialWriteBackup"), {failure.backup});
     }

@@ -99,6 +99,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "FileReadBack", "cannot read back what was prepared: %1", "无法读回已准备的内容：%1"},
     {"Msg", "FileFlushFailed", "cannot save: flushing to disk failed: %1", "无法保存：写入磁盘失败：%1"},
     {"Msg", "FileCloseFailed", "cannot save: closing failed: %1", "无法保存：关闭文件失败：%1"},
+    {"Msg", "FileNameFailed", "cannot save: naming the file failed: %1", "无法保存：为文件命名失败：%1"},
     {"Msg", "FileReplaceFailed", "cannot save: replacing the file failed: %1",
      "无法保存：替换原文件失败：%1"},
     {"Msg", "KindRegularFile", "a regular file", "普通文件"},

@@ -287,10 +287,10 @@ TEST_F(CliFileSafetyTest, ALongerChannelDataFileIsReadButNeverCutBySet) {
 }
 
 TEST_F(CliFileSafetyTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
-    for (const char* script : {"\"$CLI\" show radio.dat > /dev/full", "\"$CLI\" show radio.dat --json > /dev/full",
-                               "\"$CLI\" diff radio.dat radio.dat > /dev/full", "\"$CLI\" ports > /dev/full",
-                               "\"$CLI\" --help > /dev/full", "\"$CLI\" show --help > /dev/full",
-                               "\"$CLI\" show radio.dat >&-"}) {
+    for (const char* script :
+         {"\"$CLI\" show radio.dat > /dev/full", "\"$CLI\" show radio.dat --json > /dev/full",
+          "\"$CLI\" diff radio.dat radio.dat > /dev/full", "\"$CLI\" ports > /dev/full",
+          "\"$CLI\" --help > /dev/full", "\"$CLI\" show --help > /dev/full", "\"$CLI\" show radio.dat >&-"}) {
         const CliRun r = shell(script);
         EXPECT_EQ(r.exitCode, 1) << script << ": " << r.err;
         EXPECT_THAT(r.err, HasSubstr("cannot write to standard output")) << script;
