@@ -38,7 +38,7 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!ok) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
     try {
         saveChannelFile(file, image);

@@ -36,7 +36,7 @@ int verifyCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!ok) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
     const std::vector<ImageDifference> differences = imageDifferences(*expected, radio);
     printDifferences(session.texts(), differences, "MsgVerifyMatch", "MsgVerifyDiffers", out);

@@ -37,7 +37,7 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         },
         options.backup ? static_cast<int>(RadioImage::kBlockCount) : RadioImage::kLastWrittenBlock + 1,
         [&] { write->cancel(); });
-    return ok ? kExitSuccess : kExitFailure;
+    return ok ? kExitSuccess : failedRunStatus(session);
 }
 
 constexpr CliOption kWriteOptions[] = {
@@ -61,6 +61,6 @@ const CliCommand kWriteCommand{
     "The radio is read first and its memory kept as a backup taken before a write (in the backups folder), "
     "so that the write can be undone by writing that backup. A radio set for another band than the channels "
     "is not written without --force-band. A write that stops part-way says how many of the 123 blocks the "
-    "radio took. Ctrl-C stops at once."};
+    "radio took. Ctrl-C, SIGTERM and SIGHUP stop at once (exit status 130, 143, 129)."};
 
 } // namespace lowband

@@ -59,7 +59,8 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
     QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
     listener.onEnded = [&loop] { loop.quit(); };
-    const InterruptWatch interrupt([&] {
+    const InterruptWatch interrupt([&](int signal) {
+        stoppedBy_ = signal;
         cancel();
         listener.reportCancelled();
     });

@@ -44,9 +44,12 @@ public:
     // given, and runs it to its end with its progress. A port that cannot be
     // opened is reported with MsgComError and its cause. Ctrl-C runs cancel
     // (which stops the exchange and closes the port), says so and ends the
-    // run. True only on success.
+    // run. SIGTERM and SIGHUP are taken as Ctrl-C is. True only on success.
     using Start = std::function<bool(TerminalExchangeListener& listener, SerialOpenError& error)>;
     bool run(const Start& start, int blockCount, const std::function<void()>& cancel);
+
+    // The signal that stopped the last run; 0 when none did.
+    int stoppedBy() const { return stoppedBy_; }
 
     // Silent when asked, else drawn in place on a terminal and in lines elsewhere.
     static ProgressStyle progressStyle(bool quiet, int errorDescriptor);
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<StreamTraceSink> verboseTrace_;
     std::ofstream traceFile_;
     std::unique_ptr<StreamTraceSink> fileTrace_;
+    int stoppedBy_ = 0;
 };
 
 } // namespace lowband
