@@ -3,6 +3,7 @@
 
 #include "settings/BuiltInTexts.h"
 #include "settings/IniFile.h"
+#include "settings/PrintableText.h"
 
 #include <array>
 
@@ -67,8 +68,9 @@ std::string LanguageTexts::text(std::string_view key) const {
 }
 
 std::string LanguageTexts::text(const TextMessage& message) const {
+    // A value from a file, the radio or the system: no terminal control from it.
     if (message.key().empty()) {
-        return message.literal();
+        return escapeControlBytes(message.literal());
     }
     std::vector<std::string> values;
     values.reserve(message.arguments().size());
@@ -79,7 +81,7 @@ std::string LanguageTexts::text(const TextMessage& message) const {
 }
 
 void LanguageTexts::set(std::string key, std::string value) {
-    texts_[std::move(key)] = std::move(value);
+    texts_[std::move(key)] = escapeControlBytes(value);
 }
 
 LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageName) {
