@@ -133,6 +133,18 @@ TEST_F(CliFileSafetyTest, AFifoAsInputIsRefusedInsteadOfWaitedFor) {
                  fs::exists(path("out.csv")));
 }
 
+TEST_F(CliFileSafetyTest, ATraceIntoAFifoNobodyReadsIsRefusedInsteadOfWaitedFor) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "--port", "/dev/null", "-o", "out.dat", "--trace", "fifo"},
+          {"write", "--port", "/dev/null", "radio.dat", "--trace", "fifo"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("the trace file cannot be written: \"fifo\"")) << args[0];
+    }
+    EXPECT_FALSE(fs::exists(path("out.dat")));
+}
+
 TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
     fs::create_directory(path("real"));
     const struct {

@@ -117,6 +117,18 @@ TEST_F(SafeTransferCliTest, TraceOfAReadHolds2324BytesOfFrames) {
     EXPECT_EQ(bytes, 2324u);
 }
 
+TEST_F(SafeTransferCliTest, ATraceThatCannotBeWrittenFailsTheReadOnceItHasEnded) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", path("radio.dat")});
+    const QString port = QString::fromStdString(radio.path());
+    const CliRun r = cli({"read", "--trace", "/dev/full", "--port", port, "-o", path("read.dat")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("the trace was not written whole: \"/dev/full\""), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file("read.dat")));
+    // The exchange ended cleanly: the radio answers the next one.
+    const CliRun after = cli({"read", "--port", port, "-o", path("after.dat")});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
 TEST_F(SafeTransferCliTest, RadioThatCannotBeReadBackIsWrittenWithoutABackupAfterANotice) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
                                {"--image", path("radio.dat"), "--ident", "FF 4C 42 34 37 F4 01 00"});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/ExchangeListener.h"
+#include "link/FileTraceSink.h"
 #include "link/PortMap.h"
 #include "link/SerialControl.h"
 #include "link/TerminalExchangeListener.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -28,6 +28,8 @@ class TerminalSession {
 public:
     TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports, ProgressStyle progress,
                     bool traceFrames);
+    // Makes a trace file's frames the file's, or says why it could not.
+    ~TerminalSession();
 
     const LanguageTexts& texts() const { return texts_; }
     // A device path, or COM1..COM4 as the ports section maps them.
@@ -36,8 +38,9 @@ public:
     StepScheduler& scheduler() { return scheduler_; }
     SerialControl& port() { return tracing_; }
 
-    // Every frame, with its time, also goes to the file ("-": standard error).
-    // False, after saying why on `err`, when the file cannot be written.
+    // Every frame, with its time, also goes to the file ("-": standard error),
+    // through the safe writer. False, after saying why on `err`, when the file
+    // cannot be written; a write into it that fails fails the run.
     bool traceTo(const std::string& file);
 
     // Starts an exchange of `blockCount` blocks that reports to the listener
@@ -64,8 +67,8 @@ private:
     QtSerialControl port_;
     TracingSerialControl tracing_{port_};
     std::unique_ptr<StreamTraceSink> verboseTrace_;
-    std::ofstream traceFile_;
-    std::unique_ptr<StreamTraceSink> fileTrace_;
+    std::unique_ptr<StreamTraceSink> errorTrace_;
+    std::unique_ptr<FileTraceSink> fileTrace_;
     int stoppedBy_ = 0;
 };
 
