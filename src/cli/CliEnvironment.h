@@ -38,12 +38,9 @@ public:
     LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }
-    // Where the backups taken before a write go: the installation's backups
-    // folder, else "backups" beside setup.ini.
-    std::filesystem::path backupsFolder() const {
-        return locations_.backupsFolder.empty() ? locations_.settingsFile.parent_path() / "backups"
-                                                : locations_.backupsFolder;
-    }
+    // Where the backups taken before a write go; empty when there is no place
+    // for them (no home).
+    const std::filesystem::path& backupsFolder() const { return locations_.backupsFolder; }
 
 private:
     std::ostream& warn() const;

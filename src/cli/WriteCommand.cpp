@@ -27,6 +27,12 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 
     const BackupStore backups(environment.backupsFolder());
     const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify")};
+    // Found out before the radio is touched, not after its backup read.
+    if (options.backup && backups.folder().empty()) {
+        err << "lowband-cli write: " << session.texts().text(TextMessage::of("BackupNoFolder"))
+            << "; give --no-backup to write without a backup" << std::endl;
+        return kExitFailure;
+    }
     std::unique_ptr<SafeWrite> write;
     const bool ok = session.run(
         [&](TerminalExchangeListener& listener, SerialOpenError& error) {

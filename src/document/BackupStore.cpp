@@ -68,10 +68,12 @@ struct ListedBackup {
 std::filesystem::path BackupStore::defaultFolder(const std::filesystem::path& programDir,
                                                  const std::filesystem::path& settingsFile,
                                                  const std::filesystem::path& dataHome) {
-    if (settingsFile.parent_path() == programDir || dataHome.empty()) {
+    std::error_code error;
+    if (settingsFile.parent_path() == programDir && std::filesystem::is_regular_file(settingsFile, error)) {
         return programDir / "backups";
     }
-    return dataHome / "lowband" / "backups";
+    // An installed program's folder is no place for backups (as root, it is the system's).
+    return dataHome.empty() ? std::filesystem::path() : dataHome / "lowband" / "backups";
 }
 
 std::filesystem::path BackupStore::dataHome(const char* xdgDataHome, const char* home) {
@@ -93,6 +95,10 @@ std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, cons
 
 std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind,
                                         const std::tm& localTime) const {
+    if (folder_.empty()) {
+        throw DataFileError(DataFileFailure::CannotCreate, folder_,
+                            TextMessage::of("BackupNotStored", TextMessage::of("BackupNoFolder")));
+    }
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {

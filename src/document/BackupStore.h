@@ -37,11 +37,12 @@ struct BackupEntry {
 // they were taken and the image's band, never overwritten.
 class BackupStore {
 public:
+    // An empty folder is none: every save fails, saying so, and the list is empty.
     explicit BackupStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     // The backups folder: "backups" beside the program for a portable copy
-    // (its setup.ini lies beside the program), otherwise
-    // <dataHome>/lowband/backups.
+    // (a setup.ini lies beside the program), otherwise
+    // <dataHome>/lowband/backups; none (empty) without a data home.
     static std::filesystem::path defaultFolder(const std::filesystem::path& programDir,
                                                const std::filesystem::path& settingsFile,
                                                const std::filesystem::path& dataHome);

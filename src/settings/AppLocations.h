@@ -13,7 +13,7 @@ namespace lowband {
 struct AppLocations {
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
-    // Where the read backups go; empty: "backups" beside setup.ini.
+    // Where the backups go; empty: nowhere (there is no home to keep them in).
     std::filesystem::path backupsFolder;
 
     // setup.ini beside the program when one is there (an unpacked, portable

@@ -119,6 +119,8 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "DumpTooShort", "not a raw memory dump: a dump has exactly %1 bytes, this file has %2",
      "不是原始存储转储：转储正好有 %1 字节，此文件有 %2 字节"},
     {"Msg", "ChannelListTooLarge", "more than 1 MiB, which is no channel list", "超过 1 MiB，不是信道列表"},
+    {"Msg", "BackupNoFolder", "there is no folder to keep backups in: neither HOME nor XDG_DATA_HOME is set",
+     "没有保存备份的文件夹：HOME 和 XDG_DATA_HOME 都没有设置"},
     {"Msg", "BackupNotStored", "the backup cannot be stored: %1", "无法保存备份：%1"},
     // The serial line and the port's name.
     {"Msg", "LineDeviceGone", "the device went away (unplugged?)", "设备已断开（被拔出了？）"},

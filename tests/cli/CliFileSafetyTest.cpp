@@ -145,6 +145,17 @@ TEST_F(CliFileSafetyTest, ATraceIntoAFifoNobodyReadsIsRefusedInsteadOfWaitedFor)
     EXPECT_FALSE(fs::exists(path("out.dat")));
 }
 
+TEST_F(CliFileSafetyTest, WithoutAHomeAWriteNeedsNoBackupAndNothingLandsBesideTheProgram) {
+    const CliRun r =
+        shell("env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME \"$CLI\" write --port /dev/null radio.dat");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("neither HOME nor XDG_DATA_HOME is set; give --no-backup"));
+    EXPECT_FALSE(fs::exists(fs::path(LOWBAND_BIN_DIR) / "backups"));
+    const CliRun unbacked = shell("env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME \"$CLI\" write "
+                                  "--no-backup --port /dev/null radio.dat");
+    EXPECT_THAT(unbacked.err, ::testing::Not(HasSubstr("--no-backup"))) << "it goes on to the port";
+}
+
 TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
     fs::create_directory(path("real"));
     const struct {

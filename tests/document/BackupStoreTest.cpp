@@ -177,14 +177,31 @@ TEST_F(BackupStoreTest, AMissingFolderHasNoBackups) {
     EXPECT_TRUE(store.list().empty());
 }
 
-TEST(BackupStoreFolder, PortableCopiesKeepThemBesideTheProgram) {
-    EXPECT_EQ(BackupStore::defaultFolder("/opt/lb", "/opt/lb/setup.ini", "/home/u/.local/share"),
-              "/opt/lb/backups");
-    EXPECT_EQ(
-        BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", "/home/u/.local/share"),
-        "/home/u/.local/share/lowband/backups");
-    EXPECT_EQ(BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", ""),
-              "/usr/bin/backups");
+TEST(BackupStoreFolder, OnlyAPortableCopyKeepsThemBesideTheProgram) {
+    const TestFolder program("lowband-portable");
+    const std::filesystem::path beside = program.path() / "setup.ini";
+    const std::string home = "/home/u/.local/share";
+    // Without a setup.ini of its own the program is installed, wherever setup.ini is looked for.
+    EXPECT_EQ(BackupStore::defaultFolder(program.path(), beside, home),
+              "/home/u/.local/share/lowband/backups");
+    EXPECT_EQ(BackupStore::defaultFolder(program.path(), beside, ""), "") << "no home: nowhere";
+    EXPECT_EQ(BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", home),
+              "/home/u/.local/share/lowband/backups");
+    std::ofstream(beside) << "[setup]\n";
+    EXPECT_EQ(BackupStore::defaultFolder(program.path(), beside, home), program.path() / "backups");
+    EXPECT_EQ(BackupStore::defaultFolder(program.path(), beside, ""), program.path() / "backups");
+}
+
+TEST(BackupStoreFolder, NoFolderKeepsNothingAndSaysWhy) {
+    const BackupStore nowhere{std::filesystem::path()};
+    try {
+        nowhere.save(imageWith(0, 1), kWriteBackup);
+        FAIL() << "no error";
+    } catch (const DataFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("neither HOME nor XDG_DATA_HOME"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(nowhere.list().empty());
 }
 
 TEST(BackupStoreFolder, DataHomeFromTheEnvironment) {

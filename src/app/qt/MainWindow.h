@@ -200,7 +200,7 @@ private:
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
-    std::filesystem::path backupsFolder() const;
+    const std::filesystem::path& backupsFolder() const;
     void applyDocumentTexts();
     void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);

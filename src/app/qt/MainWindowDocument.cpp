@@ -37,10 +37,9 @@ QString droppedDataFile(const QMimeData* data) {
 
 } // namespace
 
-// Where reads, and the reads before a write, are kept.
-std::filesystem::path MainWindow::backupsFolder() const {
-    return locations().backupsFolder.empty() ? locations().settingsFile.parent_path() / "backups"
-                                             : locations().backupsFolder;
+// Where reads, and the reads before a write, are kept; empty: nowhere.
+const std::filesystem::path& MainWindow::backupsFolder() const {
+    return locations().backupsFolder;
 }
 
 void MainWindow::buildDocumentCommands() {
