@@ -191,6 +191,9 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "MsgBackupSaveFailed", "The backup could not be kept; nothing was written.",
      "备份无法保存；没有写入任何内容。"},
     {"Msg", "MsgBackupKept", "Backup of the radio kept in %1", "电台的备份已保存在 %1"},
+    {"Msg", "MsgNoBackupFolderAsk",
+     "No backup of the radio can be kept before this write. Write without a backup?",
+     "这次写入之前无法保存电台的备份。仍然不备份就写入吗？"},
     {"Msg", "MsgNoBackupAsk",
      "This radio identifies itself with FF: it can be written but not read back, so no backup can be taken. "
      "Write without a backup?",

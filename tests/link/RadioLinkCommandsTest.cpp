@@ -255,6 +255,38 @@ TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory
     EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(40), image.block(40)));
 }
 
+TEST(RadioLinkCommandsNoBackupFolder, AWriteAsksBeforeTouchingTheRadioAndGoesOnOnlyWithYes) {
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        VirtualClock clock;
+        ScriptedSerial port{clock};
+        RadioModel radio{clock, port};
+        RadioImage image;
+        image.bytes().fill(0x5A);
+        const RadioImage radioBefore = radio.memory;
+        ScriptedPrompts prompts;
+        prompts.answers["MsgNoBackupFolderAsk"] = answer;
+        LanguageTexts texts;
+        RecordingWindow window{image};
+        FixedLinkOptions options;
+        options.backup = true;
+        const BackupStore nowhere{std::filesystem::path()};
+        RadioLinkCommands commands{clock,  port,    port,  window,  window, window,
+                                   window, prompts, texts, options, nowhere};
+        commands.writeRadio();
+        clock.runUntilIdle();
+        ASSERT_GE(prompts.keys().size(), 2u);
+        EXPECT_EQ(prompts.keys()[1], "MsgNoBackupFolderAsk");
+        EXPECT_TRUE(prompts.asked[1].defaultNo);
+        if (answer == PromptAnswer::No) {
+            EXPECT_EQ(port.opens, 0);
+            EXPECT_EQ(radio.memory, radioBefore);
+        } else {
+            EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
+            EXPECT_TRUE(std::ranges::equal(radio.memory.block(40), image.block(40)));
+        }
+    }
+}
+
 TEST_F(RadioLinkCommandsTest, WriteThatStopsPartWaySaysHowManyBlocksTheRadioTookAndHowToRecover) {
     writeRadio.answerFrame(3 + 51, std::nullopt);
     commands.writeRadio();
