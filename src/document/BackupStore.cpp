@@ -4,7 +4,6 @@
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
-
 #include "settings/SafeFileWriter.h"
 
 #include <algorithm>

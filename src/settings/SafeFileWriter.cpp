@@ -295,13 +295,21 @@ void SafeFileWriter::flushAndClose() {
 bool SafeFileWriter::commitAsNew(const std::filesystem::path& target) {
     name_ = target;
     flushAndClose();
-    if (::link(temporary_.c_str(), target.c_str()) != 0) {
+    // A rename that never replaces; where the file system cannot do that, a
+    // hard link (which fails on an existing name too) and the temporary's removal.
+    int named = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (named != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        named = ::link(temporary_.c_str(), target.c_str());
+        if (named == 0) {
+            ::unlink(temporary_.c_str());
+        }
+    }
+    if (named != 0) {
         if (errno == EEXIST) {
             return false;
         }
         fail(FileFailure::WriteError, TextMessage::of("FileNameFailed", systemErrorText(errno)));
     }
-    ::unlink(temporary_.c_str());
     committed_ = true;
     flushFolder(temporary_.parent_path());
     temporary_.clear();

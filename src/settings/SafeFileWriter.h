@@ -59,7 +59,7 @@ public:
     static SafeFileWriter newFileIn(const std::filesystem::path& folder, WriteCall write = {});
     // Flushes the bytes and gives them the name `target` unless a file has
     // it: false then, and the bytes wait for another name. Never replaces a
-    // file, so no name is ever seen with part of its content.
+    // file, and no name is ever seen with part of its content.
     bool commitAsNew(const std::filesystem::path& target);
 
     // The name of a temporary this writer makes (one a killed process may
