@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -209,13 +208,10 @@ private:
     int row_ = 0; // the channel of --channel; 0 before the first
 };
 
-// A longer file opens (its bytes after the channel data are never read), but
-// saving it in place would drop those bytes unasked.
+// Saving a longer file in place would drop its bytes after the channel data unasked.
 void refuseCuttingLongerFile(const std::string& file) {
-    std::error_code error;
-    const std::uintmax_t size = isStandardStream(file) ? 0 : std::filesystem::file_size(file, error);
-    if (!error && size > kDataFileSize) {
-        throw SetRefused("it has " + std::to_string(size) + " bytes, more than the " +
+    if (const auto size = isStandardStream(file) ? std::nullopt : ChannelDataFile::longerFileSize(file)) {
+        throw SetRefused("it has " + std::to_string(*size) + " bytes, more than the " +
                          std::to_string(kDataFileSize) +
                          " of a channel data file, and saving it would cut the rest off");
     }

@@ -119,6 +119,10 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "DumpTooShort", "not a raw memory dump: a dump has exactly %1 bytes, this file has %2",
      "不是原始存储转储：转储正好有 %1 字节，此文件有 %2 字节"},
     {"Msg", "ChannelListTooLarge", "more than 1 MiB, which is no channel list", "超过 1 MiB，不是信道列表"},
+    {"Msg", "MsgSaveCutsFile",
+     "The file is longer than a channel data file. Saving keeps only its first 1032 bytes, the channels; "
+     "the rest is lost. Save anyway?",
+     "此文件比信道数据文件长。保存只保留前 1032 字节（信道），其余内容将丢失。仍然保存吗？"},
     {"Msg", "BackupNoFolder", "there is no folder to keep backups in: neither HOME nor XDG_DATA_HOME is set",
      "没有保存备份的文件夹：HOME 和 XDG_DATA_HOME 都没有设置"},
     {"Msg", "BackupNotStored", "the backup cannot be stored: %1", "无法保存备份：%1"},
