@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lowband {
+
+// What a value of `option` (its long name) must be, when `value` is not one:
+// "a channel from 1 to 16"; empty when the value is fine. A value that no
+// file or radio could make right is a wrong command line.
+using CliValueCheck = std::string (*)(std::string_view option, std::string_view value);
 
 // One option of a lowband-cli command, for the parser and for --help.
 struct CliOption {
@@ -12,6 +18,7 @@ struct CliOption {
     std::string_view valueName; // "DEVICE"; "" for a switch
     std::string_view description;
     bool required = false;
+    CliValueCheck check = nullptr; // checked by the parser, before the command runs
 
     // The name the option is known by: its long name, else its short one.
     std::string_view name() const { return longName.empty() ? shortName : longName; }

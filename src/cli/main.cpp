@@ -2,6 +2,7 @@
 #include "cli/CliCommandLine.h"
 #include "cli/CliCommands.h"
 #include "lowband/Version.h"
+#include "settings/UnknownOption.h"
 
 #include <iostream>
 #include <string>
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     }
     const CliCommand* command = findCliCommand(args[0]);
     if (command == nullptr) {
-        return usageError((args[0].starts_with("-") ? "Unknown option \"" : "Unknown command \"") + args[0] +
-                          "\".");
+        return usageError(args[0].starts_with("-") ? unknownOptionText(args[0]) + "."
+                                                   : "Unknown command \"" + args[0] + "\".");
     }
     const std::optional<CliCommandLine> line =
         CliCommandLine::parse(*command, std::span<const std::string>(args).subspan(1), std::cerr);

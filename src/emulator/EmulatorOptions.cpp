@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator/EmulatorOptions.h"
 
+#include "settings/UnknownOption.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -133,7 +135,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
             }
             withValue->second(option, *value);
         } else {
-            throw UsageError("unknown option \"" + arguments[i] + "\"");
+            throw UsageError(unknownOptionText(option));
         }
     }
     if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {

@@ -49,6 +49,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
      "then log in again.",
      "%1：没有权限。用户须加入拥有该端口的串口组（%2；Debian 上为 dialout），然后重新登录。"},
     {"Msg", "SerialInUse", "%1: the port is in use by another program.", "%1：该端口正被另一个程序使用。"},
+    {"Msg", "SerialNotAPort", "%1: not a serial port", "%1：不是串口"},
     {"Msg", "SerialFailed", "%1: %2", "%1：%2"},
     {"Msg", "NoReply", "No reply from the radio on %1.", "%1 上的电台没有应答。"},
     {"Msg", "LineFailed", "%1: %2", "%1：%2"},

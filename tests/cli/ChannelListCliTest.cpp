@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import-json", "in.txt", "-o", "out.dat", "--band", "M1"},
                     "",
                     2,
-                    "lowband-cli import-json: Unknown option 'band'. See lowband-cli help import-json.\n"},
+                    "lowband-cli import-json: unknown option --band. See lowband-cli help import-json.\n"},
         FailureCase{"JsonBroken",
                     {"import-json", "in.txt", "-o", "out.dat"},
                     "{\"format\": ",

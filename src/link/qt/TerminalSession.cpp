@@ -20,9 +20,9 @@ char* argvForApp[] = {programName, nullptr};
 
 } // namespace
 
-TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports,
-                                 ProgressStyle progress, bool traceFrames)
-    : err_(err), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
+TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
+                                 PortMap ports, ProgressStyle progress, bool traceFrames)
+    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
     if (!QCoreApplication::instance()) {
         app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
     }
@@ -38,7 +38,7 @@ bool TerminalSession::traceTo(const std::string& file) {
     } else {
         traceFile_.open(file, std::ios::out | std::ios::trunc);
         if (!traceFile_) {
-            err_ << "lowband-cli: " << file << ": the trace file cannot be written (" << std::strerror(errno)
+            error() << file << ": the trace file cannot be written (" << std::strerror(errno)
                  << ')' << std::endl;
             return false;
         }
@@ -46,6 +46,10 @@ bool TerminalSession::traceTo(const std::string& file) {
     }
     tracing_.addSink(*fileTrace_);
     return true;
+}
+
+void TerminalSession::reportOpenError(const SerialOpenError& error) {
+    this->error() << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ')' << std::endl;
 }
 
 ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
@@ -58,6 +62,7 @@ ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
 bool TerminalSession::run(const Start& start, int blockCount, const std::function<void()>& cancel) {
     QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
+    listener.errorPrefix = errorPrefix_;
     listener.onEnded = [&loop] { loop.quit(); };
     const InterruptWatch interrupt([&] {
         cancel();
@@ -65,7 +70,7 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
     });
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ')' << std::endl;
+        reportOpenError(error);
         return false;
     }
     if (!listener.ended()) {
