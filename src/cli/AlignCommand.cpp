@@ -215,13 +215,13 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
 
     const std::size_t channels = testChannelLines(image).size();
     if (channels == 0) {
-        session.error() << session.texts().text("NoTestFrenq") << " (the radio on " << device << " has no test frequency)"
-            << std::endl;
+        session.error() << session.texts().text("NoTestFrenq") << " (the radio on " << device
+                        << " has no test frequency)" << std::endl;
         return kExitFailure;
     }
     if (static_cast<std::size_t>(request->channel) > channels) {
         session.error() << "the radio's test channel list has " << channels << " line"
-            << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
+                        << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
         return kExitFailure;
     }
 

@@ -51,7 +51,7 @@ int importCsvCommand(const CliCommandLine& line, std::ostream& out, std::ostream
 constexpr CliOption kImportCsvOptions[] = {
     {"output", "o", "FILE", "the channel data file to write", true},
     {"base", "", "FILE", "settings, test frequencies and alignment values from FILE (default: a new image)"},
-    {"band", "", "B", "the band M1..M6 the channels must fit (default: the base's, else M1)", false,
+    {"band", "", "M1..M6", "the band the channels must fit (default: the base's, else M1)", false,
      checkBandName},
 };
 

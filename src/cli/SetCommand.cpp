@@ -103,8 +103,9 @@ std::string checkYesNo(std::string_view, std::string_view value) {
 std::string checkSettingIndex(std::string_view option, std::string_view value) {
     const FunctionSettingList& list = *findFunctionSettingList(editOption(option).settingList);
     const std::optional<int> index = parseWholeNumber(value);
-    return index && *index < list.itemCount() ? ""
-                                              : "an item index from 0 to " + std::to_string(list.itemCount() - 1);
+    return index && *index < list.itemCount()
+               ? ""
+               : "an item index from 0 to " + std::to_string(list.itemCount() - 1);
 }
 
 const char* cellName(int column) {
@@ -226,7 +227,8 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         }
         const EditOption& option = editOption(given.name);
         if (option.kind == EditKind::Cell && !channelGiven) {
-            return cliUsageError(kSetCommand, std::string(option.option) + " needs a --channel before it.", err);
+            return cliUsageError(kSetCommand, std::string(option.option) + " needs a --channel before it.",
+                                 err);
         }
         channelGiven = channelGiven || option.kind == EditKind::Channel;
         edits.push_back({&option, given.value});
@@ -265,8 +267,8 @@ constexpr CliOption kSetOptions[] = {
      "and a value outside the band gets the table's replacement and a notice; --rx \"\" empties the channel",
      false, checkFrequency},
     {"tx", "", "F", "transmit frequency in MHz, as --rx", false, checkFrequency},
-    {"rx-tone", "", "T", "receive tone, one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I", false,
-     checkTone},
+    {"rx-tone", "", "T", "receive tone, one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I",
+     false, checkTone},
     {"tx-tone", "", "T", "transmit tone, as --rx-tone", false, checkTone},
     {"busy", "", "YES|NO", "the channel's busy option", false, checkYesNo},
     {"shift", "", "YES|NO", "the channel's shift option", false, checkYesNo},

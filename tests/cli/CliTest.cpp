@@ -355,11 +355,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A value no file could make right is a wrong command line (2), told
         // before any file is read; what the file's content refuses is a failure (1).
-        ErrorCase{"LetterInFrequency",
-                  {"set", "radio.dat", "--channel", "3", "--rx", "3a.5"},
-                  2,
-                  "lowband-cli set: --rx wants a frequency in MHz (digits and at most one point), not \"3a.5\". "
-                  "See lowband-cli help set.\n"},
+        ErrorCase{
+            "LetterInFrequency",
+            {"set", "radio.dat", "--channel", "3", "--rx", "3a.5"},
+            2,
+            "lowband-cli set: --rx wants a frequency in MHz (digits and at most one point), not \"3a.5\". "
+            "See lowband-cli help set.\n"},
         ErrorCase{"TwoPoints",
                   {"set", "radio.dat", "--channel", "3", "--tx", "36..5"},
                   2,
@@ -372,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ChannelOutside",
                   {"set", "radio.dat", "--channel", "17", "--rx", "36"},
                   2,
-                  "lowband-cli set: --channel wants a channel from 1 to 16, not \"17\". See lowband-cli help set.\n"},
+                  "lowband-cli set: --channel wants a channel from 1 to 16, not \"17\". See lowband-cli help "
+                  "set.\n"},
         ErrorCase{"ChannelZero",
                   {"set", "radio.dat", "--clear", "0"},
                   2,

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrongLine{"UnknownOption", {"show", "radio.dat", "--colour"}, ": unknown option --colour. See"},
         WrongLine{"UnknownShortOption", {"write", "-x", "radio.dat"}, ": unknown option -x. See"},
         // Qt names each letter of a group; the first unknown one is enough.
-        WrongLine{"GluedShortOptions", {"read", "--port", "COM1", "-qxyo", "x.dat"}, ": unknown option -x. See"},
+        WrongLine{
+            "GluedShortOptions", {"read", "--port", "COM1", "-qxyo", "x.dat"}, ": unknown option -x. See"},
         WrongLine{"UnknownGlobalOption", {"--frobnicate"}, "lowband-cli: unknown option --frobnicate. See"},
         WrongLine{"UnknownCommand", {"frobnicate"}, "Unknown command \"frobnicate\""},
         WrongLine{"HelpOfUnknownCommand", {"help", "frobnicate"}, "Unknown command"},

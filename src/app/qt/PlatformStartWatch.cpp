@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/PlatformStartWatch.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ constexpr int kExitFailure = 1;
 
 struct HeldMessages {
     QStringList formatted; // as Qt would have printed them
-    QString firstWarning;
+    QString firstWarning;  // of the platform plugin
 };
 
 HeldMessages& held() {
@@ -30,7 +31,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
                      cause.isEmpty() ? "" : qPrintable(" (" + cause + ")"));
         std::_Exit(kExitFailure);
     }
-    if (type == QtWarningMsg && held().firstWarning.isEmpty()) {
+    // The platform plugin's own warning says why; others (QStandardPaths) do not.
+    if (type == QtWarningMsg && held().firstWarning.isEmpty() && context.category != nullptr &&
+        QByteArray(context.category).startsWith("qt.qpa")) {
         held().firstWarning = message;
     }
     held().formatted << qFormatLogMessage(type, context, message);

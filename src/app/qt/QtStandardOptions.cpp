@@ -7,8 +7,14 @@ namespace {
 
 // QGuiApplication's, QApplication's and the X11 platform's, as Qt documents them.
 constexpr const char* kValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name", "title",
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle",
+    "session",       "display",
+    "geometry",      "style",
+    "stylesheet",    "name",
+    "title",
 };
 constexpr const char* kSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 

@@ -73,7 +73,8 @@ DesktopCommandLine parseCommandLine(int argc, char** argv) {
         // Words after one dash are options here, so the option is named as it was given.
         const QStringList unknown = parser.unknownOptionNames();
         const auto given = std::find_if(arguments.begin(), arguments.end(), [&](const QString& argument) {
-            return !unknown.isEmpty() && argument.startsWith('-') && argument.section('=', 0, 0).endsWith("-" + unknown.first());
+            return !unknown.isEmpty() && argument.startsWith('-') &&
+                   argument.section('=', 0, 0).endsWith("-" + unknown.first());
         });
         const QString why = given == arguments.end() ? parser.errorText()
                                                      : QString::fromStdString(lowband::unknownOptionText(

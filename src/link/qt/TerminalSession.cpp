@@ -22,7 +22,8 @@ char* argvForApp[] = {programName, nullptr};
 
 TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
                                  PortMap ports, ProgressStyle progress, bool traceFrames)
-    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
+    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)),
+      progress_(progress) {
     if (!QCoreApplication::instance()) {
         app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
     }
@@ -38,8 +39,8 @@ bool TerminalSession::traceTo(const std::string& file) {
     } else {
         traceFile_.open(file, std::ios::out | std::ios::trunc);
         if (!traceFile_) {
-            error() << file << ": the trace file cannot be written (" << std::strerror(errno)
-                 << ')' << std::endl;
+            error() << file << ": the trace file cannot be written (" << std::strerror(errno) << ')'
+                    << std::endl;
             return false;
         }
         fileTrace_ = std::make_unique<StreamTraceSink>(traceFile_, true);
