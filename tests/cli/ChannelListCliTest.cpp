@@ -248,7 +248,7 @@ TEST_F(ChannelListCliTest, HelpListsTheChannelListCommands) {
                 StartsWith("Usage: lowband-cli import-json IN.json -o FILE [OPTION]...\n"));
     const auto importCsv = run({"import-csv", "--help"}).out;
     EXPECT_THAT(importCsv, StartsWith("Usage: lowband-cli import-csv IN.csv -o FILE [OPTION]...\n"));
-    EXPECT_THAT(importCsv, HasSubstr("--band B"));
+    EXPECT_THAT(importCsv, HasSubstr("--band M1..M6"));
     EXPECT_THAT(importCsv, HasSubstr("--base FILE"));
 }
 
