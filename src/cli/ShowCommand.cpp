@@ -91,7 +91,8 @@ int showCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
 }
 
 constexpr CliOption kShowOptions[] = {
-    {"json", "", "", "the channel document (format lowband-channels/1, " LOWBAND_DOC_FOLDER "/channel-json.md)"},
+    {"json", "", "",
+     "the channel document (format lowband-channels/1, " LOWBAND_DOC_FOLDER "/channel-json.md)"},
     {"language", "", "NAME",
      "the language file of the settings' item texts (default: setup.ini's language, else english)"},
 };

@@ -64,9 +64,9 @@ TEST_F(InstalledTreeTest, HoldsTheProgramsAndTheDesktopFiles) {
              "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
              "share/metainfo/" + kAppId + ".metainfo.xml", "share/mime/packages/" + kAppId + ".xml",
              "share/man/man1/lowband.1.gz", "share/man/man1/lowband-cli.1.gz",
-             "share/man/man1/lowband-radio.1.gz", "share/doc/lowband/copyright", "share/doc/lowband/README.md",
-             "share/doc/lowband/channel-json.md", "share/doc/lowband/chirp-csv.md",
-             "share/bash-completion/completions/lowband-cli"}) {
+             "share/man/man1/lowband-radio.1.gz", "share/doc/lowband/copyright",
+             "share/doc/lowband/README.md", "share/doc/lowband/channel-json.md",
+             "share/doc/lowband/chirp-csv.md", "share/bash-completion/completions/lowband-cli"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix() / relative)) << relative;
     }
 }
@@ -132,7 +132,9 @@ TEST_F(InstalledTreeTest, ChannelDataFilesAreRecognisedByTheirTagNotTheirName) {
     }
     const QMimeDatabase mime;
     auto typeOf = [&](const char* name) {
-        return mime.mimeTypeForFile(QString::fromStdString((folder.path() / name).string())).name().toStdString();
+        return mime.mimeTypeForFile(QString::fromStdString((folder.path() / name).string()))
+            .name()
+            .toStdString();
     };
     EXPECT_EQ(typeOf("radio.dat"), LOWBAND_DATA_MIME_TYPE);
     EXPECT_EQ(typeOf("radio.bin"), LOWBAND_DATA_MIME_TYPE);
