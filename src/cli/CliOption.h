@@ -29,7 +29,8 @@ inline constexpr CliOption kHelpOption{"help", "h", "", "show this help"};
 // Of the commands that talk to the radio.
 inline constexpr CliOption kPortOption{"port", "", "DEVICE",
                                        "a serial device, or COM1..COM4 as setup.ini maps them", true};
-inline constexpr CliOption kQuietOption{"quiet", "q", "", "no progress"};
+inline constexpr CliOption kQuietOption{"quiet", "q", "",
+                                        "only errors and warnings: no progress, no success message"};
 inline constexpr CliOption kVerboseOption{"verbose", "v", "",
                                           "every frame sent and received, on standard error"};
 inline constexpr CliOption kTraceOption{

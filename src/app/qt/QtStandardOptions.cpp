@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/QtStandardOptions.h"
 
+#include "settings/UnknownOption.h"
+
+#include <algorithm>
+
 namespace lowband {
 
 namespace {
@@ -34,6 +38,18 @@ void addQtStandardOptions(QCommandLineParser& parser) {
     for (const char* name : kSwitches) {
         add(name, QString());
     }
+}
+
+QString commandLineFault(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    const auto given = std::find_if(arguments.begin(), arguments.end(), [&](const QString& argument) {
+        return !unknown.isEmpty() && argument.startsWith('-') &&
+               argument.section('=', 0, 0).endsWith("-" + unknown.first());
+    });
+    if (given == arguments.end()) {
+        return parser.errorText();
+    }
+    return QString::fromStdString(unknownOptionText(given->section('=', 0, 0).toStdString())) + ".";
 }
 
 } // namespace lowband

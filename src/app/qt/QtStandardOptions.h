@@ -10,4 +10,8 @@ namespace lowband {
 // them in --help: QApplication acts on them itself.
 void addQtStandardOptions(QCommandLineParser& parser);
 
+// What is wrong when such a parser failed on `arguments`: an unknown option
+// named as it was given (one dash or two, without its value), else Qt's text.
+QString commandLineFault(const QCommandLineParser& parser, const QStringList& arguments);
+
 } // namespace lowband

@@ -14,7 +14,6 @@
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
 #include "settings/SafeFileWriter.h"
-#include "settings/UnknownOption.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,7 +22,6 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -70,17 +68,8 @@ DesktopCommandLine parseCommandLine(int argc, char** argv) {
     }
     DesktopCommandLine line;
     if (!parser.parse(arguments)) {
-        // Words after one dash are options here, so the option is named as it was given.
-        const QStringList unknown = parser.unknownOptionNames();
-        const auto given = std::find_if(arguments.begin(), arguments.end(), [&](const QString& argument) {
-            return !unknown.isEmpty() && argument.startsWith('-') &&
-                   argument.section('=', 0, 0).endsWith("-" + unknown.first());
-        });
-        const QString why = given == arguments.end() ? parser.errorText()
-                                                     : QString::fromStdString(lowband::unknownOptionText(
-                                                           given->section('=', 0, 0).toStdString())) +
-                                                           ".";
-        std::fprintf(stderr, "lowband: %s See lowband --help.\n", qPrintable(why));
+        std::fprintf(stderr, "lowband: %s See lowband --help.\n",
+                     qPrintable(lowband::commandLineFault(parser, arguments)));
         line.exitNow = kExitUsage;
     } else if (parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "lowband: Unexpected \"%s\". See lowband --help.\n",
