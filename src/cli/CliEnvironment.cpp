@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliEnvironment.h"
 
-#include "document/BackupStore.h"
-
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -26,12 +23,7 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 }
 
 AppLocations programLocations(std::ostream& err, const std::string& command) {
-    const std::filesystem::path folder = programFolder(err, command);
-    AppLocations locations = AppLocations::forProgramInEnvironment(folder);
-    locations.backupsFolder =
-        BackupStore::defaultFolder(folder, locations.settingsFile,
-                                   BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-    return locations;
+    return AppLocations::forProgramInEnvironment(programFolder(err, command));
 }
 
 } // namespace
@@ -57,14 +49,14 @@ LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested)
     const std::optional<std::filesystem::path> file = locations_.languageFile(language);
     if (!file) {
         warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
-               << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+               << " (going on with the built-in texts)" << std::endl;
+        return LanguageTexts::fromFile(IniFile(), language);
     }
     try {
         return LanguageTexts::fromFile(IniFile::load(*file), language);
     } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+        warn() << error.what() << " (going on with the built-in texts)" << std::endl;
+        return LanguageTexts::fromFile(IniFile(), language);
     }
 }
 

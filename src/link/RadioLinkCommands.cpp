@@ -4,7 +4,6 @@
 #include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
-#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -172,7 +171,8 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         list += describeDifference(difference, texts_) + "\n";
     }
     prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  fillText(texts_.text("MsgVerifyDiffers"), {std::to_string(differences.size())}), list});
+                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
+                  list});
 }
 
 void RadioLinkCommands::lockWindow() {

@@ -6,7 +6,9 @@
 #include "settings/PrintableText.h"
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
+#include "settings/TrimmedText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,20 +21,6 @@ namespace lowband {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -262,6 +250,38 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     auto found = value(section, key);
     return found ? *found : std::string(fallback);
+}
+
+std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
+    auto spelled = [this](std::string_view raw) { return utf8_ ? std::string(raw) : gb18030ToUtf8(raw); };
+    auto has = [](const auto& names, std::string_view name, auto nameOf) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const auto& item) { return equalsIgnoringCase(nameOf(item), name); });
+    };
+    std::vector<SectionKeys> sections;
+    SectionKeys* current = nullptr; // the first section of the name being read, or none
+    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
+        const Line line = lineAt(content_, pos);
+        const std::string_view text(content_.data() + line.begin, line.end - line.begin);
+        pos = line.next;
+        if (auto name = sectionName(text)) {
+            current = nullptr;
+            if (!has(sections, spelled(*name),
+                     [](const SectionKeys& s) -> std::string_view { return s.section; })) {
+                current = &sections.emplace_back(SectionKeys{spelled(*name), {}});
+            }
+            continue;
+        }
+        const std::size_t equals = text.find('=');
+        if (current == nullptr || equals == std::string_view::npos || trimmed(text).starts_with(';')) {
+            continue;
+        }
+        const std::string key = spelled(trimmed(text.substr(0, equals)));
+        if (!has(current->keys, key, [](const std::string& k) -> std::string_view { return k; })) {
+            current->keys.push_back(key);
+        }
+    }
+    return sections;
 }
 
 std::string IniFile::lineBreak() const {

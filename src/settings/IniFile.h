@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lowband {
 
@@ -52,6 +53,13 @@ public:
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+    // Each section and each key of it, in file order, once under its first spelling.
+    struct SectionKeys {
+        std::string section;
+        std::vector<std::string> keys;
+    };
+    std::vector<SectionKeys> sectionsAndKeys() const;
 
     // Sets a key's value (UTF-8 bytes as given). A value holding a line break
     // or a NUL would spill into other lines and throws std::invalid_argument.

@@ -56,7 +56,7 @@ LanguageTexts LanguageSetup::load() const {
         try {
             texts = IniFile::load(*path);
         } catch (const IniFileError&) {
-            // An unreadable language file is taken as a missing one: key names show.
+            // An unreadable language file is taken as a missing one: the built-in texts show.
         }
     }
     return LanguageTexts::fromFile(texts, std::move(language));

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                          ::testing::Values(BadLine{{"--frobnicate"}, "--frobnicate"},
                                            BadLine{{"--image"}, "--image needs a value"},
                                            BadLine{{"--pace=1"}, "--pace takes no value"},
+                                           BadLine{{"-vx"}, "unknown option -x"},
+                                           BadLine{{"--s"}, "unknown option --s"},
                                            BadLine{{"--ident", "50G1"}, "--ident"},
                                            BadLine{{"--ident", "504"}, "whole bytes"},
                                            BadLine{{"--band-code", "F4F5"}, "one byte"},
@@ -103,6 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
 
 TEST(EmulatorOptions, DoubleDashEndsTheOptions) {
     EXPECT_TRUE(parseOptions({"--pace", "--"}).pace);
+}
+
+TEST(EmulatorOptions, TakesAnOptionByAnyPrefixThatNamesOnlyIt) {
+    const EmulatorOptions options = parseOptions({"--pa", "--sa=out.dat", "--exit"});
+    EXPECT_TRUE(options.pace && options.exitAfterWrite);
+    EXPECT_EQ(options.save, "out.dat");
 }
 
 TEST(EmulatorOptions, HelpAndVersion) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -64,6 +65,17 @@ TEST(IniFile, ValueIsCutAt2047Characters) {
     }
     std::string cut = *IniFile("[a]\nk=" + chinese + "\n").value("a", "k");
     EXPECT_EQ(cut.size(), 2047u * 3);
+}
+
+TEST(IniFile, ListsSectionsAndKeysInFileOrderUnderTheirFirstSpelling) {
+    const IniFile file("top=before any section\n[Menu]\nOpen=1\n; note=no key\nopen=2\nSave=3\n"
+                       "[main]\nCaption=x\n[MENU]\nLater=4\n");
+    const std::vector<IniFile::SectionKeys> listed = file.sectionsAndKeys();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].section, "Menu");
+    EXPECT_EQ(listed[0].keys, (std::vector<std::string>{"Open", "Save"}));
+    EXPECT_EQ(listed[1].section, "main");
+    EXPECT_EQ(listed[1].keys, (std::vector<std::string>{"Caption"}));
 }
 
 TEST(IniFile, GbkFileIsDecodedToUtf8AndUtf8StaysAsItIs) {

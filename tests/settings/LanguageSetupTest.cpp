@@ -32,7 +32,7 @@ protected:
     }
     static std::string read(const fs::path& path) { return IniFile::load(path).content(); }
 
-    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}); }
+    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}, {}); }
     fs::path settingsFile() const { return dir_ / "config" / "lowband" / "setup.ini"; }
 
     fs::path dir_;
@@ -108,9 +108,10 @@ TEST_F(LanguageSetupTest, LoadsEveryKeyWithItsDefault) {
     LanguageTexts texts = LanguageSetup(locations(), "").load();
     EXPECT_EQ(texts.text("Caption"), "Lowband");
     EXPECT_EQ(texts.text("NewSure"), "Clear?");
-    EXPECT_EQ(texts.text("LFile"), "LFile");
-    EXPECT_EQ(texts.text("Bfinish"), "Finish");
-    EXPECT_EQ(texts.text("OverFrenq"), "Over Frenq");
+    // What the file lacks comes from the shipped file.
+    const IniFile shipped = IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini");
+    EXPECT_EQ(texts.text("LFile"), shipped.value("cnMenu", "LFile"));
+    EXPECT_EQ(texts.text("Bfinish"), shipped.value("cntest", "Bfinish"));
 }
 
 TEST_F(LanguageSetupTest, SetupIniBesideTheProgramWinsOverTheConfigFolder) {
@@ -135,7 +136,7 @@ TEST_F(LanguageSetupTest, LanguageNameThatLeavesTheFoldersGivesTheDefaults) {
     for (const char* name : {"../evil", "..", "/tmp/evil", "sub/english", "sub\\english"}) {
         write(settingsFile(), std::string("[setup]\nFirst=1\nlanguage=") + name + "\n");
         LanguageTexts texts = LanguageSetup(locations(), "").load();
-        EXPECT_EQ(texts.text("Caption"), "Caption") << name;
+        EXPECT_EQ(texts.text("Caption"), LanguageTexts{}.text("Caption")) << name;
         EXPECT_EQ(texts.languageName(), name);
     }
 }
