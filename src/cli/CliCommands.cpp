@@ -10,6 +10,7 @@
 #include "cli/PortsCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/ServiceCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/VerifyCommand.h"
@@ -27,7 +28,7 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
     &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
-    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
+    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,     &kServiceCommand,
 };
 
 } // namespace

@@ -33,8 +33,12 @@ std::optional<std::string> printChannelList(PrintCanvas& canvas, const PrintCont
     return printPages(canvas, [&content](const PageGeometry& page) { return PrintLayout(page).operations(content); });
 }
 
+PageDrawing reportDrawing(PrintedReport report) {
+    return [report = std::move(report)](const PageGeometry& page) { return ReportLayout(page).operations(report); };
+}
+
 std::optional<std::string> printReport(PrintCanvas& canvas, const PrintedReport& report) {
-    return printPages(canvas, [&report](const PageGeometry& page) { return ReportLayout(page).operations(report); });
+    return printPages(canvas, reportDrawing(report));
 }
 
 } // namespace lowband

@@ -23,6 +23,7 @@ std::optional<std::string> printPages(PrintCanvas& canvas, const PageDrawing& dr
 // The channel list in PrintLayout's drawing.
 std::optional<std::string> printChannelList(PrintCanvas& canvas, const PrintContent& content);
 // A report in ReportLayout's drawing.
+PageDrawing reportDrawing(PrintedReport report);
 std::optional<std::string> printReport(PrintCanvas& canvas, const PrintedReport& report);
 
 } // namespace lowband

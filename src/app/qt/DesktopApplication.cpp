@@ -8,6 +8,7 @@
 #include "link/qt/RadioLinkController.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
+#include "testmode/ServiceRecordStore.h"
 #include "testmode/qt/TestModeController.h"
 
 namespace lowband {
@@ -34,6 +35,7 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
+    testMode_->recordServiceIn(ServiceRecordStore::folderBeside(backups.folder()));
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups, &window);
     window.attach({*link_, *files_, *testMode_, *documents_});
