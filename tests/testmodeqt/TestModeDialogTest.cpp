@@ -99,8 +99,8 @@ protected:
 TEST_F(TestModeDialogTest, HasItsControlsWhereTheyBelong) {
     dialog().show(); // its layouts place the controls
     QApplication::processEvents();
-    EXPECT_EQ(dialog().size(), QSize(475, 473));
-    EXPECT_LE(dialog().minimumSize().height(), 473);
+    EXPECT_EQ(dialog().size(), QSize(475, 541)); // the designed size and the note below it
+    EXPECT_LE(dialog().minimumSize().height(), 541);
     EXPECT_EQ(dialog().font().pixelSize(), 11);
     EXPECT_FALSE(dialog().windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(widget<QComboBox>("toneList")->count(), 40);
