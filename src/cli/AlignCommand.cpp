@@ -62,11 +62,13 @@ std::optional<AlignRequest> parse(const CliCommandLine& line, std::ostream& err)
     };
     for (const CliCommandLine::GivenOption& given : line.given()) {
         const std::string& option = given.name;
-        if (option != "item" && option != "channel" && option != "value" && option != "step" && option != "show") {
+        if (option != "item" && option != "channel" && option != "value" && option != "step" &&
+            option != "show") {
             continue;
         }
-        const std::optional<int> number =
-            option == "show" ? std::optional<int>(0) : option == "step" ? signedNumber(given.value) : parseWholeNumber(given.value);
+        const std::optional<int> number = option == "show"   ? std::optional<int>(0)
+                                          : option == "step" ? signedNumber(given.value)
+                                                             : parseWholeNumber(given.value);
         if (!number) {
             return fail("--" + option + " takes a whole number, not \"" + given.value + "\".");
         }
@@ -139,7 +141,8 @@ public:
         warnIfNotStored(recorder_.begin(link_.identification(), link_.device(), link_.alignmentValuesRead()));
         if (recorder_.active()) {
             recorder_.setNote(request_.note);
-            if (const auto line = comparisonLine(recorder_.previous(), link_.alignmentValuesRead(), session_.texts())) {
+            if (const auto line =
+                    comparisonLine(recorder_.previous(), link_.alignmentValuesRead(), session_.texts())) {
                 out_ << *line << std::endl;
             }
         }
@@ -292,11 +295,13 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    ServiceRecorder recorder(request->record ? std::optional<ServiceRecordStore>(ServiceRecordStore(
-                                                   ServiceRecordStore::folderBeside(environment.backupsFolder())))
-                                             : std::nullopt);
-    TerminalAlignment alignment(session, image, *request, lines[static_cast<std::size_t>(request->channel) - 1],
-                                recorder, serviceStringSetting(environment.settings()), out, err);
+    ServiceRecorder recorder(request->record
+                                 ? std::optional<ServiceRecordStore>(ServiceRecordStore(
+                                       ServiceRecordStore::folderBeside(environment.backupsFolder())))
+                                 : std::nullopt);
+    TerminalAlignment alignment(session, image, *request,
+                                lines[static_cast<std::size_t>(request->channel) - 1], recorder,
+                                serviceStringSetting(environment.settings()), out, err);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
 
@@ -328,6 +333,7 @@ const CliCommand kAlignCommand{
     "3 squelch tightest, 4 squelch open, 5 tone deviation wide, 6 digital-code deviation wide, 7 tone "
     "deviation narrow, 8 digital-code deviation narrow. Values are shown as the dialog shows them, 0..255. "
     "Several --item options adjust several values in one session, each with the --show, --value or --step "
-    "after it. The session is kept as a service record (see lowband-cli service) unless --no-record is given."};
+    "after it. The session is kept as a service record (see lowband-cli service) unless --no-record is "
+    "given."};
 
 } // namespace lowband

@@ -109,10 +109,10 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         return kExitFailure;
     }
     const LanguageTexts texts = CliEnvironment("print", err).texts(options->language);
-    return printIntoPdf(options->pdf, options->dpi, "print", err,
-                        [&](PrintCanvas& canvas, const std::string& printedAt) {
-                            return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));
-                        });
+    return printIntoPdf(
+        options->pdf, options->dpi, "print", err, [&](PrintCanvas& canvas, const std::string& printedAt) {
+            return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));
+        });
 }
 
 constexpr CliOption kPrintOptions[] = {

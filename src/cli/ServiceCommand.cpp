@@ -53,8 +53,8 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
         return cliUsageError(kServiceCommand, "ACTION is list, show or print, not \"" + action + "\".", err);
     }
     if (needsSession != (line.operands().size() == 2)) {
-        return cliUsageError(kServiceCommand,
-                             needsSession ? "SESSION is missing." : "list takes no SESSION.", err);
+        return cliUsageError(kServiceCommand, needsSession ? "SESSION is missing." : "list takes no SESSION.",
+                             err);
     }
     if ((action == "print") != line.isSet("pdf")) {
         return cliUsageError(kServiceCommand, "--pdf OUT.pdf goes with print, and print needs it.", err);
@@ -76,10 +76,9 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
         out << (line.isSet("json") ? serviceRecordJson(*session) : report.text());
         return kExitSuccess;
     }
-    return printIntoPdf(*line.value("pdf"), kPdfDotsPerInch, "service", err,
-                        [&report](PrintCanvas& canvas, const std::string&) {
-                            return printReport(canvas, report.printed());
-                        });
+    return printIntoPdf(
+        *line.value("pdf"), kPdfDotsPerInch, "service", err,
+        [&report](PrintCanvas& canvas, const std::string&) { return printReport(canvas, report.printed()); });
 }
 
 constexpr CliOption kServiceOptions[] = {

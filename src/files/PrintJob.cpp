@@ -30,11 +30,14 @@ std::optional<std::string> printPages(PrintCanvas& canvas, const PageDrawing& dr
 }
 
 std::optional<std::string> printChannelList(PrintCanvas& canvas, const PrintContent& content) {
-    return printPages(canvas, [&content](const PageGeometry& page) { return PrintLayout(page).operations(content); });
+    return printPages(canvas,
+                      [&content](const PageGeometry& page) { return PrintLayout(page).operations(content); });
 }
 
 PageDrawing reportDrawing(PrintedReport report) {
-    return [report = std::move(report)](const PageGeometry& page) { return ReportLayout(page).operations(report); };
+    return [report = std::move(report)](const PageGeometry& page) {
+        return ReportLayout(page).operations(report);
+    };
 }
 
 std::optional<std::string> printReport(PrintCanvas& canvas, const PrintedReport& report) {

@@ -15,9 +15,11 @@ std::vector<PrintOperation> ReportLayout::operations(const PrintedReport& report
     const int left = dpiX_ / 3;
     const int right = std::max(left, width_ - dpiX_ / 3);
     const std::size_t columns =
-        report.table.empty() ? 0 : std::max_element(report.table.begin(), report.table.end(), [](const auto& a, const auto& b) {
-                                       return a.size() < b.size();
-                                   })->size();
+        report.table.empty()
+            ? 0
+            : std::max_element(report.table.begin(), report.table.end(), [](const auto& a, const auto& b) {
+                  return a.size() < b.size();
+              })->size();
     // The first column counts twice.
     const int unit = columns == 0 ? 0 : (right - left) / static_cast<int>(columns + 1);
     auto columnX = [&](std::size_t c) { return left + (c == 0 ? 0 : unit * static_cast<int>(c + 1)); };

@@ -259,7 +259,8 @@ private:
         if (at_ < text_.size() && text_[at_] == '-') {
             ++at_;
         }
-        while (at_ < text_.size() && std::string_view("0123456789.eE+-").find(text_[at_]) != std::string_view::npos) {
+        while (at_ < text_.size() &&
+               std::string_view("0123456789.eE+-").find(text_[at_]) != std::string_view::npos) {
             ++at_;
         }
         double value = 0;

@@ -26,10 +26,11 @@ JsonValue alignmentJson(const AlignmentValues& alignment) {
         char address[8];
         std::snprintf(address, sizeof address, "%03zX", RadioImage::kAlignmentAddress + i);
         const int item = adjustItemOfByte(static_cast<int>(i));
-        entries.push_back(Object{{"address", address},
-                                 {"value", alignment[i]},
-                                 {"adjustment", item >= 0 ? adjustmentName(item) : JsonValue()},
-                                 {"shown", item >= 0 ? JsonValue(adjustItemOf(item).shown(alignment[i])) : JsonValue()}});
+        entries.push_back(
+            Object{{"address", address},
+                   {"value", alignment[i]},
+                   {"adjustment", item >= 0 ? adjustmentName(item) : JsonValue()},
+                   {"shown", item >= 0 ? JsonValue(adjustItemOf(item).shown(alignment[i])) : JsonValue()}});
     }
     return entries;
 }
@@ -161,7 +162,8 @@ std::optional<ServiceSession> readServiceRecordJson(std::string_view json, std::
         session.entryAlignment = readAlignment(*document, "alignmentAtEntry");
         session.finalAlignment = readAlignment(*document, "alignmentAtEnd");
         for (const JsonValue& entry : array(*document, "choices")) {
-            session.choices.push_back({readItem(entry), number(entry, "shownBefore", 0, 255), text(entry, "at")});
+            session.choices.push_back(
+                {readItem(entry), number(entry, "shownBefore", 0, 255), text(entry, "at")});
         }
         for (const JsonValue& entry : array(*document, "stores")) {
             session.stores.push_back({readItem(entry), number(entry, "shown", 0, 255),

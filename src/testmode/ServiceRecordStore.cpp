@@ -130,8 +130,8 @@ std::optional<ServiceSession> ServiceRecordStore::find(const std::string& id, st
         problem = e.what();
         return std::nullopt;
     }
-    std::optional<ServiceSession> session =
-        readServiceRecordJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
+    std::optional<ServiceSession> session = readServiceRecordJson(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
     if (!session) {
         problem = file.string() + ": " + problem;
         return std::nullopt;

@@ -55,7 +55,8 @@ ServiceReport ServiceReport::of(const ServiceSession& session, const LanguageTex
 PrintedReport ServiceReport::printed() const {
     PrintedReport out{title, facts, {columnTitles}, {}};
     for (const ServiceReportRow& row : rows) {
-        out.table.push_back({row.name, std::to_string(row.before), std::to_string(row.after), changeText(row.change())});
+        out.table.push_back(
+            {row.name, std::to_string(row.before), std::to_string(row.after), changeText(row.change())});
     }
     out.linesAfter.push_back(channelsTitle);
     for (const std::string& channel : channels) {
@@ -92,8 +93,9 @@ std::string ServiceReport::text() const {
 std::string changesText(const ServiceSession& session, const LanguageTexts& texts) {
     std::vector<std::string> parts;
     for (const int item : session.changedItems()) {
-        parts.push_back(itemName(item, texts) + " " + std::to_string(shownAlignment(session.entryAlignment, item)) +
-                        " -> " + std::to_string(shownAlignment(session.finalAlignment, item)));
+        parts.push_back(itemName(item, texts) + " " +
+                        std::to_string(shownAlignment(session.entryAlignment, item)) + " -> " +
+                        std::to_string(shownAlignment(session.finalAlignment, item)));
     }
     return parts.empty() ? texts.text("ServiceNoChange") : joined(parts, "; ");
 }
@@ -108,12 +110,14 @@ std::optional<std::string> comparisonLine(const std::optional<ServiceSession>& p
         const int then = shownAlignment(previous->finalAlignment, item);
         const int current = shownAlignment(now, item);
         if (then != current) {
-            differing.push_back(itemName(item, texts) + " " + std::to_string(then) + " -> " + std::to_string(current));
+            differing.push_back(itemName(item, texts) + " " + std::to_string(then) + " -> " +
+                                std::to_string(current));
         }
     }
     const std::string date = localTimeText(previous->ended.value_or(previous->started));
-    return differing.empty() ? fillPlaceholders(texts.text("ServiceLastSame"), {date})
-                             : fillPlaceholders(texts.text("ServiceLastDiffers"), {date, joined(differing, "; ")});
+    return differing.empty()
+               ? fillPlaceholders(texts.text("ServiceLastSame"), {date})
+               : fillPlaceholders(texts.text("ServiceLastDiffers"), {date, joined(differing, "; ")});
 }
 
 } // namespace lowband

@@ -13,7 +13,7 @@ namespace lowband {
 
 // An adjustment chosen in the test dialog, with the value it showed then.
 struct ServiceChoice {
-    int item = 0;       // 0..8
+    int item = 0;        // 0..8
     int shownBefore = 0; // 0..255, as the dialog shows it
     std::string at;      // UTC, "2026-12-25T17:42:05Z"
 

@@ -34,8 +34,9 @@ TEST(JsonValue, ReadsEscapesAsOtherWritersWriteThem) {
 }
 
 TEST(JsonValue, RefusesTextsThatAreNotJson) {
-    for (const std::string& text : std::vector<std::string>{"", "{", "[1,]", "{\"a\" 1}", "tru", "\"open", "1 2", "\"\\ud800\"",
-                                   "\"a\nb\"", "1e999", std::string(100, '[')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "{", "[1,]", "{\"a\" 1}", "tru", "\"open", "1 2", "\"\\ud800\"",
+                                  "\"a\nb\"", "1e999", std::string(100, '[')}) {
         std::string error;
         EXPECT_FALSE(JsonValue::parse(text, error)) << text;
         EXPECT_THAT(error, ::testing::HasSubstr("at byte")) << text;

@@ -73,7 +73,7 @@ TEST(ServiceSession, EachFinishPutsTheRadioFormIntoTheFinalBytes) {
     session.chosen(2, 215, kNoon + 3);
     session.stored(2, 210, 255 - 210, kNoon + 4);
     session.testChannelUsed("1  Rx:036.50000", "OFF"); // once in the list
-    session.stored(1, 129, 129, kNoon + 5);           // stored again: the last counts
+    session.stored(1, 129, 129, kNoon + 5);            // stored again: the last counts
 
     EXPECT_EQ(session.finalAlignment[3], 129);
     EXPECT_EQ(session.finalAlignment[0], 45);
@@ -99,8 +99,9 @@ TEST(ServiceRecordJson, ASessionReadsBackAsItWas) {
     const std::string json = serviceRecordJson(session);
     EXPECT_THAT(json, HasSubstr("\"format\": \"lowband-service/1\""));
     // The alignment bytes under the names and values of show --json.
-    EXPECT_THAT(json, HasSubstr("\"address\": \"3F4\",\n      \"value\": 40,\n      \"adjustment\": \"QTW\",\n"
-                                "      \"shown\": 40"));
+    EXPECT_THAT(json,
+                HasSubstr("\"address\": \"3F4\",\n      \"value\": 40,\n      \"adjustment\": \"QTW\",\n"
+                          "      \"shown\": 40"));
     std::string problem;
     const std::optional<ServiceSession> read = readServiceRecordJson(json, problem);
     ASSERT_TRUE(read) << problem;
@@ -119,13 +120,13 @@ TEST(ServiceRecordJson, RefusesWhatIsNoRecord) {
         std::string text;
         std::string cause;
     };
-    for (const Case& c : {Case{"{", "not JSON"}, Case{"[]", "\"format\""},
-                          Case{replaced("lowband-service/1", "lowband-service/2"), "\"format\""},
-                          Case{replaced("\"value\": 40", "\"value\": 256"), "\"value\""},
-                          Case{replaced("\"value\": 40", "\"value\": 4.5"), "\"value\""},
-                          Case{replaced("\"port\": \"COM1\"", "\"port\": 1"), "\"port\""},
-                          Case{replaced("\"identification\": \"504C", "\"identification\": \"5Z4C"),
-                               "\"identification\""}}) {
+    for (const Case& c :
+         {Case{"{", "not JSON"}, Case{"[]", "\"format\""},
+          Case{replaced("lowband-service/1", "lowband-service/2"), "\"format\""},
+          Case{replaced("\"value\": 40", "\"value\": 256"), "\"value\""},
+          Case{replaced("\"value\": 40", "\"value\": 4.5"), "\"value\""},
+          Case{replaced("\"port\": \"COM1\"", "\"port\": 1"), "\"port\""},
+          Case{replaced("\"identification\": \"504C", "\"identification\": \"5Z4C"), "\"identification\""}}) {
         std::string problem;
         EXPECT_FALSE(readServiceRecordJson(c.text, problem)) << c.text;
         EXPECT_THAT(problem, HasSubstr(c.cause)) << c.text;
@@ -168,8 +169,8 @@ TEST_F(ServiceRecordStoreTest, ListsNewestFirstAndNamesFilesThatAreNoRecords) {
 }
 
 TEST_F(ServiceRecordStoreTest, AnIdNamesNoFileOutsideTheFolder) {
-    SafeFileWriter::writeFile(folder.path() / "outside.json",
-                              serviceRecordJson(ServiceSession::begin(kIdent, "COM1", radioAlignment(), kNoon)));
+    SafeFileWriter::writeFile(folder.path() / "outside.json", serviceRecordJson(ServiceSession::begin(
+                                                                  kIdent, "COM1", radioAlignment(), kNoon)));
     std::string problem;
     EXPECT_FALSE(store.find("../outside", problem));
     EXPECT_THAT(problem, HasSubstr("no service record"));

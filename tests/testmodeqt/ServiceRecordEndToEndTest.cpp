@@ -32,9 +32,13 @@ protected:
         return testing::runProgram(LOWBAND_BIN_DIR "/lowband-cli", arguments, dir.path().toStdString(),
                                    home.path().toStdString(), environment);
     }
-    std::string file(const char* name) const { return (std::filesystem::path(dir.path().toStdString()) / name); }
+    std::string file(const char* name) const {
+        return (std::filesystem::path(dir.path().toStdString()) / name);
+    }
     std::string dataHome() const { return home.path().toStdString() + "/data"; }
-    std::filesystem::path serviceFolder() const { return std::filesystem::path(dataHome()) / "lowband" / "service"; }
+    std::filesystem::path serviceFolder() const {
+        return std::filesystem::path(dataHome()) / "lowband" / "service";
+    }
 
     QTemporaryDir home;
     QTemporaryDir dir;
@@ -46,11 +50,12 @@ TEST_F(ServiceRecordEndToEnd, AlignRecordsTwoAdjustmentsAndTheReportPrintsThem) 
     ASSERT_EQ(cli({"read", "--port", port, "-q", "-o", file("before.dat")}).exitCode, 0);
     const RadioImage before = ChannelDataFile::load(file("before.dat"));
 
-    const testing::CliRun aligned = cli({"align", "--port", port, "-q", "--item", "1", "--step", "3", "--item",
-                                         "5", "--value", "40", "--note", "WO-17 weak transmit"});
+    const testing::CliRun aligned = cli({"align", "--port", port, "-q", "--item", "1", "--step", "3",
+                                         "--item", "5", "--value", "40", "--note", "WO-17 weak transmit"});
     ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
     std::smatch idMatch;
-    ASSERT_TRUE(std::regex_search(aligned.out, idMatch, std::regex("service record: (\\S+)\n"))) << aligned.out;
+    ASSERT_TRUE(std::regex_search(aligned.out, idMatch, std::regex("service record: (\\S+)\n")))
+        << aligned.out;
     const std::string id = idMatch[1];
     radio.stop();
     const RadioImage after = ChannelDataFile::load(file("radio.dat"));
@@ -81,17 +86,17 @@ TEST_F(ServiceRecordEndToEnd, AlignRecordsTwoAdjustmentsAndTheReportPrintsThem) 
     EXPECT_THAT(listed.out, HasSubstr(id));
 
     ASSERT_EQ(cli({"service", "print", id, "--pdf", file("report.pdf")}).exitCode, 0);
-    const testing::CliRun text =
-        testing::runProgram("/usr/bin/pdftotext", {file("report.pdf"), "-"}, dir.path().toStdString(),
-                            home.path().toStdString());
+    const testing::CliRun text = testing::runProgram("/usr/bin/pdftotext", {file("report.pdf"), "-"},
+                                                     dir.path().toStdString(), home.path().toStdString());
     ASSERT_EQ(text.exitCode, 0) << text.err;
     const LanguageTexts english =
         LanguageTexts::fromFile(IniFile::load(LOWBAND_SOURCE_DIR "/lang/english.ini"), "english");
     for (int item = 0; item < kAdjustItemCount; ++item) {
         const AdjustItemInfo& info = adjustItemOf(item);
         const std::size_t address = RadioImage::kAlignmentAddress + static_cast<std::size_t>(info.valueIndex);
-        const std::string row = english.text(info.textKey) + "\\s+" + std::to_string(info.shown(before[address])) +
-                                "\\s+" + std::to_string(info.shown(after[address]));
+        const std::string row = english.text(info.textKey) + "\\s+" +
+                                std::to_string(info.shown(before[address])) + "\\s+" +
+                                std::to_string(info.shown(after[address]));
         EXPECT_TRUE(std::regex_search(text.out, std::regex(row))) << row << "\n" << text.out;
     }
     EXPECT_THAT(text.out, HasSubstr("WO-17 weak transmit"));
@@ -100,7 +105,8 @@ TEST_F(ServiceRecordEndToEnd, AlignRecordsTwoAdjustmentsAndTheReportPrintsThem) 
 TEST_F(ServiceRecordEndToEnd, NoRecordKeepsNothingAndTheNextEntryIsComparedWithTheLastRecord) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
     const std::string port = radio.path();
-    const testing::CliRun unrecorded = cli({"align", "--port", port, "-q", "--item", "0", "--show", "--no-record"});
+    const testing::CliRun unrecorded =
+        cli({"align", "--port", port, "-q", "--item", "0", "--show", "--no-record"});
     ASSERT_EQ(unrecorded.exitCode, 0) << unrecorded.err;
     EXPECT_FALSE(std::filesystem::exists(serviceFolder()));
 

@@ -60,9 +60,8 @@ void FileMenuController::importCsv() {
 
 // The drawing of the channel list as the screen shows it now.
 PageDrawing FileMenuController::channelListDrawing() const {
-    return [content = PrintContent::fromScreen(screen_.screen(), texts_, printTime())](const PageGeometry& page) {
-        return PrintLayout(page).operations(content);
-    };
+    return [content = PrintContent::fromScreen(screen_.screen(), texts_, printTime())](
+               const PageGeometry& page) { return PrintLayout(page).operations(content); };
 }
 
 void FileMenuController::printPreview() {

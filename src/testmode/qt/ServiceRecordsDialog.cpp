@@ -105,8 +105,8 @@ void ServiceRecordsDialog::fillList() {
     for (const ServiceRadio& radio : radios_) {
         auto* radioItem = new QTreeWidgetItem(list_, {qt(radio.fingerprint)});
         for (const ServiceSession& session : radio.sessions) {
-            auto* item = new QTreeWidgetItem(
-                radioItem, {qt(localTimeText(session.started)), qt(session.port), qt(changesText(session, texts_))});
+            auto* item = new QTreeWidgetItem(radioItem, {qt(localTimeText(session.started)), qt(session.port),
+                                                         qt(changesText(session, texts_))});
             item->setData(0, kSessionIdRole, qt(session.id));
         }
         radioItem->setExpanded(true);
@@ -180,8 +180,8 @@ void ServiceRecordsDialog::saveReportPdf() {
         return;
     }
     if (const std::optional<std::string> failure = savePdf(*chosen, reportDrawing(printed()), texts_)) {
-        prompts_.ask({PromptKind::Error, "MsgPdfError", texts_.text("Caption"), texts_.text("MsgPdfError"),
-                      *failure});
+        prompts_.ask(
+            {PromptKind::Error, "MsgPdfError", texts_.text("Caption"), texts_.text("MsgPdfError"), *failure});
     }
 }
 

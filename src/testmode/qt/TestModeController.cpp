@@ -76,8 +76,8 @@ void TestModeController::showServiceRecords() {
                       texts_.text("ServiceNoRecords"), serviceFolder_.string()});
         return;
     }
-    serviceRecords_ = std::make_unique<ServiceRecordsDialog>(store, texts_, prompts_, *fileDialogs_, *printer_,
-                                                             mainWindow_);
+    serviceRecords_ = std::make_unique<ServiceRecordsDialog>(store, texts_, prompts_, *fileDialogs_,
+                                                             *printer_, mainWindow_);
     serviceRecords_->open();
 }
 
@@ -93,7 +93,8 @@ void TestModeController::applyTexts() {
 
 void TestModeController::testModeEntered() {
     const AlignmentValues& alignment = link_->alignmentValuesRead();
-    const std::optional<TextMessage> failure = recorder_.begin(link_->identification(), link_->device(), alignment);
+    const std::optional<TextMessage> failure =
+        recorder_.begin(link_->identification(), link_->device(), alignment);
     testDialog_->enterReadyMode(comparisonLine(recorder_.previous(), alignment, texts_));
     if (failure) {
         testDialog_->addLogLine(texts_.text(*failure));

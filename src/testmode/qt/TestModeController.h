@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/FileDialogs.h"
+#include "files/PrintCanvas.h"
 #include "link/BusyLock.h"
 #include "link/PortChoice.h"
 #include "link/SerialControl.h"
@@ -14,8 +16,6 @@
 #include "testmode/ServiceRecorder.h"
 #include "testmode/TestModeLink.h"
 #include "testmode/TestModeListener.h"
-#include "files/FileDialogs.h"
-#include "files/PrintCanvas.h"
 #include "testmode/qt/ServiceRecordsDialog.h"
 #include "testmode/qt/TestFrequencyDialog.h"
 #include "testmode/qt/TestModeDialog.h"
