@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/QtPrompts.h"
 
+
 #include <algorithm>
 
 #include <QAbstractButton>
