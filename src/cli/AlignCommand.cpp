@@ -297,7 +297,7 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
 
     ServiceRecorder recorder(request->record
                                  ? std::optional<ServiceRecordStore>(ServiceRecordStore(
-                                       ServiceRecordStore::folderBeside(environment.backupsFolder())))
+                                       ServiceRecordStore::folderBeside(environment.locations().backups())))
                                  : std::nullopt);
     TerminalAlignment alignment(session, image, *request,
                                 lines[static_cast<std::size_t>(request->channel) - 1], recorder,

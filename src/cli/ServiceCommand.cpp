@@ -61,7 +61,7 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
     }
     const CliEnvironment environment("service", err);
     const LanguageTexts texts = environment.texts(line.value("language"));
-    const ServiceRecordStore store(ServiceRecordStore::folderBeside(environment.backupsFolder()));
+    const ServiceRecordStore store(ServiceRecordStore::folderBeside(environment.locations().backups()));
     if (action == "list") {
         return listSessions(store, line, texts, out, err);
     }

@@ -25,7 +25,7 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         return kExitFailure;
     }
 
-    const BackupStore backups(environment.backupsFolder());
+    const BackupStore backups(environment.locations().backups());
     const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify")};
     std::unique_ptr<SafeWrite> write;
     const bool ok = session.run(

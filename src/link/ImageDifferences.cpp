@@ -2,7 +2,6 @@
 #include "link/ImageDifferences.h"
 
 #include "radio/ValueEncodings.h"
-#include "settings/FilledText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,8 +85,8 @@ std::string describeDifference(const ImageDifference& difference, const Language
     char address[8];
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
-    return fillText(texts.text(difference.textKey), {number}) + ": " + spacedHex(difference.first) + " -> " +
-           spacedHex(difference.second);
+    return texts.text(TextMessage::of(difference.textKey, number)) + ": " + spacedHex(difference.first) +
+           " -> " + spacedHex(difference.second);
 }
 
 } // namespace lowband

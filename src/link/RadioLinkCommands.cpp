@@ -4,7 +4,6 @@
 #include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
-#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -23,6 +22,7 @@ void RadioLinkCommands::readRadio() {
         return;
     }
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -76,6 +76,7 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
 
 void RadioLinkCommands::startWrite(const RadioImage& image) {
     SerialOpenError error;
+    port_.exchangeStarting();
     const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
@@ -91,6 +92,7 @@ void RadioLinkCommands::verifyRadio() {
     }
     verifyTarget_ = screen_.image();
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!verify_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -172,7 +174,8 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         list += describeDifference(difference, texts_) + "\n";
     }
     prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  fillText(texts_.text("MsgVerifyDiffers"), {std::to_string(differences.size())}), list});
+                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
+                  list});
 }
 
 void RadioLinkCommands::lockWindow() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testmode/ServiceReport.h"
 
+#include "settings/FilledText.h"
 #include "testmode/AlignmentExchanges.h"
 
 namespace lowband {
@@ -45,7 +46,8 @@ ServiceReport ServiceReport::of(const ServiceSession& session, const LanguageTex
     }
     report.channelsTitle = texts.text("ServiceChannels");
     for (const ServiceTestChannel& used : session.testChannels) {
-        report.channels.push_back(used.channel + "  " + texts.text("CTCSS") + " " + used.tone);
+        // The tone list's label without its accelerator mark.
+        report.channels.push_back(used.channel + "  " + windowTitleText(texts.text("CTCSS")) + " " + used.tone);
     }
     report.noteTitle = texts.text("ServiceNote");
     report.note = session.note;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/RadioFingerprint.h"
+#include "settings/FilledText.h"
 #include "settings/SafeFileWriter.h"
 #include "support/TestFolder.h"
 #include "testmode/AlignmentExchanges.h"
@@ -261,20 +262,22 @@ TEST(ServiceReport, ShowsTheNineAdjustmentsBeforeAndAfterInTheLanguageInForce) {
     const ServiceReport report = ServiceReport::of(session, texts);
     ASSERT_EQ(report.rows.size(), 9u);
     EXPECT_EQ(report.rows[1], (ServiceReportRow{"发射功率", 128, 131}));
-    EXPECT_EQ(report.rows[2], (ServiceReportRow{"Power", 215, 210}));
-    EXPECT_EQ(report.rows[0], (ServiceReportRow{"Frenq", 100, 100}));
-    EXPECT_EQ(report.rows[8].name, "DQTN");
+    EXPECT_EQ(report.rows[2], (ServiceReportRow{texts.text("Power"), 215, 210}));
+    EXPECT_EQ(report.rows[0], (ServiceReportRow{texts.text("Frenq"), 100, 100}));
+    EXPECT_EQ(report.rows[8].name, texts.text("DQTN"));
 
     const PrintedReport page = report.printed();
     EXPECT_EQ(page.table.size(), 10u);
-    EXPECT_EQ(page.table[0], (std::vector<std::string>{"Adjustment", "Before", "After", "Change"}));
+    EXPECT_EQ(page.table[0], (std::vector<std::string>{texts.text("ServiceAdjustment"), texts.text("ServiceBefore"),
+                                                        texts.text("ServiceAfter"), texts.text("ServiceChange")}));
     EXPECT_EQ(page.table[2], (std::vector<std::string>{"发射功率", "128", "131", "+3"}));
-    EXPECT_EQ(page.table[3], (std::vector<std::string>{"Power", "215", "210", "-5"}));
+    EXPECT_EQ(page.table[3], (std::vector<std::string>{texts.text("Power"), "215", "210", "-5"}));
     EXPECT_EQ(page.table[1][3], "0");
-    EXPECT_THAT(page.linesAfter, ::testing::Contains("  1  Rx:036.50000  Tx:036.50000  CTCSS OFF"));
+    EXPECT_THAT(page.linesAfter, ::testing::Contains("  1  Rx:036.50000  Tx:036.50000  " +
+                                                     windowTitleText(texts.text("CTCSS")) + " OFF"));
     EXPECT_THAT(page.linesAfter, ::testing::Contains("  antenna replaced"));
     EXPECT_THAT(page.linesBefore, ::testing::Contains(HasSubstr(session.fingerprint)));
-    EXPECT_THAT(changesText(session, texts), "发射功率 128 -> 131; Power 215 -> 210");
+    EXPECT_EQ(changesText(session, texts), "发射功率 128 -> 131; " + texts.text("Power") + " 215 -> 210");
 }
 
 TEST(ServiceReport, TheEntryComparesTheRadioWithItsLastRecord) {
@@ -291,7 +294,7 @@ TEST(ServiceReport, TheEntryComparesTheRadioWithItsLastRecord) {
     now[0] = 0x30; // battery alarm, shown 207
     EXPECT_EQ(*comparisonLine(last, now, texts),
               fillPlaceholders(texts.text("ServiceLastDiffers"),
-                               {localTimeText("2026-12-25T12:00:02Z"), "Power 215 -> 207"}));
+                               {localTimeText("2026-12-25T12:00:02Z"), texts.text("Power") + " 215 -> 207"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedMainWindow.h"
 #include "radio/RadioFingerprint.h"
+#include "settings/FilledText.h"
 #include "support/Child.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFolder.h"
@@ -114,7 +115,7 @@ TEST_F(TestModeDialogTest, HasItsControlsWhereTheyBelong) {
     EXPECT_EQ(widget<StepButtons>("stepButtons")->geometry(), QRect(275, 15, 46, 43));
     EXPECT_EQ(widget<QLabel>("valueLabel")->text(), "132");
     EXPECT_TRUE(widget<QPlainTextEdit>("log")->isReadOnly());
-    EXPECT_EQ(adjustmentChoice()->button(3)->text(), "NoiseClose");
+    EXPECT_EQ(adjustmentChoice()->button(3)->text().toStdString(), texts.text("NoiseClose"));
     // Items run down the columns: the fourth item opens the second column.
     EXPECT_GT(adjustmentChoice()->button(3)->x(), adjustmentChoice()->button(2)->x());
 }
@@ -179,11 +180,11 @@ TEST_F(TestModeDialogTest, ModesFollowTheCourseOfAnAdjustment) {
     enterTestMode();
 
     click("setButton");
-    EXPECT_EQ(logLines().last(), "MsgoperatingSuccess");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("MsgoperatingSuccess"));
     expectEnabling({{"fineAdjustButton", true}, {"setButton", true}});
 
     click("fineAdjustButton");
-    EXPECT_EQ(logLines().last(), "Turning");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Turning"));
     expectEnabling({{"adjustmentItems", true},
                     {"backButton", true},
                     {"testChannelList", false},
@@ -194,7 +195,7 @@ TEST_F(TestModeDialogTest, ModesFollowTheCourseOfAnAdjustment) {
     chooseItem(2);
     EXPECT_EQ(widget<QProgressBar>("valueBar")->value(), 215);
     EXPECT_EQ(widget<QLabel>("valueLabel")->text(), "215");
-    EXPECT_EQ(logLines().last(), "Power");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Power"));
     EXPECT_TRUE(widget<QRadioButton>("transmitIndicator")->isChecked());
     expectEnabling({{"valueBar", true},
                     {"stepButtons", true},
@@ -313,7 +314,7 @@ TEST_F(TestModeDialogTest, AChoiceWhileAnotherRunsIsHeldBackAndTheGroupKeepsTheR
     adjustmentChoice()->button(5)->click();
     EXPECT_EQ(adjustmentChoice()->checkedId(), 2);
     clock.runUntilIdle();
-    EXPECT_EQ(logLines().last(), "Power");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Power"));
     EXPECT_EQ(radio.frames.size(), framesBefore + 8); // channel, 4 preamble, 2 opening, value: one Choose
     EXPECT_EQ(radio.frames.back(), (Frame{0x42, 0x28}));
 }
@@ -394,7 +395,7 @@ TEST_F(ServiceRecordDialogTest, TheEntrySaysWhenTheRadioWasLastAlignedAndWhichVa
     EXPECT_TRUE(comparison->isVisibleTo(&dialog()));
     EXPECT_EQ(comparison->text().toStdString(),
               fillPlaceholders(texts.text("ServiceLastDiffers"),
-                               {localTimeText("2026-12-25T12:02:00Z"), "Power 200 -> 215"}));
+                               {localTimeText("2026-12-25T12:02:00Z"), texts.text("Power") + " 200 -> 215"}));
     click("closeButton");
     EXPECT_EQ(store.list().size(), 2u);
 }

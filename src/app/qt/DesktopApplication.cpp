@@ -3,9 +3,10 @@
 
 #include "app/qt/DocumentController.h"
 #include "app/qt/MainWindow.h"
-#include "document/BackupStore.h"
+#include "app/qt/PortMenu.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
+#include "link/qt/SerialPortScan.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
 #include "testmode/ServiceRecordStore.h"
@@ -13,32 +14,28 @@
 
 namespace lowband {
 
-namespace {
-
-// Where reads, and the reads before a write, are kept.
-std::filesystem::path backupsFolder(const AppLocations& where) {
-    return where.backupsFolder.empty() ? where.settingsFile.parent_path() / "backups" : where.backupsFolder;
-}
-
-} // namespace
-
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
-    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))) {
+    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
+      backups_(window_->locations().backups()) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
-    const BackupStore backups(backupsFolder(where));
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.
     const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
 
+    ports_ = std::make_unique<PortMenu>(
+        window.portsMenu(), window.linkSetup(), detectedSerialPorts,
+        [&window](const TextMessage& message) { window.showSystemError(window.texts().text(message)); },
+        &window);
+    ports_->setObjectName("portList");
     link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
-                                                  window.linkSetup(), backups);
+                                                  window.linkSetup(), backups_);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
-    testMode_->recordServiceIn(ServiceRecordStore::folderBeside(backups.folder()));
+    testMode_->recordServiceIn(ServiceRecordStore::folderBeside(where.backups()));
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
-                                                      window.texts(), where.settingsFile, backups, &window);
-    window.attach({*link_, *files_, *testMode_, *documents_});
+                                                      window.texts(), where.settingsFile, backups_, &window);
+    window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
 }
 
 DesktopApplication::~DesktopApplication() = default;
