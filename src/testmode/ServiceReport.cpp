@@ -47,7 +47,8 @@ ServiceReport ServiceReport::of(const ServiceSession& session, const LanguageTex
     report.channelsTitle = texts.text("ServiceChannels");
     for (const ServiceTestChannel& used : session.testChannels) {
         // The tone list's label without its accelerator mark.
-        report.channels.push_back(used.channel + "  " + windowTitleText(texts.text("CTCSS")) + " " + used.tone);
+        report.channels.push_back(used.channel + "  " + windowTitleText(texts.text("CTCSS")) + " " +
+                                  used.tone);
     }
     report.noteTitle = texts.text("ServiceNote");
     report.note = session.note;

@@ -268,8 +268,9 @@ TEST(ServiceReport, ShowsTheNineAdjustmentsBeforeAndAfterInTheLanguageInForce) {
 
     const PrintedReport page = report.printed();
     EXPECT_EQ(page.table.size(), 10u);
-    EXPECT_EQ(page.table[0], (std::vector<std::string>{texts.text("ServiceAdjustment"), texts.text("ServiceBefore"),
-                                                        texts.text("ServiceAfter"), texts.text("ServiceChange")}));
+    EXPECT_EQ(page.table[0],
+              (std::vector<std::string>{texts.text("ServiceAdjustment"), texts.text("ServiceBefore"),
+                                        texts.text("ServiceAfter"), texts.text("ServiceChange")}));
     EXPECT_EQ(page.table[2], (std::vector<std::string>{"发射功率", "128", "131", "+3"}));
     EXPECT_EQ(page.table[3], (std::vector<std::string>{texts.text("Power"), "215", "210", "-5"}));
     EXPECT_EQ(page.table[1][3], "0");
