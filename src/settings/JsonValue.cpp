@@ -137,45 +137,38 @@ private:
         return parseNumber();
     }
 
-    JsonValue parseObject(int depth) {
-        expect('{');
-        JsonValue::Object members;
-        if (peek() == '}') {
+    // The entries between `open` and `close`, separated by commas, each read by `entry`.
+    template <typename Entry> void parseList(char open, char close, Entry entry) {
+        expect(open);
+        if (peek() == close) {
             ++at_;
-            return members;
+            return;
         }
-        while (true) {
+        entry();
+        while (peek() == ',') {
+            ++at_;
+            entry();
+        }
+        expect(close);
+    }
+
+    JsonValue parseObject(int depth) {
+        JsonValue::Object members;
+        parseList('{', '}', [&] {
             if (peek() != '"') {
                 fail("a member name expected");
             }
             std::string name = parseString();
             expect(':');
             members.emplace_back(std::move(name), parseValue(depth + 1));
-            if (peek() == ',') {
-                ++at_;
-                continue;
-            }
-            expect('}');
-            return members;
-        }
+        });
+        return members;
     }
 
     JsonValue parseArray(int depth) {
-        expect('[');
         JsonValue::Array items;
-        if (peek() == ']') {
-            ++at_;
-            return items;
-        }
-        while (true) {
-            items.push_back(parseValue(depth + 1));
-            if (peek() == ',') {
-                ++at_;
-                continue;
-            }
-            expect(']');
-            return items;
-        }
+        parseList('[', ']', [&] { items.push_back(parseValue(depth + 1)); });
+        return items;
     }
 
     unsigned hex4() {
@@ -306,8 +299,22 @@ std::string JsonValue::text() const {
 }
 
 void JsonValue::write(std::string& out, int depth) const {
-    const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
-    const std::string closing(static_cast<std::size_t>(2 * depth), ' ');
+    // `count` entries between `open` and `close`, one a line, each written by `entry`.
+    auto list = [&](char open, char close, std::size_t count, const auto& entry) {
+        out += open;
+        if (count == 0) {
+            out += close;
+            return;
+        }
+        out += '\n';
+        for (std::size_t i = 0; i < count; ++i) {
+            out.append(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+            entry(i);
+            out += i + 1 < count ? ",\n" : "\n";
+        }
+        out.append(static_cast<std::size_t>(2 * depth), ' ');
+        out += close;
+    };
     if (isNull()) {
         out += "null";
     } else if (const bool* b = boolean()) {
@@ -319,31 +326,13 @@ void JsonValue::write(std::string& out, int depth) const {
     } else if (const std::string* s = string()) {
         writeString(out, *s);
     } else if (const Array* items = array()) {
-        if (items->empty()) {
-            out += "[]";
-            return;
-        }
-        out += "[\n";
-        for (std::size_t i = 0; i < items->size(); ++i) {
-            out += indent;
-            (*items)[i].write(out, depth + 1);
-            out += i + 1 < items->size() ? ",\n" : "\n";
-        }
-        out += closing + "]";
+        list('[', ']', items->size(), [&](std::size_t i) { (*items)[i].write(out, depth + 1); });
     } else if (const Object* members = object()) {
-        if (members->empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
-        for (std::size_t i = 0; i < members->size(); ++i) {
-            out += indent;
+        list('{', '}', members->size(), [&](std::size_t i) {
             writeString(out, (*members)[i].first);
             out += ": ";
             (*members)[i].second.write(out, depth + 1);
-            out += i + 1 < members->size() ? ",\n" : "\n";
-        }
-        out += closing + "}";
+        });
     }
 }
 
