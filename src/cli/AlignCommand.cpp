@@ -14,6 +14,7 @@
 #include <QEventLoop>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -279,7 +280,7 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!readOk || !read->radioWasRead()) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
 
     const std::vector<std::string> lines = testChannelLines(image);
@@ -295,9 +296,15 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    ServiceRecorder recorder(request->record
-                                 ? std::optional<ServiceRecordStore>(ServiceRecordStore(
-                                       ServiceRecordStore::folderBeside(environment.locations().backups())))
+    const std::filesystem::path records =
+        ServiceRecordStore::folderBeside(environment.locations().backupsFolder);
+    if (request->record && records.empty()) {
+        err << "lowband-cli align: warning: no service record is kept: there is no data folder (HOME and "
+               "XDG_DATA_HOME are unset)"
+            << std::endl;
+    }
+    ServiceRecorder recorder(request->record && !records.empty()
+                                 ? std::optional<ServiceRecordStore>(ServiceRecordStore(records))
                                  : std::nullopt);
     TerminalAlignment alignment(session, image, *request,
                                 lines[static_cast<std::size_t>(request->channel) - 1], recorder,

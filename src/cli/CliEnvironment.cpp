@@ -2,6 +2,9 @@
 #include "cli/CliEnvironment.h"
 
 #include "settings/LanguageSetup.h"
+#include "files/BackupStore.h"
+#include "link/UnfinishedWrite.h"
+#include "settings/FilledText.h"
 
 #include <filesystem>
 #include <ostream>
@@ -56,6 +59,18 @@ LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested)
 
 std::ostream& CliEnvironment::warn() const {
     return err_ << "lowband-cli " << command_ << ": warning: ";
+}
+
+std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
+    const std::optional<UnfinishedWrite> entry = UnfinishedWriteStore(locations_.unfinishedWriteFile).load();
+    if (!entry) {
+        return std::nullopt;
+    }
+    const LanguageTexts language = texts();
+    return entry->backup.empty()
+               ? fillPlaceholders(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+               : fillPlaceholders(language.text("MsgUnfinishedNotice"),
+                          {entry->port, entry->started, entry->backup.string()});
 }
 
 } // namespace lowband

@@ -11,6 +11,7 @@
 #include "testmode/ServiceReport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 namespace lowband {
@@ -61,7 +62,14 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
     }
     const CliEnvironment environment("service", err);
     const LanguageTexts texts = environment.texts(line.value("language"));
-    const ServiceRecordStore store(ServiceRecordStore::folderBeside(environment.locations().backups()));
+    const std::filesystem::path records =
+        ServiceRecordStore::folderBeside(environment.locations().backupsFolder);
+    if (records.empty()) {
+        err << "lowband-cli service: there is no data folder to keep records in (HOME and XDG_DATA_HOME are "
+               "unset)\n";
+        return kExitFailure;
+    }
+    const ServiceRecordStore store(records);
     if (action == "list") {
         return listSessions(store, line, texts, out, err);
     }

@@ -74,7 +74,7 @@ private:
 } // namespace
 
 std::filesystem::path ServiceRecordStore::folderBeside(const std::filesystem::path& backupsFolder) {
-    return backupsFolder.parent_path() / "service";
+    return backupsFolder.empty() ? std::filesystem::path() : backupsFolder.parent_path() / "service";
 }
 
 void ServiceRecordStore::save(ServiceSession& session) const {

@@ -31,7 +31,8 @@ public:
     explicit ServiceRecordStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     // "service" beside the backups folder: under the data home for an
-    // installation, beside the program for a portable copy.
+    // installation, beside the program for a portable copy. Empty (no place
+    // for records) when there is no backups folder.
     static std::filesystem::path folderBeside(const std::filesystem::path& backupsFolder);
 
     const std::filesystem::path& folder() const { return folder_; }

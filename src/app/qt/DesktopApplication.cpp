@@ -12,11 +12,13 @@
 #include "testmode/ServiceRecordStore.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QTimer>
+
 namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
     : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
-      backups_(window_->locations().backups()) {
+      backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.
@@ -32,10 +34,18 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
-    testMode_->recordServiceIn(ServiceRecordStore::folderBeside(where.backups()));
+    if (const std::filesystem::path records = ServiceRecordStore::folderBeside(where.backupsFolder);
+        !records.empty()) {
+        testMode_->recordServiceIn(records);
+    }
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups_, &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
+    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    // Asked once the window is shown: a write the last run left unfinished.
+    QTimer::singleShot(0, &window, [this] {
+        link_->offerUnfinishedWrite([this](const auto& backup) { window_->openAtStartUp(backup.string()); });
+    });
 }
 
 DesktopApplication::~DesktopApplication() = default;

@@ -10,6 +10,11 @@ RadioLinkController::RadioLinkController(ChannelScreen& screen, TransferProgress
     : commands_(scheduler_, readPort_, writePort_, screen, progress, busyLock, port, prompts, texts, options,
                 backups) {}
 
+void RadioLinkController::keepUnfinishedWrites(const std::filesystem::path& entry) {
+    unfinishedWrites_ = UnfinishedWriteStore(entry);
+    commands_.recordUnfinishedWritesIn(unfinishedWrites_);
+}
+
 void RadioLinkController::addTraceSink(TraceSink& sink) {
     readPort_.addSink(sink);
     writePort_.addSink(sink);

@@ -22,6 +22,11 @@ public:
     void verifyRadio() { commands_.verifyRadio(); }
     void restoreRadio(const std::filesystem::path& backup) { commands_.restoreRadio(backup); }
     void cancelExchange() { commands_.cancelExchange(); }
+    // Writes are recorded in this entry until reported; none for an empty path.
+    void keepUnfinishedWrites(const std::filesystem::path& entry);
+    void offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup) {
+        commands_.offerUnfinishedWrite(openBackup);
+    }
 
     bool running() const { return commands_.running(); }
     bool radioWasRead() const { return commands_.radioWasRead(); }
@@ -35,6 +40,7 @@ private:
     TracingSerialControl readPort_{readLine_};
     TracingSerialControl writePort_{writeLine_};
     QtStepScheduler scheduler_;
+    UnfinishedWriteStore unfinishedWrites_{{}};
     RadioLinkCommands commands_;
 };
 
