@@ -121,17 +121,16 @@ class TerminalAlignment : public TestModeListener, public AlignmentListener {
 public:
     TerminalAlignment(TerminalSession& session, const RadioImage& image, const AlignRequest& request,
                       std::string channelLine, ServiceRecorder& recorder, const std::string& serviceString,
-                      std::ostream& out, std::ostream& err)
+                      std::ostream& out)
         : session_(session), request_(request), channelLine_(std::move(channelLine)), recorder_(recorder),
-          out_(out), err_(err),
+          out_(out),
           link_(
               session.scheduler(), session.port(), image, *this, *this, [] { return 230; }, serviceString) {}
 
     bool run(const std::string& device) {
         SerialOpenError error;
         if (!link_.start(device, error)) {
-            err_ << session_.texts().text("MsgComError") << " (" << session_.texts().text(error.cause())
-                 << ')' << std::endl;
+            session_.reportOpenError(error);
             return false;
         }
         loop_.exec();
@@ -235,13 +234,13 @@ private:
 
     void fail(const std::string& message) {
         succeeded_ = false;
-        err_ << message << std::endl;
+        session_.error() << message << std::endl;
     }
 
     // A record that cannot be stored does not stop the alignment.
     void warnIfNotStored(const std::optional<TextMessage>& failure) {
         if (failure) {
-            err_ << "lowband-cli align: warning: " << session_.texts().text(*failure) << std::endl;
+            session_.error() << "warning: " << session_.texts().text(*failure) << std::endl;
         }
     }
 
@@ -250,7 +249,6 @@ private:
     const std::string channelLine_;
     ServiceRecorder& recorder_;
     std::ostream& out_;
-    std::ostream& err_;
     TestModeLink link_;
     QEventLoop loop_;
     std::size_t current_ = 0; // of request_.adjustments
@@ -286,29 +284,29 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
     const std::vector<std::string> lines = testChannelLines(image);
     const std::size_t channels = lines.size();
     if (channels == 0) {
-        err << session.texts().text("NoTestFrenq") << " (the radio on " << device << " has no test frequency)"
-            << std::endl;
+        session.error() << session.texts().text("NoTestFrenq") << " (the radio on " << device
+                        << " has no test frequency)" << std::endl;
         return kExitFailure;
     }
     if (static_cast<std::size_t>(request->channel) > channels) {
-        err << "lowband-cli align: the radio's test channel list has " << channels << " line"
-            << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
+        session.error() << "the radio's test channel list has " << channels << " line"
+                        << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
         return kExitFailure;
     }
 
     const std::filesystem::path records =
         ServiceRecordStore::folderBeside(environment.locations().backupsFolder);
     if (request->record && records.empty()) {
-        err << "lowband-cli align: warning: no service record is kept: there is no data folder (HOME and "
-               "XDG_DATA_HOME are unset)"
-            << std::endl;
+        session.error() << "warning: no service record is kept: there is no data folder (HOME and "
+                           "XDG_DATA_HOME are unset)"
+                        << std::endl;
     }
     ServiceRecorder recorder(request->record && !records.empty()
                                  ? std::optional<ServiceRecordStore>(ServiceRecordStore(records))
                                  : std::nullopt);
     TerminalAlignment alignment(session, image, *request,
                                 lines[static_cast<std::size_t>(request->channel) - 1], recorder,
-                                serviceStringSetting(environment.settings()), out, err);
+                                serviceStringSetting(environment.settings()), out);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
 

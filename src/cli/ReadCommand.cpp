@@ -7,7 +7,6 @@
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
-#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -21,9 +20,12 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
     const LanguageTexts texts = environment.texts();
     try {
         const std::filesystem::path kept = BackupStore(environment.locations().backupsFolder).save(image, kReadBackup);
-        err << fillPlaceholders(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
+        if (!line.isSet(kQuietOption.longName)) {
+            err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
+        }
     } catch (const DataFileError& e) {
-        err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
+        err << "lowband-cli " << environment.command() << ": " << texts.text("MsgBackupFailed") << " ("
+            << texts.text(e.message()) << ')' << std::endl;
     }
 }
 
