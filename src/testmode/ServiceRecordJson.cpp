@@ -6,6 +6,8 @@
 #include "settings/JsonValue.h"
 #include "testmode/AlignmentExchanges.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -82,10 +84,13 @@ int readItem(const JsonValue& entry) {
     return number(entry, "item", 0, kAdjustItemCount - 1);
 }
 
-std::vector<std::uint8_t> readHex(const std::string& hex) {
+std::vector<std::uint8_t> readHex(std::string hex) {
     if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
         throw Malformed("\"identification\" is not hexadecimal bytes");
     }
+    // Written in capitals; a hand-edited record may have small letters.
+    std::transform(hex.begin(), hex.end(), hex.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < hex.size() / 2; ++i) {
         bytes.push_back(replyHexByte(hex, i));

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +109,24 @@ TEST(ServiceRecordJson, ASessionReadsBackAsItWas) {
     const std::optional<ServiceSession> read = readServiceRecordJson(json, problem);
     ASSERT_TRUE(read) << problem;
     EXPECT_EQ(*read, session);
+}
+
+// A record edited by hand may spell its bytes in small letters.
+TEST(ServiceRecordJson, HexadecimalBytesInSmallLettersReadAsThemselves) {
+    ServiceSession session = ServiceSession::begin(kIdent, "COM1", radioAlignment(), kNoon);
+    session.id = "2026-12-25_120000_" + session.fingerprint;
+    std::string json = serviceRecordJson(session);
+    const std::size_t at = json.find("\"identification\": \"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + std::string_view("\"identification\": \"").size();
+    const std::size_t end = json.find('"', begin);
+    std::transform(json.begin() + static_cast<std::ptrdiff_t>(begin), json.begin() + static_cast<std::ptrdiff_t>(end),
+                   json.begin() + static_cast<std::ptrdiff_t>(begin),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string problem;
+    const std::optional<ServiceSession> read = readServiceRecordJson(json, problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_EQ(read->identification, session.identification);
 }
 
 TEST(ServiceRecordJson, RefusesWhatIsNoRecord) {
