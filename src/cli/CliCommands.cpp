@@ -4,6 +4,7 @@
 #include "cli/AlignCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
+#include "cli/FleetCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/ImportJsonCommand.h"
 #include "cli/ImportRawCommand.h"
@@ -29,6 +30,7 @@ const CliCommand* const kCommands[] = {
     &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
     &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
     &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kAlignCommand,
+    &kFleetCommand,
 };
 
 } // namespace

@@ -31,6 +31,7 @@ struct BackupEntry {
     std::string kindPrefix; // the BackupKind's prefix
     std::string taken;      // "2026-12-23 17:12:03", local time, from the file name
     std::string band;       // "M3" from the image; empty when the image names no band
+    std::string fingerprint; // the radio's ("7F3A-91C2"), from the file name; empty when it has none
     // Channels with a receive frequency; none when the file is no channel data file.
     std::optional<int> programmedChannels;
 };
@@ -54,11 +55,13 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Stores the image as a channel data file named
-    // <prefix><YYYY-MM-DD>_<HHMMSS>_<band>.dat, with "-2", "-3" ... before
-    // ".dat" when that name is taken; creates the folder. Returns the file.
-    // Throws DataFileError naming the file or the folder and the cause.
-    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime) const;
-    std::filesystem::path save(const RadioImage& image, BackupKind kind) const;
+    // <prefix><YYYY-MM-DD>_<HHMMSS>_<band>[_<fingerprint>].dat, with "-2",
+    // "-3" ... before ".dat" when that name is taken; creates the folder.
+    // Returns the file. Throws DataFileError naming the file or the folder
+    // and the cause.
+    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                               const std::string& fingerprint = {}) const;
+    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::string& fingerprint = {}) const;
 
     // The backups in the folder, newest first (of one kind, or of all);
     // files of other names are not backups and are left out. A missing folder
@@ -67,7 +70,8 @@ public:
     std::vector<BackupEntry> list(BackupKind kind) const;
 
     // The file name a backup taken at `localTime` gets before any "-2".
-    static std::string fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime);
+    static std::string fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                                const std::string& fingerprint = {});
 
 private:
     std::filesystem::path folder_;

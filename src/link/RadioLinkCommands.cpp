@@ -130,7 +130,8 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
 
 void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
+    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written,
+                                     written.empty()};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);
