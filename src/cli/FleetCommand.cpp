@@ -41,7 +41,7 @@ public:
         interrupted_ = false;
         std::vector<std::unique_ptr<QtSerialControl>> lines;
         std::vector<std::unique_ptr<FleetRadio>> radios;
-        for (const std::string& port : ports) {
+        for (std::size_t i = 0; i < ports.size(); ++i) {
             lines.push_back(std::make_unique<QtSerialControl>());
             radios.push_back(std::make_unique<FleetRadio>(session_, terminal_.scheduler(), *lines.back(), *this));
         }
