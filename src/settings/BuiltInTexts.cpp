@@ -27,6 +27,7 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"cnmain", "BCancel", "Cancel", "取消"},
     {"cnmain", "BOpen", "&Open", "打开(&O)"},
     {"cnmain", "BackupTaken", "Read on", "读取时间"},
+    {"cnmain", "BackupRadio", "Radio", "电台指纹"},
     {"cnmain", "BackupBand", "Band", "频段"},
     {"cnmain", "BackupChannels", "Channels", "信道数"},
     {"cnmain", "BackupFile", "File", "文件"},
