@@ -97,11 +97,11 @@ void RadioLinkCommands::offerUnfinishedWrite(
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer =
-        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-                      fillText(texts_.text("MsgUnfinishedWrite"),
-                               {entry->port, entry->identification, entry->started, entry->backup.string()}),
-                      ""});
+    const PromptAnswer answer = prompts_.ask(
+        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+         fillText(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
+             "\n" + texts_.text("MsgUnfinishedMix"),
+         fillText(texts_.text("MsgBackupKept"), {entry->backup.string()})});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {

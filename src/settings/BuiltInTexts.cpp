@@ -253,10 +253,10 @@ constexpr auto kTexts = std::to_array<BuiltInText>({
     {"Msg", "MsgUnfinishedNotKept", "The note of this write could not be kept; nothing was written.",
      "无法保存本次写入的记录；没有写入任何内容。"},
     {"Msg", "MsgUnfinishedWrite",
-     "A write into the radio on %1 (identification %2), begun %3, did not finish: the radio may hold a mix "
-     "of new and old memory. Its memory from before the write is kept in %4.",
-     "对 %1 上电台（识别码 %2）的写入于 %3 "
-     "开始，但没有完成：电台可能混有新旧存储内容。写入前的存储内容保存在 %4。"},
+     "A write into the radio on %1 (identification %2) did not finish; it began %3.",
+     "对 %1 上电台（识别码 %2）的写入没有完成；它开始于 %3。"},
+    {"Msg", "MsgUnfinishedMix", "The radio may hold a mix of new and old memory.",
+     "电台可能混有新旧存储内容。"},
     {"Msg", "MsgUnfinishedNoBackup",
      "A write into the radio on %1, begun %2, did not finish, and no backup was taken before it: write the "
      "channels again.",

@@ -53,7 +53,7 @@ TEST_F(RecoveryGuiTest, RestoreNowWritesTheBackupIntoTheRadioAndForgetsTheEntry)
     EXPECT_EQ(offer.key, "MsgUnfinishedWrite");
     EXPECT_EQ(offer.kind, PromptKind::QuestionRestoreOpenLater);
     EXPECT_NE(offer.text.find(radio.path()), std::string::npos) << offer.text;
-    EXPECT_NE(offer.text.find(backupFile.string()), std::string::npos) << offer.text;
+    EXPECT_EQ(offer.detail, "Backup of the radio kept in " + backupFile.string());
     EXPECT_NE(offer.text.find("50 4C 42 34 37 F4 01 00"), std::string::npos) << offer.text;
 
     ASSERT_TRUE(runEventLoopUntil([&] { return !radio.running(); }, 15000)) << "the emulator saves and exits";

@@ -387,7 +387,9 @@ protected:
         ChannelDataFile::save(backupFile, backup);
         commands.recordUnfinishedWritesIn(store);
         store.record({"/dev/ttyUSB7", "50 4C 42 34 37 F4 01 00", backupFile, "", "2026-12-25 17:30:00"});
-        texts.set("MsgUnfinishedWrite", "%1|%2|%3|%4");
+        texts.set("MsgUnfinishedWrite", "%1|%2|%3");
+        texts.set("MsgBackupKept", "kept in %1");
+        texts.set("MsgUnfinishedMix", "mixed");
     }
 
     RadioImage backup;
@@ -405,8 +407,8 @@ TEST_P(UnfinishedWriteOffer, RestoresOpensOrWaits) {
 
     ASSERT_FALSE(prompts.asked.empty());
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionRestoreOpenLater);
-    EXPECT_EQ(prompts.asked[0].text,
-              "/dev/ttyUSB7|50 4C 42 34 37 F4 01 00|2026-12-25 17:30:00|" + backupFile.string());
+    EXPECT_EQ(prompts.asked[0].text, "/dev/ttyUSB7|50 4C 42 34 37 F4 01 00|2026-12-25 17:30:00\nmixed");
+    EXPECT_EQ(prompts.asked[0].detail, "kept in " + backupFile.string());
     EXPECT_EQ(opened, c.opened ? std::vector<std::filesystem::path>{backupFile}
                                : std::vector<std::filesystem::path>{});
     if (c.restored) {
