@@ -10,9 +10,10 @@
 //
 //   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/SerialLogWindow.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/SafeWrite.h"
@@ -177,10 +178,11 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     where.settingsFile = settings;
     where.languageDirs = {QCoreApplication::applicationDirPath().toStdString()};
     AnsweringPrompts prompts;
-    MainWindow window(prompts, LanguageSetup(where, "en_US.UTF-8"));
+    DesktopApplication program(prompts, LanguageSetup(where, "en_US.UTF-8"));
+    MainWindow& window = program.window();
     window.show();
     if (serialLogOpen) {
-        window.serialLog().show();
+        window.findChild<QAction*>("serialLogAction")->trigger();
     }
     QCoreApplication::processEvents(); // the first paint, loading fonts, is not part of a read
 

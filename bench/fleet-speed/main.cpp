@@ -6,7 +6,7 @@
 //
 //   fleet-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "e2e_link/BandM1Memory.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "files/ChannelDataFile.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliEnvironment.h"
 
-#include "document/BackupStore.h"
 #include "link/UnfinishedWrite.h"
-#include "settings/FilledText.h"
+#include "settings/LanguageSetup.h"
 
 #include <cstdlib>
+
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -30,9 +30,6 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 AppLocations programLocations(std::ostream& err, const std::string& command) {
     const std::filesystem::path folder = programFolder(err, command);
     AppLocations locations = AppLocations::forProgramInEnvironment(folder);
-    locations.backupsFolder =
-        BackupStore::defaultFolder(folder, locations.settingsFile,
-                                   BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     locations.unfinishedWriteFile = UnfinishedWriteStore::defaultFile(
         folder, locations.settingsFile,
         UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
@@ -58,19 +55,11 @@ std::string CliEnvironment::languageName(const std::optional<std::string>& reque
 }
 
 LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested) const {
-    const std::string language = languageName(requested);
-    const std::optional<std::filesystem::path> file = locations_.languageFile(language);
-    if (!file) {
-        warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
-               << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+    LoadedLanguage language = loadLanguage(locations_, languageName(requested));
+    if (language.problem) {
+        warn() << englishText(*language.problem) << std::endl;
     }
-    try {
-        return LanguageTexts::fromFile(IniFile::load(*file), language);
-    } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
-    }
+    return std::move(language.texts);
 }
 
 std::ostream& CliEnvironment::warn() const {
@@ -84,9 +73,8 @@ std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
     }
     const LanguageTexts language = texts();
     return entry->backup.empty()
-               ? fillText(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
-               : fillText(language.text("MsgUnfinishedNotice"),
-                          {entry->port, entry->started, entry->backup.string()});
+               ? language.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started))
+               : language.text(TextMessage::of("MsgUnfinishedNotice", entry->port, entry->started, entry->backup.string()));
 }
 
 } // namespace lowband

@@ -12,7 +12,6 @@
 #include "link/qt/QtSerialControl.h"
 #include "link/qt/TerminalSession.h"
 #include "settings/FileError.h"
-#include "settings/FilledText.h"
 #include "settings/SafeFileReader.h"
 
 #include <QEventLoop>
@@ -67,8 +66,7 @@ private:
     bool writeAgain(const std::string&) override { return false; }
 
     void radioDone(const RosterRow& row) override {
-        err_ << fillText(session_.texts().text("FleetRadioDone"),
-                         {row.port, row.fingerprint.empty() ? "-" : row.fingerprint, describeResult(row, session_.texts())})
+        err_ << session_.texts().text(TextMessage::of("FleetRadioDone", row.port, row.fingerprint.empty() ? "-" : row.fingerprint, describeResult(row, session_.texts())))
              << std::endl;
         if (--running_ == 0 && loop_ != nullptr) {
             loop_->quit();
@@ -107,7 +105,7 @@ bool keepRoster(const std::filesystem::path& file, const FleetSession& session, 
     try {
         saveRoster(file, session.roster(), session.texts());
     } catch (const FileError& e) {
-        err << fillText(session.texts().text("FleetRosterNotKept"), {session.texts().text(e.message())})
+        err << session.texts().text(TextMessage::of("FleetRosterNotKept", session.texts().text(e.message())))
             << std::endl;
         return false;
     }
@@ -137,7 +135,7 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         err << "lowband-cli fleet: " << e.what() << std::endl;
         return kExitFailure;
     }
-    const BackupStore backups(environment.backupsFolder());
+    const BackupStore backups(environment.locations().backups());
     FleetSession session(std::move(plan), backups, texts);
     const std::filesystem::path roster =
         line.value("roster") ? std::filesystem::path(*line.value("roster")) : defaultRoster(backups.folder());
@@ -157,7 +155,7 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
             break;
         }
     }
-    err << fillText(texts.text("FleetRosterKept"), {roster.string()}) << std::endl;
+    err << texts.text(TextMessage::of("FleetRosterKept", roster.string())) << std::endl;
     return session.allSucceeded() ? kExitSuccess : kExitFailure;
 }
 

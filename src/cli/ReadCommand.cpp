@@ -3,11 +3,10 @@
 
 #include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
-#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -20,8 +19,8 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
     }
     const LanguageTexts texts = environment.texts();
     try {
-        const std::filesystem::path kept = BackupStore(environment.backupsFolder()).save(image, kReadBackup);
-        err << fillText(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
+        const std::filesystem::path kept = BackupStore(environment.locations().backups()).save(image, kReadBackup);
+        err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
     } catch (const DataFileError& e) {
         err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
     }

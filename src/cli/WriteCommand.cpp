@@ -8,7 +8,6 @@
 #include "link/SafeWrite.h"
 #include "link/UnfinishedWrite.h"
 #include "link/qt/TerminalSession.h"
-#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -21,7 +20,7 @@ namespace {
 int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, TerminalSession& session,
                  const RadioImage& image, const std::string& port, const std::filesystem::path& written,
                  bool plan) {
-    const BackupStore backups(environment.backupsFolder());
+    const BackupStore backups(environment.locations().backups());
     const UnfinishedWriteStore unfinished(environment.locations().unfinishedWriteFile);
     const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify"), written,
                                      plan && !line.isSet(kWholeImageOption.longName)};
@@ -96,7 +95,7 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitSuccess;
     }
     if (entry->backup.empty()) {
-        err << fillText(texts.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}) << std::endl;
+        err << texts.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)) << std::endl;
         unfinished.clear();
         return kExitFailure;
     }

@@ -13,12 +13,6 @@
 namespace lowband {
 namespace {
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 bool isToneColumn(int column) {
     return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
 }
@@ -27,26 +21,26 @@ bool isOptionColumn(int column) {
     return column == ChannelTable::kBusy || column == ChannelTable::kShift;
 }
 
-// Why a text cannot go into its cell before the typing rules run, or empty.
-std::string refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
+// Why a text cannot go into its cell before the typing rules run, or nothing.
+TextMessage refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
     if (row < 1 || row >= ChannelTable::kRows || column < 1 || column >= ChannelTable::kColumns) {
-        return "not a channel cell";
+        return TextMessage::of("RefusedNotChannelCell");
     }
     if (text.empty()) {
         return {};
     }
     if (column != ChannelTable::kRx && table.cell(ChannelTable::kRx, row).empty()) {
-        return "the channel has no receive frequency";
+        return TextMessage::of("RefusedNoReceive");
     }
     if (isToneColumn(column)) {
-        return isToneChoice(text) ? std::string() : "not one of the tone choices";
+        return isToneChoice(text) ? TextMessage() : TextMessage::of("RefusedNotTone");
     }
     if (isOptionColumn(column)) {
-        return text == kYes || text == kNo ? std::string() : "neither YES nor NO";
+        return text == kYes || text == kNo ? TextMessage() : TextMessage::of("RefusedNotOption");
     }
     const bool typeable = std::all_of(text.begin(), text.end(),
                                       [column](char c) { return ChannelTableEditor::acceptsKey(column, c); });
-    return typeable ? std::string() : "not a frequency";
+    return typeable ? TextMessage() : TextMessage::of("RefusedNotFrequency");
 }
 
 } // namespace
@@ -58,13 +52,14 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     CellWriteReport report;
     for (const CellWrite& write : writes) {
         std::string text(trimmed(write.text));
-        if (isToneColumn(write.column) || isOptionColumn(write.column)) {
-            text = upperCase(std::move(text));
+        if (ChannelTableEditor::isListColumn(write.column)) {
+            // A choice as typing would take it; any other text is refused below.
+            text = ChannelTableEditor::listChoice(write.column, text).value_or(text);
         }
         if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
             text = kToneOff; // a programmed channel always has a tone; none is OFF
         }
-        std::string refusal = refusalBeforeRules(table, write.column, write.row, text);
+        TextMessage refusal = refusalBeforeRules(table, write.column, write.row, text);
         if (!refusal.empty()) {
             report.refused.push_back({write.column, write.row, write.text, std::move(refusal)});
             continue;
@@ -80,7 +75,8 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
             for (int column = 0; column < ChannelTable::kColumns; ++column) {
                 table.setCell(column, write.row, row[static_cast<std::size_t>(column)]);
             }
-            report.refused.push_back({write.column, write.row, write.text, "not a frequency"});
+            report.refused.push_back(
+                {write.column, write.row, write.text, TextMessage::of("RefusedNotFrequency")});
             continue;
         }
         report.outOfBand = report.outOfBand || result.outOfBand;

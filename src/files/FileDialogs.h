@@ -12,6 +12,8 @@ struct FileDialogRequest {
     std::string filterLabel;   // "hex"
     std::string filterPattern; // "*.dat"
     std::string defaultSuffix; // "dat", without the dot
+    std::string title = {};    // empty: the system's title
+    std::string folder = {};   // where it starts; empty: the folder chosen last
 };
 
 // The open and save dialogs. The program shows the system's dialogs; tests

@@ -2,7 +2,6 @@
 #include "fleet/FleetRoster.h"
 
 #include "files/CsvText.h"
-#include "settings/FilledText.h"
 #include "settings/SafeFileWriter.h"
 
 namespace lowband {
@@ -12,7 +11,7 @@ std::string describeResult(const RosterRow& row, const LanguageTexts& texts) {
     case FleetResult::Written:
         return texts.text(row.verified ? "FleetWrittenVerified" : "FleetWritten");
     case FleetResult::RefusedBand:
-        return fillText(texts.text("FleetRefusedBand"), {row.band});
+        return texts.text(TextMessage::of("FleetRefusedBand", row.band));
     case FleetResult::RefusedAgain:
         return texts.text("FleetRefusedAgain");
     case FleetResult::RefusedNoIdentity:
@@ -21,7 +20,7 @@ std::string describeResult(const RosterRow& row, const LanguageTexts& texts) {
         break;
     }
     const std::string failed = row.blocksWritten > 0
-                                   ? fillText(texts.text("FleetFailedAtBlock"), {std::to_string(row.blocksWritten)})
+                                   ? texts.text(TextMessage::of("FleetFailedAtBlock", std::to_string(row.blocksWritten)))
                                    : texts.text("FleetFailed");
     return row.detail.empty() ? failed : failed + ": " + row.detail;
 }

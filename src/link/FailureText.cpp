@@ -2,7 +2,6 @@
 #include "link/FailureText.h"
 
 #include "radio/Bands.h"
-#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -26,18 +25,17 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     if (!failure.partialWrite()) {
         return text;
     }
-    text += "\n" + fillText(texts.text("MsgPartialWrite"), {std::to_string(failure.blocksTaken)});
+    text += "\n" + texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken)));
     if (!failure.backup.empty()) {
-        text += "\n" + fillText(texts.text("MsgPartialWriteBackup"),
-                                {shellWord(failure.backup),
-                                 shellWord(failure.port.empty() ? "DEVICE" : failure.port)});
+        text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", shellWord(failure.backup),
+                                                   shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
     }
     return text;
 }
 
 std::string otherBandText(const LanguageTexts& texts, int radioBandIndex, int imageBandIndex) {
-    return fillText(texts.text("MsgBandDiffers"),
-                    {bandAt(radioBandIndex).itemText, bandAt(imageBandIndex).itemText});
+    return texts.text(TextMessage::of("MsgBandDiffers", std::string(bandAt(radioBandIndex).itemText),
+                                      std::string(bandAt(imageBandIndex).itemText)));
 }
 
 } // namespace lowband

@@ -2,7 +2,6 @@
 #include "link/ImageDifferences.h"
 
 #include "radio/ValueEncodings.h"
-#include "settings/FilledText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,13 +110,13 @@ std::string describeDifference(const ImageDifference& difference, const Language
         const std::string name = difference.adjustmentKey.empty()
                                      ? std::string(address)
                                      : texts.text(difference.adjustmentKey) + " (" + address + ")";
-        return fillText(texts.text(difference.textKey), {name}) + ": " +
+        return texts.text(TextMessage::of(difference.textKey, name)) + ": " +
                std::to_string(difference.first.at(0)) + " -> " + std::to_string(difference.second.at(0));
     }
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
-    return fillText(texts.text(difference.textKey), {number}) + ": " + spacedHex(difference.first) + " -> " +
-           spacedHex(difference.second);
+    return texts.text(TextMessage::of(difference.textKey, number)) + ": " + spacedHex(difference.first) +
+           " -> " + spacedHex(difference.second);
 }
 
 } // namespace lowband

@@ -5,7 +5,6 @@
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
-#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -24,6 +23,7 @@ void RadioLinkCommands::readRadio() {
         return;
     }
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -93,15 +93,15 @@ void RadioLinkCommands::offerUnfinishedWrite(
     }
     if (entry->backup.empty()) {
         prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
-                      fillText(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
+                      texts_.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)), ""});
         unfinishedWrites_->clear();
         return;
     }
     const PromptAnswer answer = prompts_.ask(
         {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-         fillText(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
+         texts_.text(TextMessage::of("MsgUnfinishedWrite", entry->port, entry->identification, entry->started)) +
              "\n" + texts_.text("MsgUnfinishedMix"),
-         fillText(texts_.text("MsgBackupKept"), {entry->backup.string()})});
+         texts_.text(TextMessage::of("MsgBackupKept", entry->backup.string()))});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {
@@ -130,6 +130,7 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
 
 void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
+    port_.exchangeStarting();
     const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written,
                                      written.empty()};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
@@ -146,6 +147,7 @@ void RadioLinkCommands::verifyRadio() {
     }
     verifyTarget_ = screen_.image();
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!verify_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -227,7 +229,8 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         list += describeDifference(difference, texts_) + "\n";
     }
     prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  fillText(texts_.text("MsgVerifyDiffers"), {std::to_string(differences.size())}), list});
+                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
+                  list});
 }
 
 void RadioLinkCommands::lockWindow() {

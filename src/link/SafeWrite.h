@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "link/ExchangeListener.h"
 #include "link/ImageDifferences.h"
 #include "link/ReadExchange.h"

@@ -22,7 +22,7 @@ struct SerialOpenError {
 };
 
 // What the exchanges need of a serial port. One instance per exchange kind
-// (read, write, test), as the radio link has always had them.
+// (read, write, test).
 //
 // Events are delivered through the GUI thread's event loop (or the test clock),
 // never from inside a call to this interface.

@@ -289,8 +289,8 @@ ChannelFlagsView readChannelFlags(std::uint8_t flags) {
             bits[1] == '0' ? 0 : 1};
 }
 
-std::uint8_t beepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex) {
-    return static_cast<std::uint8_t>((cbVolueIndex == 0 ? 1 : 0) | (cbPowerIndex == 0 ? 2 : 0));
+std::uint8_t beepAndBatterySaveCode(int beepIndex, int batterySaveIndex) {
+    return static_cast<std::uint8_t>((beepIndex == 0 ? 1 : 0) | (batterySaveIndex == 0 ? 2 : 0));
 }
 
 void applyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings) {

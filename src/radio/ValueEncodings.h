@@ -135,7 +135,7 @@ struct ChannelFlagsView {
 ChannelFlagsView readChannelFlags(std::uint8_t flags);
 
 // Settings byte 0: bit 0 set when beep is on item 0 (enabled), bit 1 when battery save is.
-std::uint8_t beepAndBatterySaveCode(int cbVolueIndex, int cbPowerIndex);
+std::uint8_t beepAndBatterySaveCode(int beepIndex, int batterySaveIndex);
 // Sets beep and battery save from byte 0 (0x00..0x03); other values change neither.
 void applyBeepAndBatterySaveCode(std::uint8_t code, FunctionSettings& settings);
 

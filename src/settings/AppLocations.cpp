@@ -10,15 +10,15 @@ namespace lowband {
 
 AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& configHome,
-                                      const std::vector<std::filesystem::path>& dataDirs) {
+                                      const std::vector<std::filesystem::path>& dataDirs,
+                                      const std::filesystem::path& dataHome) {
     AppLocations locations;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
-    if (std::filesystem::exists(beside, error) || configHome.empty()) {
-        locations.settingsFile = beside;
-    } else {
-        locations.settingsFile = configHome / "lowband" / "setup.ini";
-    }
+    const bool portable = std::filesystem::exists(beside, error) || configHome.empty();
+    locations.settingsFile = portable ? beside : configHome / "lowband" / "setup.ini";
+    locations.backupsFolder =
+        portable || dataHome.empty() ? programDir / "backups" : dataHome / "lowband" / "backups";
     auto addLanguageDir = [&locations](const std::filesystem::path& dir) {
         const std::filesystem::path normal = dir.lexically_normal();
         if (std::find(locations.languageDirs.begin(), locations.languageDirs.end(), normal) ==
@@ -36,7 +36,16 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
 
 AppLocations AppLocations::forProgramInEnvironment(const std::filesystem::path& programDir) {
     return forProgram(programDir, configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                      dataDirs(std::getenv("XDG_DATA_DIRS")));
+                      dataDirs(std::getenv("XDG_DATA_DIRS")),
+                      dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+}
+
+std::filesystem::path AppLocations::dataHome(const char* xdgDataHome, const char* home) {
+    return userFolder(xdgDataHome, home, ".local/share");
+}
+
+std::filesystem::path AppLocations::backups() const {
+    return backupsFolder.empty() ? settingsFile.parent_path() / "backups" : backupsFolder;
 }
 
 std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const char* home) {

@@ -4,7 +4,7 @@
 #include "BandM1Memory.h"
 #include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "files/CsvText.h"
 #include "files/ChannelDataFile.h"
 #include "radio/PlanMerge.h"

@@ -85,7 +85,8 @@ TEST_F(RecoveryGuiTest, LaterLeavesTheWindowAsItStartsAndTheEntryForNextTime) {
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgUnfinishedWrite"});
     EXPECT_EQ(cell(ChannelTable::kRx, 1), "");
     EXPECT_TRUE(store.load().has_value());
-    form.reset();
+    program.reset();
+    form = nullptr;
     prompts.asked.clear();
     // The next start asks again.
     startAfterADeadWrite("/dev/null");

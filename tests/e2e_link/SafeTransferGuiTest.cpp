@@ -24,6 +24,7 @@ using testing::runEventLoopUntil;
 
 class SafeTransferGuiTest : public MainWindowFixture {
 protected:
+    SerialLogWindow& serialLog() const { return *Child<SerialLogWindow>(*form, "serialLogWindow"); }
     SafeTransferGuiTest() { ChannelDataFile::save(path("radio.dat"), memory); }
 
     MainWindow& openOn(const RadioEmulatorProcess& radio, const std::string& link = "") {
@@ -64,38 +65,38 @@ TEST_F(SafeTransferGuiTest, SerialLogOfAReadHolds2324BytesOfFramesInOrder) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", qpath("radio.dat")});
     MainWindow& w = openOn(radio);
     Child<QAction>(w, "serialLogAction")->trigger();
-    EXPECT_TRUE(w.serialLog().isVisible());
+    EXPECT_TRUE(serialLog().isVisible());
 
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "readAction")->trigger();
     ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
     std::size_t bytes = 0;
     long long previous = 0;
-    for (const TraceLine& line : w.serialLog().lines()) {
+    for (const TraceLine& line : serialLog().lines()) {
         bytes += line.bytes.size();
         EXPECT_GE(line.microseconds, previous);
         previous = line.microseconds;
     }
     EXPECT_EQ(bytes, 2324u);
-    const std::vector<TraceLine>& lines = w.serialLog().lines();
+    const std::vector<TraceLine>& lines = serialLog().lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(formatTraceLine(lines[0], false), "> 02 50 52 4F 47 52 41 4D");
     EXPECT_EQ(formatTraceLine(lines[1], false), "< 06");
     EXPECT_EQ(formatTraceLine(lines[2], false), "> 02");
 
     // The open window shows them all, a few times a second.
-    auto* view = Child<QPlainTextEdit>(w.serialLog(), "serialLogView");
-    const QString shown = QString::fromStdString(w.serialLog().text()).chopped(1);
+    auto* view = Child<QPlainTextEdit>(serialLog(), "serialLogView");
+    const QString shown = QString::fromStdString(serialLog().text()).chopped(1);
     EXPECT_TRUE(runEventLoopUntil([&] { return view->toPlainText() == shown; }, 3000));
 
     // Kept across exchanges until cleared; saved as the window shows it.
     std::string error;
-    ASSERT_TRUE(w.serialLog().saveTo(path("log.txt"), error)) << error;
+    ASSERT_TRUE(serialLog().saveTo(path("log.txt"), error)) << error;
     std::ifstream saved(path("log.txt"));
     const std::string text{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, w.serialLog().text());
-    Child<QPushButton>(w.serialLog(), "serialLogClearButton")->click();
-    EXPECT_TRUE(w.serialLog().lines().empty());
+    EXPECT_EQ(text, serialLog().text());
+    Child<QPushButton>(serialLog(), "serialLogClearButton")->click();
+    EXPECT_TRUE(serialLog().lines().empty());
     EXPECT_TRUE(view->toPlainText().isEmpty());
 }
 
@@ -108,14 +109,14 @@ TEST_F(SafeTransferGuiTest, EscapeStopsAReadAndKeepsTheDocument) {
     ASSERT_TRUE(progressAt(20));
     EXPECT_TRUE(Child<QPushButton>(w, "cancelButton")->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
-    const std::size_t linesAtCancel = w.serialLog().lines().size();
+    const std::size_t linesAtCancel = serialLog().lines().size();
     runEventLoopUntil([] { return false; }, 300);
 
     EXPECT_TRUE(windowUsable());
     EXPECT_EQ(w.image(), before);
     EXPECT_FALSE(w.radioWasRead());
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no box after a cancel";
-    EXPECT_LE(w.serialLog().lines().size(), linesAtCancel + 1) << "nothing sent after the cancel";
+    EXPECT_LE(serialLog().lines().size(), linesAtCancel + 1) << "nothing sent after the cancel";
 }
 
 TEST_F(SafeTransferGuiTest, CancelDuringTheWriteSaysHowManyBlocksTheRadioTook) {
@@ -125,9 +126,9 @@ TEST_F(SafeTransferGuiTest, CancelDuringTheWriteSaysHowManyBlocksTheRadioTook) {
     w.showImage();
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "writeAction")->trigger();
-    ASSERT_TRUE(runEventLoopUntil([&] { return framesSent(w.serialLog(), 0x57) >= 10; }, 10000))
+    ASSERT_TRUE(runEventLoopUntil([&] { return framesSent(serialLog(), 0x57) >= 10; }, 10000))
         << "the backup read, then the write";
-    EXPECT_EQ(framesSent(w.serialLog(), 0x52), 128) << "the whole read came first";
+    EXPECT_EQ(framesSent(serialLog(), 0x52), 128) << "the whole read came first";
     Child<QPushButton>(w, "cancelButton")->click();
     ASSERT_EQ(prompts.keys().back(), "MsgCancelled");
     EXPECT_NE(prompts.asked.back().text.find(" of 123 blocks"), std::string::npos)
@@ -153,7 +154,7 @@ TEST_F(SafeTransferGuiTest, RadioOfAnotherBandIsAskedAboutWithNoAsTheDefault) {
     EXPECT_EQ(
         question.text,
         "The radio is set for M3:43-46.9875 MHz; the channels are for M1:35-38.9875 MHz. Write anyway?");
-    EXPECT_EQ(framesSent(w.serialLog(), 0x57), 0);
+    EXPECT_EQ(framesSent(serialLog(), 0x57), 0);
     EXPECT_TRUE(windowUsable());
 }
 
@@ -165,7 +166,7 @@ TEST_F(SafeTransferGuiTest, APortChosenFromThoseFoundIsReadAndChosenAgainAfterAR
     };
     {
         MainWindow& w = open();
-        w.portMenu().setScan(found);
+        Child<PortMenu>(w, "portList")->setScan(found);
         emit Child<QMenu>(w, "portMenu")->aboutToShow();
         Child<QAction>(w, "detectedPortAction1")->trigger();
         prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
@@ -173,9 +174,9 @@ TEST_F(SafeTransferGuiTest, APortChosenFromThoseFoundIsReadAndChosenAgainAfterAR
         ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
         EXPECT_EQ(w.image(), memory);
     }
-    form.reset();
+    closeWindow();
     MainWindow& again = open();
-    again.portMenu().setScan(found);
+    Child<PortMenu>(again, "portList")->setScan(found);
     emit Child<QMenu>(again, "portMenu")->aboutToShow();
     EXPECT_TRUE(Child<QAction>(again, "detectedPortAction1")->isChecked());
     EXPECT_FALSE(Child<QAction>(again, "portAction1")->isChecked());
@@ -201,9 +202,9 @@ TEST_F(SafeTransferGuiTest, BackupBeforeWritingIsAProgramMenuItemKeptInSetupIni)
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "writeAction")->trigger();
     ASSERT_TRUE(waitForBox("MsgVerifyMatch"));
-    EXPECT_EQ(framesSent(w.serialLog(), 0x57), 123);
-    EXPECT_EQ(framesSent(w.serialLog(), 0x52), 128);
-    EXPECT_EQ(w.serialLog().lines().front().bytes.front(), 0x02);
+    EXPECT_EQ(framesSent(serialLog(), 0x57), 123);
+    EXPECT_EQ(framesSent(serialLog(), 0x52), 128);
+    EXPECT_EQ(serialLog().lines().front().bytes.front(), 0x02);
 }
 
 } // namespace

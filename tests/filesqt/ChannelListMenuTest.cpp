@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "files/FreshImage.h"
 #include "files/qt/FileMenuController.h"
@@ -29,7 +30,7 @@ protected:
     ChannelListMenu() {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         dialogs = scripted.get();
-        form.fileMenu().useDialogs(std::move(scripted));
+        program.fileMenu().useDialogs(std::move(scripted));
     }
 
     static AppLocations locations(const QTemporaryDir& dir) {
@@ -60,7 +61,8 @@ protected:
 
     QTemporaryDir dir;
     testing::ScriptedPrompts prompts = testing::ScriptedPrompts::scriptingQuestionsOnly();
-    MainWindow form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    DesktopApplication program{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    MainWindow& form = program.window();
     ScriptedFileDialogs* dialogs = nullptr;
 };
 

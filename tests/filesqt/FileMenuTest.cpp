@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "files/ChannelDataFile.h"
 #include "files/PrintLayout.h"
@@ -62,7 +63,7 @@ protected:
     FileMenu() {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         dialogs = scripted.get();
-        form.fileMenu().useDialogs(std::move(scripted));
+        program.fileMenu().useDialogs(std::move(scripted));
         useCanvas(std::make_unique<RecordingCanvas>());
     }
 
@@ -73,7 +74,7 @@ protected:
         return where;
     }
 
-    void useCanvas(std::unique_ptr<PrintCanvas> canvas) { form.fileMenu().usePrinter(std::move(canvas)); }
+    void useCanvas(std::unique_ptr<PrintCanvas> canvas) { program.fileMenu().usePrinter(std::move(canvas)); }
 
     QAction* action(const char* name) {
         auto* found = form.findChild<QAction*>(name);
@@ -120,7 +121,8 @@ protected:
 
     QTemporaryDir dir;
     testing::ScriptedPrompts prompts = testing::ScriptedPrompts::scriptingQuestionsOnly();
-    MainWindow form{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    DesktopApplication program{prompts, LanguageSetup(locations(dir), "en_US.UTF-8")};
+    MainWindow& form = program.window();
     ScriptedFileDialogs* dialogs = nullptr;
 };
 

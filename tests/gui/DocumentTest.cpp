@@ -12,10 +12,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 
 #include <functional>
 #include <ostream>
@@ -62,7 +65,7 @@ protected:
         MainWindow& w = open();
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         dialogs = scripted.get();
-        w.fileMenu().useDialogs(std::move(scripted));
+        program->fileMenu().useDialogs(std::move(scripted));
         return w;
     }
     std::string path(const char* name) const { return (dir_.path() / name).string(); }
@@ -150,8 +153,15 @@ TEST_P(SetAsideTest, AModifiedDocumentAsksAndTheAnswerIsHonoured) {
     EXPECT_EQ(std::filesystem::exists(path("kept.dat")), answer() == PromptAnswer::Save);
 }
 
+// Another file dropped on the window, as from a file manager.
 void openOther(MainWindow& w) {
-    w.documents().openFile(w.locations().settingsFile.parent_path() / "other.dat");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(
+        QString::fromStdString((w.locations().settingsFile.parent_path() / "other.dat").string()))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,7 +235,7 @@ TEST_F(DocumentWindowTest, PastedSpreadsheetTextFillsTheValidCellsAndReportsTheO
     EXPECT_EQ(cell(3, 3), "OFF");
     EXPECT_EQ(shownCell(2, 3), "37.20000");
     ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgPasteRefused"}) << "one box for the paste";
-    EXPECT_NE(prompts.asked[0].detail.find("D999N"), std::string::npos) << prompts.asked[0].detail;
+    EXPECT_EQ(prompts.asked[0].detail, "Channel 3, RX tone: \"D999N\" (not one of the tone choices)\n");
 
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 2), "") << "one paste, one undo step";
@@ -297,8 +307,8 @@ TEST_F(DocumentWindowTest, BackupsOpenAsANewUntitledDocument) {
     image[0x21] = 0x00;
     image[0x22] = 0x70;
     image[0x23] = 0x03;
-    const std::filesystem::path kept = w.documents().backups().save(image, kReadBackup);
-    w.documents().useBackupChooser([&](const std::vector<BackupEntry>& entries) {
+    const std::filesystem::path kept = program->documents().backups().save(image, kReadBackup);
+    program->documents().useBackupChooser([&](const std::vector<BackupEntry>& entries) {
         EXPECT_EQ(entries.size(), 1u);
         return std::optional<std::filesystem::path>(entries.front().file);
     });
@@ -308,10 +318,23 @@ TEST_F(DocumentWindowTest, BackupsOpenAsANewUntitledDocument) {
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+// Restore asks for its backup through the same file dialogs as every other
+// file choice, starting in the backups folder; Cancel does nothing.
+TEST_F(DocumentWindowTest, RestoreChoosesItsBackupThroughTheFileDialogs) {
+    MainWindow& w = openWithDialogs();
+    Child<QAction>(w, "restoreAction")->trigger();
+    EXPECT_EQ(dialogs->openCalls, 1);
+    EXPECT_EQ(dialogs->lastRequest.filterPattern, "*.dat");
+    EXPECT_EQ(dialogs->lastRequest.folder, program->documents().backups().folder().string());
+    EXPECT_EQ(dialogs->lastRequest.title, windowTitleText(w.texts().text("restoreRadio")));
+    EXPECT_FALSE(dialogs->lastRequest.title.empty());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
 TEST_F(DocumentWindowTest, RecentFilesAreKeptInSetupIniAndAMissingOneIsTakenOff) {
     MainWindow& w = openWithDialogs();
     ChannelDataFile::save(path("a.dat"), w.image());
-    w.documents().openFile(path("a.dat"));
+    program->documents().openFile(path("a.dat"));
     EXPECT_EQ(IniFile::load(settingsFile()).value("recent", "File1"),
               std::filesystem::absolute(path("a.dat")).string());
     QMenu* recent = Child<QMenu>(w, "recentFiles");

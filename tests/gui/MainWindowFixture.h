@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/qt/ChannelGrid.h"
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "settings/LanguageSetup.h"
 #include "support/Child.h"
@@ -25,7 +26,12 @@ using testing::Child;
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override { writeSettings("[setup]\nFirst=1\nlanguage=english\n"); }
-    void TearDown() override { form.reset(); }
+    void TearDown() override { closeWindow(); }
+    // The run ends: the window and its controllers go.
+    void closeWindow() {
+        program.reset();
+        form = nullptr;
+    }
 
     void writeSettings(const std::string& content) const {
         std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc) << content;
@@ -40,10 +46,12 @@ protected:
     }
 
     MainWindow& open(AppLocations where) {
-        form = std::make_unique<MainWindow>(prompts, LanguageSetup(std::move(where), "en_US.UTF-8"));
+        program =
+            std::make_unique<DesktopApplication>(prompts, LanguageSetup(std::move(where), "en_US.UTF-8"));
+        form = &program->window();
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
         return *form;
     }
     MainWindow& open() { return open(locations()); }
@@ -86,7 +94,8 @@ protected:
 
     testing::TestFolder dir_{"lowband-gui"};
     testing::ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<DesktopApplication> program;
+    MainWindow* form = nullptr;
 };
 
 } // namespace lowband

@@ -40,7 +40,7 @@ protected:
     bool dragEnter(const QMimeData& data) {
         QDragEnterEvent event(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         event.ignore();
-        QApplication::sendEvent(form.get(), &event);
+        QApplication::sendEvent(form, &event);
         return event.isAccepted();
     }
     bool dragEnter(const QList<QUrl>& files) {
@@ -54,7 +54,7 @@ protected:
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
         dragEnter(data);
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form.get(), &event);
+        QApplication::sendEvent(form, &event);
     }
 };
 

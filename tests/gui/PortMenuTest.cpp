@@ -78,13 +78,15 @@ TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {
     EXPECT_EQ(item(menu, "detectedPortAction2"), nullptr);
 }
 
-TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsAtTheNextUse) {
+TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsFromTheNextReading) {
     LinkSetup setup(settings());
     EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0");
     EXPECT_TRUE(setup.backupBeforeWrite());
     EXPECT_FALSE(setup.verifyAfterWrite());
     std::ofstream(settings())
         << "[ports]\nCOM1=/dev/ttyACM3\n[link]\nBackupBeforeWrite=0\nVerifyAfterWrite=1\n";
+    EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0") << "one reading answers every question of an exchange";
+    setup.reread();
     EXPECT_EQ(setup.portDevice(), "/dev/ttyACM3");
     EXPECT_FALSE(setup.backupBeforeWrite());
     EXPECT_TRUE(setup.verifyAfterWrite());

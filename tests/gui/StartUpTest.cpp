@@ -2,14 +2,18 @@
 #include "MainWindowFixture.h"
 
 #include "app/qt/SplashScreen.h"
+#include "app/qt/ToolIcons.h"
+#include "app/qt/WindowGeometryStore.h"
 #include "radio/RadioImage.h"
 #include "settings/IniFile.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -53,6 +57,23 @@ TEST_F(StartUp, EmptyTableDefaultSettingsBandM1AndCom1) {
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// Every tool bar picture draws: the theme's, or the program's own from its
+// resources (the offscreen platform has no theme, so these are the own ones).
+TEST(ToolIcons, EveryToolHasAPictureThatDraws) {
+    for (ToolIcon tool : {ToolIcon::New, ToolIcon::Open, ToolIcon::Save, ToolIcon::Print, ToolIcon::Read,
+                          ToolIcon::Write, ToolIcon::Test, ToolIcon::About}) {
+        const QImage picture = toolIcon(tool).pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << static_cast<int>(tool);
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                painted += picture.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(painted, picture.width() * picture.height() / 4) << static_cast<int>(tool);
+    }
+}
+
 // The icon of the desktop entry, from the program's resources: it draws.
 TEST_F(StartUp, TheWindowHasTheApplicationIcon) {
     const MainWindow& w = open();
@@ -82,7 +103,7 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     const Place places[] = {
         {"channelGrid", {6, 6, 461, 328}},       {"radioGroup", {472, 2, 203, 81}},
         {"functionsGroup", {473, 84, 203, 250}}, {"timeOutList", {90, 18, 101, 22}},
-        {"bandwidthList", {90, 148, 101, 22}},   {"progressPanel", {48, 176, 392, 68}},
+        {"bandwidthList", {90, 148, 101, 22}},   {"progressPanel", {48, 128, 392, 68}},
         {"pollLimitPanel", {28, 184, 156, 56}},  {"progressBar", {20, 36, 355, 9}},
     };
     for (const Place& place : places) {
@@ -94,15 +115,15 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_GE(Child<QComboBox>(w, "bandList")->width(),
               Child<QComboBox>(w, "bandList")->fontMetrics().horizontalAdvance("M1:35-38.9875 MHz") + 30);
     EXPECT_EQ(grid()->parentWidget(), Child<QFrame>(w, "clientPanel"));
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->parentWidget(), Child<QFrame>(w, "clientPanel"));
-    EXPECT_EQ(Child<QFrame>(w, "clientPanel")->parentWidget()->size(), QSize(680, 405));
+    const int menuHeight = Child<QMenuBar>(w, "menuBar")->height();
+    EXPECT_EQ(w.size(), QSize(680, menuHeight + 405));
+    EXPECT_EQ(Child<QFrame>(w, "progressPanel")->parentWidget(), Child<QFrame>(w, "clientPanel"));
     EXPECT_EQ(Child<QStatusBar>(w, "statusBar")->height(), 19);
     EXPECT_EQ(Child<QLabel>(w, "tableTitle")->height(), 22);
     EXPECT_EQ(Child<QToolBar>(w, "toolBar")->height(), 22);
 
-    for (const char* name :
-         {"bandList", "modelList", "timeOutList", "beepList", "squelchList", "monitorList", "batterySaveList",
-          "bandwidthList", "toneCellEditor", "yesNoCellEditor", "pollLimitList"}) {
+    for (const char* name : {"bandList", "modelList", "timeOutList", "beepList", "squelchList", "monitorList",
+                             "batterySaveList", "bandwidthList", "pollLimitList"}) {
         EXPECT_NE(w.findChild<QComboBox*>(name), nullptr) << name;
     }
     for (const char* name : {"newAction",
@@ -139,21 +160,26 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     for (int row = 0; row < 17; ++row) {
         EXPECT_EQ(grid()->rowHeight(row), 18);
     }
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->count(), 206);
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->maxVisibleItems(), 20);
 }
 
-// The designed size is the least the window takes; a larger window gives the
-// room to the table, whose columns share it, while the settings keep theirs.
-TEST_F(StartUp, TheDesignedSizeIsTheMinimumAndTheTableTakesTheGrowth) {
+// The window opens at its designed size and shrinks to what its layouts need:
+// the table gives up room and scrolls, the settings keep theirs. A larger
+// window gives the room to the table, whose columns share it.
+TEST_F(StartUp, TheTableTakesTheGrowthAndGivesUpRoomDownToTheLayoutsMinimum) {
     MainWindow& w = open();
-    auto* client = Child<QWidget>(w, "clientArea");
-    const int menuHeight = Child<QMenuBar>(w, "menuBar")->sizeHint().height();
-    EXPECT_EQ(w.minimumSize(), QSize(680, 405 + menuHeight));
+    const int menuHeight = Child<QMenuBar>(w, "menuBar")->height();
+    const QSize designed(680, 405 + menuHeight);
+    EXPECT_EQ(w.sizeHint(), designed);
+    EXPECT_EQ(w.minimumSize(), w.minimumSizeHint());
+    EXPECT_LT(w.minimumSize().width(), designed.width() / 2 + 50);
+    EXPECT_LE(w.minimumSize().height(), designed.height());
+
     w.resize(w.minimumSize());
     QApplication::processEvents();
-    EXPECT_EQ(client->size(), QSize(680, 405));
-    EXPECT_EQ(grid()->geometry(), QRect(6, 6, 461, 328));
+    EXPECT_EQ(Child<QGroupBox>(w, "functionsGroup")->size(), QSize(203, 250));
+    EXPECT_GT(grid()->width(), 0);
+    EXPECT_LT(grid()->width(), 461);
+    EXPECT_TRUE(grid()->horizontalScrollBar()->isVisible()) << "the rest of the table is a scroll away";
 
     w.resize(1080, 705 + menuHeight);
     QApplication::processEvents();
@@ -170,23 +196,66 @@ TEST_F(StartUp, TheDesignedSizeIsTheMinimumAndTheTableTakesTheGrowth) {
     EXPECT_EQ(columns, 28 + 80 + 80 + 70 + 70 + 60 + 60 + 400);
     EXPECT_GT(grid()->columnWidth(1), grid()->columnWidth(5));
     EXPECT_GE(grid()->rowHeight(16), 18 + 300 / 17);
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
 }
 
 // The size and place of the window come back in the next run.
 TEST_F(StartUp, SizeAndPlaceAreKeptInSetupIni) {
     MainWindow& w = open();
-    w.resize(900, 600);
+    w.resize(700, 500);
     QApplication::processEvents();
     w.storeGeometry();
     const IniFile stored = IniFile::load(settingsFile());
-    EXPECT_EQ(stored.value("window", "width"), "900");
-    EXPECT_EQ(stored.value("window", "height"), "600");
+    EXPECT_EQ(stored.value("window", "width"), "700");
+    EXPECT_EQ(stored.value("window", "height"), "500");
     EXPECT_EQ(stored.value("window", "maximized"), "0");
     EXPECT_EQ(stored.value("setup", "language"), "english") << "the rest of setup.ini stays";
-    form.reset();
+    closeWindow();
 
     MainWindow& again = open();
-    EXPECT_EQ(again.size(), QSize(900, 600));
+    EXPECT_EQ(again.size(), QSize(700, 500));
+}
+
+// A stored place that is off the screen now (another monitor, a smaller
+// desktop) or larger than it is not used: the window opens whole on the screen.
+TEST_F(StartUp, AStoredPlaceOffTheScreenIsNotUsed) {
+    struct Case {
+        const char* window;
+    };
+    const Case cases[] = {
+        {"left=5000\ntop=5000\nwidth=700\nheight=500\n"},
+        {"left=-900\ntop=10\nwidth=700\nheight=500\n"},
+        {"left=0\ntop=0\nwidth=3000\nheight=2000\n"},
+    };
+    for (const Case& c : cases) {
+        writeSettings(std::string("[setup]\nFirst=1\nlanguage=english\n[window]\n") + c.window);
+        MainWindow& w = open();
+        const QRect screen = w.QWidget::screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << c.window;
+        EXPECT_EQ(w.frameGeometry().center(), screen.center()) << c.window;
+        closeWindow();
+    }
+}
+
+// Where a stored place is kept and where the window moves: the screens' areas decide.
+TEST(WindowPlacement, KeptWhenWholeOnAScreenElseCentredOnTheHomeScreen) {
+    const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QRect home = screens.front();
+    struct Case {
+        QRect wanted;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{100, 100, 680, 424}, {100, 100, 680, 424}},   // on the first screen
+        {{1400, 50, 1000, 700}, {1400, 50, 1000, 700}}, // on the second
+        {{1000, 50, 680, 424}, {300, 300, 680, 424}},   // across both: on none whole
+        {{4000, 4000, 680, 424}, {300, 300, 680, 424}}, // a monitor that is gone
+        {{0, 0, 1360, 848}, {0, 88, 1280, 848}},        // wider than the home screen
+        {{10, 10, 200, 100}, {10, 10, 371, 424}},       // kept at least at the minimum
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placedOnScreens(c.wanted, QSize(371, 424), screens, home), c.placed) << c.wanted.x();
+    }
 }
 
 TEST_F(StartUp, HiddenAndUnavailableControls) {
@@ -200,8 +269,8 @@ TEST_F(StartUp, HiddenAndUnavailableControls) {
     EXPECT_FALSE(Child<QToolButton>(w, "pollLimitButton")->isVisible());
     EXPECT_TRUE(Child<QToolButton>(w, "aboutButton")->isVisible());
     EXPECT_FALSE(Child<QFrame>(w, "pollLimitPanel")->isVisible());
-    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    EXPECT_FALSE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
+    EXPECT_EQ(w.findChild<QComboBox*>("toneCellEditor"), nullptr)
+        << "the cell lists exist only while editing";
     EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
     EXPECT_EQ(Child<QAction>(w, "newAction")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(Child<QAction>(w, "quitAction")->shortcut(), QKeySequence("Ctrl+Q"));

@@ -49,13 +49,13 @@ TEST(ImageDifferences, TheWholeImageNamesAlignmentValuesByAdjustment) {
     EXPECT_TRUE(imageDifferences(a, b).empty());
     EXPECT_EQ(described(a, b, ImageArea::Whole), (std::vector<std::string>{
                                                      "byte 0x3E0: 20 -> 00",
-                                                     "alignment Power (3F0): 120 -> 118",
-                                                     "alignment DQTW (3F5): 32 -> 33",
+                                                     "alignment Battery alarm level (3F0): 120 -> 118",
+                                                     "alignment DCS deviation, wide (3F5): 32 -> 33",
                                                      "alignment byte 3F6: 32 -> 0",
                                                  }));
     EXPECT_EQ(described(a, b, ImageArea::Alignment), (std::vector<std::string>{
-                                                         "alignment Power (3F0): 120 -> 118",
-                                                         "alignment DQTW (3F5): 32 -> 33",
+                                                         "alignment Battery alarm level (3F0): 120 -> 118",
+                                                         "alignment DCS deviation, wide (3F5): 32 -> 33",
                                                          "alignment byte 3F6: 32 -> 0",
                                                      }));
     b[0x3C1] = 0x05;

@@ -124,6 +124,26 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     EXPECT_EQ(window.position, 127);
 }
 
+// The port choice is read once as each exchange starts (setup.ini anew in the
+// window), and the exchange opens the device of that reading.
+TEST_F(RadioLinkCommandsTest, EveryExchangeReadsThePortChoiceOnceAsItStarts) {
+    readRadio.memory = image;
+    const std::filesystem::path file = folder.path() / "kept.dat";
+    ChannelDataFile::save(file, image);
+    window.deviceAtStart = "/dev/ttyUSB";
+    commands.readRadio();
+    clock.runUntilIdle();
+    commands.writeRadio();
+    clock.runUntilIdle();
+    commands.verifyRadio();
+    clock.runUntilIdle();
+    commands.restoreRadio(file);
+    clock.runUntilIdle();
+    EXPECT_EQ(window.exchangesStarted, 4);
+    EXPECT_EQ(readPort.openedDevices, (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB3"}));
+    EXPECT_EQ(writePort.openedDevices, (std::vector<std::string>{"/dev/ttyUSB2", "/dev/ttyUSB4"}));
+}
+
 TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     readRadio.answerFrame(3 + 2 * 64, std::nullopt);
     commands.readRadio();

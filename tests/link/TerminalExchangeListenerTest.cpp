@@ -54,7 +54,7 @@ TEST(TerminalExchangeListener, SuccessCompletesTheCount) {
     }
     listener.exchangeSucceeded();
     EXPECT_EQ(err.str().substr(err.str().rfind("Block 112/128")),
-              "Block 112/128\nBlock 128/128\nMsgoperatingSuccess\n");
+              "Block 112/128\nBlock 128/128\n" + texts.text("MsgoperatingSuccess") + "\n");
 }
 
 // A safe write's two exchanges count their own blocks: 128 read, then 123 written.

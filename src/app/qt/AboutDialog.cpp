@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/AboutDialog.h"
 
-#include "app/qt/ToolGlyphs.h"
+#include "app/qt/ToolIcons.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -26,7 +26,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     glyph_ = new QLabel(glyphFrame_);
     glyph_->setObjectName("glyph");
     glyph_->setGeometry(2, 2, 32, 32);
-    glyph_->setPixmap(ToolGlyphs::drawn(ToolGlyph::About).scaled(32, 32));
+    glyph_->setPixmap(toolIcon(ToolIcon::About).pixmap(32, 32));
     glyphFrame_->hide();
 
     productLabel_ = new QLabel(kProductLine, this);

@@ -48,7 +48,12 @@ void ChannelGrid::setDesignedSizes(QSize grid, std::vector<int> columnWidths, in
     designedSize_ = grid;
     designedColumnWidths_ = std::move(columnWidths);
     designedRowHeight_ = rowHeight;
+    updateGeometry();
     stretchSections();
+}
+
+QSize ChannelGrid::sizeHint() const {
+    return designedSize_.isValid() ? designedSize_ : QTableView::sizeHint();
 }
 
 // Columns after the first share the extra width in the ratio of their
@@ -101,12 +106,6 @@ void ChannelGrid::keyPressEvent(QKeyEvent* event) {
         ((event->modifiers() & Qt::ControlModifier) || (event->key() == Qt::Key_Tab && onLastCell()))) {
         commitOpenEditor();
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_F2 && !isFrequencyColumn(currentIndex().column()) &&
-        currentIndex().column() > 0) {
-        emit listEditRequested();
         event->accept();
         return;
     }

@@ -21,7 +21,7 @@ public:
     explicit ChannelGrid(QWidget* parent = nullptr);
 
     static bool isFrequencyColumn(int column);
-    // StrGridKeyPress's filter: false for a character the column refuses.
+    // The table's key filter: false for a character the column refuses.
     static bool keyAccepted(int column, const QKeyEvent& key);
 
     // Commits and closes a text editor open on the current cell, if any.
@@ -33,11 +33,11 @@ public:
     // The grid's size and its sections' sizes as designed; the first column
     // (the channel numbers) keeps its width.
     void setDesignedSizes(QSize grid, std::vector<int> columnWidths, int rowHeight);
+    // The designed size, which the window's layout starts from.
+    QSize sizeHint() const override;
 
 signals:
     void enterPressed();
-    // F2 on a cell edited by an in-cell list.
-    void listEditRequested();
     void currentCellChanged(int column, int row);
 
 protected:

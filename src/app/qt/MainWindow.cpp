@@ -8,15 +8,14 @@
 #include "app/qt/DocumentController.h"
 #include "app/qt/PortMenu.h"
 #include "app/qt/SerialLogWindow.h"
-#include "app/qt/ToolGlyphs.h"
+#include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
+#include "files/FileCommands.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
-#include "link/qt/SerialPortScan.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
-#include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
@@ -24,19 +23,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -53,21 +48,42 @@ namespace lowband {
 
 namespace {
 
-// The designed size of the client area: the window's minimum.
-constexpr int kClientWidth = 680;
+// The design at its own size: the area under the menus (tool bar, title, the
+// table's panel, status bar) ...
 constexpr int kClientHeight = 405;
-// The channel table at the designed size, and the progress panel over it.
+constexpr int kToolBarHeight = 22;
+constexpr int kTitleHeight = 22;
+constexpr int kStatusBarHeight = 19;
+// ... the table with the progress panel over it ...
 constexpr QRect kDesignedGrid(6, 6, 461, 328);
-constexpr QPoint kDesignedProgressPlace(48, 176);
-// The two groups of settings beside it.
+constexpr QPoint kDesignedProgressPlace(48, 128); // in the table's panel
+constexpr QSize kProgressSize(392, 68);
+constexpr QMargins kProgressMargins(20, 4, 17, 4);
+constexpr int kProgressTitleHeight = 17;
+constexpr int kProgressLabelHeight = 15;
+constexpr int kProgressBarHeight = 9;
+constexpr QSize kCancelSize(75, 20);
+// ... the two groups of settings beside it ...
 constexpr int kRadioGroupLeft = 472;
 constexpr int kRadioGroupTop = 2;
 constexpr int kFunctionsGroupLeft = 473;
 constexpr int kFunctionsGroupTop = 84;
 constexpr int kSettingsRightMargin = 4;
+constexpr QSize kRadioGroupSize(203, 81);
+constexpr QSize kFunctionsGroupSize(203, 250);
+// ... and their rows: a label, then its list.
+constexpr QMargins kBandRows(8, 34, 5, 0);
+constexpr QMargins kSettingRows(8, 18, 12, 0);
+constexpr int kBandLabelWidth = 48;
+constexpr int kSettingLabelWidth = 80;
+constexpr int kLabelToList = 2;
+constexpr int kListHeight = 22;
+constexpr int kListSpacing = 4;
+constexpr QMargins kPollLimitPlace(20, 10, 0, 0);
+constexpr int kPollLimitMargin = 5;
+constexpr int kPollLimitImageHeight = 46;
+constexpr int kPollLimitWidth = 156;
 // The in-cell lists at the designed column widths.
-constexpr int kToneEditorWidth = 70;
-constexpr int kYesNoEditorWidth = 60;
 constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
@@ -81,16 +97,13 @@ template <typename T> T* named(T* object, const char* name) {
     return object;
 }
 
-QLabel* namedLabel(QWidget* parent, const char* name, int x, int y) {
-    auto* label = named(new QLabel(parent), name);
-    label->move(x, y);
-    return label;
-}
-
-QComboBox* namedList(QWidget* parent, const char* name, int x, int y, int width) {
-    auto* list = named(new QComboBox(parent), name);
-    list->setGeometry(x, y, width, 22);
-    return list;
+// Rows of labels and lists in a group, the first list and the right edge where
+// the design puts them: the first list reaches into the room the style keeps
+// for the title. Setting the title gives the group the style's margins again.
+void placeRows(QGroupBox& group, QMargins designed) {
+    group.setContentsMargins(designed.left(), designed.top(), designed.right(),
+                             group.contentsMargins().bottom());
+    group.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 QString withoutAccelerator(QString text) {
@@ -100,60 +113,61 @@ QString withoutAccelerator(QString text) {
 } // namespace
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
-      editor_(screen_, document_.bandLowEdgeText()) {
+    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
+      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
     font.setPixelSize(12); // 9 pt at 96 dpi
     setFont(font);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     menuBar_ = named(new QMenuBar(this), "menuBar");
-    layout->setMenuBar(menuBar_);
+    setMenuBar(menuBar_);
+    toolBar_ = named(addToolBar(QString()), "toolBar");
     auto* client = named(new QWidget(this), "clientArea");
-    client->setMinimumSize(kClientWidth, kClientHeight);
-    layout->addWidget(client);
+    setCentralWidget(client);
 
     serialLog_ = new SerialLogWindow(this);
     buildMenus();
+    buildToolBar();
     buildClientArea(client);
-    buildProgressPanel(client);
+    buildProgressPanel();
     layOutClientPanel();
     setKeyboardOrder();
     aboutDialog_ = new AboutDialog(this);
 
     showStartState();
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
-    settings_ = IniFile::loadOrEmpty(locations().settingsFile);
+    settings_ = linkSetup_.settings();
 
-    link_ = std::make_unique<RadioLinkController>(*this, *this, *this, *this, prompts_, texts_, linkSetup_,
-                                                  BackupStore(backupsFolder()));
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attach(const Controllers& controllers) {
+    portList_ = &controllers.ports;
+    portList_->applyTexts(texts_);
+    link_ = &controllers.link;
+    files_ = &controllers.files;
+    testMode_ = &controllers.testMode;
+    documents_ = &controllers.documents;
     link_->addTraceSink(*serialLog_);
-    link_->keepUnfinishedWrites(locations().unfinishedWriteFile);
     QTimer::singleShot(0, this, [this] {
         link_->offerUnfinishedWrite([this](const auto& backup) { openAtStartUp(backup.string()); });
     });
-    files_ = std::make_unique<FileMenuController>(*this, texts_, prompts_, this);
-    testMode_ = std::make_unique<TestModeController>(this, *this, *this, *this, *this, texts_, prompts_,
-                                                     serviceStringSetting(settings_));
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);
-    connect(exportCsvAction_, &QAction::triggered, files_.get(), &FileMenuController::exportCsv);
+    connect(exportCsvAction_, &QAction::triggered, files_, &FileMenuController::exportCsv);
     connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
     connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
+    testMode_->applyTexts();
 }
-
-MainWindow::~MainWindow() = default;
 
 void MainWindow::openFile() {
     if (!documents_->maySetAside()) {
@@ -188,7 +202,6 @@ void MainWindow::enterTestMode() {
 
 void MainWindow::editTestFrequencies() {
     commitPendingCellEdit();
-    testFrequenciesBefore_ = document_.snapshot();
     testMode_->editTestFrequencies();
 }
 
@@ -205,11 +218,11 @@ void MainWindow::verifyRadio() {
 }
 
 void MainWindow::restoreRadio() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, toQString(windowTitleText(texts_.text("restoreRadio"))),
-                                     QString::fromStdString(backupsFolder().string()), "*.dat");
-    if (!file.isEmpty()) {
-        link_->restoreRadio(file.toStdString());
+    FileDialogRequest request = FileCommands::dialogRequest();
+    request.title = windowTitleText(texts_.text("restoreRadio"));
+    request.folder = documents_->backups().folder().string();
+    if (const std::optional<std::string> file = files_->chooseFile(request)) {
+        link_->restoreRadio(*file);
     }
 }
 
@@ -253,7 +266,8 @@ void MainWindow::buildMenus() {
     buildLinkItems();
 
     viewMenu_ = named(menuBar_->addMenu(QString()), "viewMenu");
-    toolBarAction_ = named(viewMenu_->addAction(QString()), "toolBarAction");
+    toolBarAction_ = named(toolBar_->toggleViewAction(), "toolBarAction");
+    viewMenu_->addAction(toolBarAction_);
     statusBarAction_ = named(viewMenu_->addAction(QString()), "statusBarAction");
     languageAction_ = named(viewMenu_->addAction(QString()), "languageAction");
     serialLogAction_ = named(viewMenu_->addAction(QString()), "serialLogAction");
@@ -264,29 +278,26 @@ void MainWindow::buildMenus() {
     aboutAction_ = named(helpMenu_->addAction(QString()), "aboutAction");
     aboutAction_->setVisible(false);
 
-    newAction_->setIcon(ToolGlyphs::icon(ToolGlyph::New));
-    openAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Open));
-    saveAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Save));
-    printAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Print));
-    readAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Read));
-    writeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Write));
-    testModeAction_->setIcon(ToolGlyphs::icon(ToolGlyph::Test));
+    newAction_->setIcon(toolIcon(ToolIcon::New));
+    openAction_->setIcon(toolIcon(ToolIcon::Open));
+    saveAction_->setIcon(toolIcon(ToolIcon::Save));
+    printAction_->setIcon(toolIcon(ToolIcon::Print));
+    readAction_->setIcon(toolIcon(ToolIcon::Read));
+    writeAction_->setIcon(toolIcon(ToolIcon::Write));
+    testModeAction_->setIcon(toolIcon(ToolIcon::Test));
 
-    for (QAction* toggle : {toolBarAction_, statusBarAction_}) {
-        toggle->setCheckable(true);
-        toggle->setChecked(true);
-    }
+    statusBarAction_->setCheckable(true);
+    statusBarAction_->setChecked(true);
 
     connect(newAction_, &QAction::triggered, this, &MainWindow::newChannels);
     connect(quitAction_, &QAction::triggered, this, &MainWindow::quit);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(toolBarAction_, &QAction::triggered, this, &MainWindow::toggleToolBar);
     connect(statusBarAction_, &QAction::triggered, this, &MainWindow::toggleStatusBar);
     connect(languageAction_, &QAction::triggered, this, &MainWindow::switchLanguage);
 
     // The window sees Ctrl+Alt+G before any control does.
-    auto* secret = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
-    connect(secret, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+    auto* pollLimitShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
+    connect(pollLimitShortcut, &QShortcut::activated, this, &MainWindow::togglePollLimit);
 }
 
 // Verify, Restore and the two write options under Program, the Port menu's
@@ -318,9 +329,6 @@ void MainWindow::buildLinkItems() {
     showLinkOptions();
 
     portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");
-    portList_ = new PortMenu(
-        portMenu_, linkSetup_, detectedSerialPorts,
-        [this](const TextMessage& message) { showSystemError(texts_.text(message)); }, this);
 
     cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut_->setEnabled(false);
@@ -336,16 +344,10 @@ void MainWindow::showLinkOptions() {
 }
 
 void MainWindow::buildToolBar() {
-    toolBand_ = named(new QFrame, "toolBand");
-    toolBand_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    auto* band = new QHBoxLayout(toolBand_);
-    band->setContentsMargins(2, 1, 2, 1);
-    toolBar_ = named(new QToolBar(toolBand_), "toolBar");
-    toolBar_->setFixedHeight(22);
+    toolBar_->setFixedHeight(kToolBarHeight);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
-    band->addWidget(toolBar_);
 
     auto button = [this](const char* name, QAction* action) {
         auto* b = named(new QToolButton(toolBar_), name);
@@ -364,7 +366,7 @@ void MainWindow::buildToolBar() {
     writeButton_ = button("writeButton", writeAction_);
     testModeButton_ = button("testModeButton", testModeAction_);
     aboutButton_ = button("aboutButton", nullptr);
-    aboutButton_->setIcon(ToolGlyphs::icon(ToolGlyph::About));
+    aboutButton_->setIcon(toolIcon(ToolIcon::About));
     connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::showAbout);
     pollLimitButton_ = button("pollLimitButton", nullptr);
     connect(pollLimitButton_, &QToolButton::clicked, this, &MainWindow::togglePollLimit);
@@ -388,11 +390,8 @@ void MainWindow::buildClientArea(QWidget* client) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    buildToolBar();
-    column->addWidget(toolBand_);
-
     tableTitle_ = named(new QLabel(client), "tableTitle");
-    tableTitle_->setFixedHeight(22);
+    tableTitle_->setFixedHeight(kTitleHeight);
     tableTitle_->setIndent(4);
     tableTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(tableTitle_);
@@ -401,17 +400,16 @@ void MainWindow::buildClientArea(QWidget* client) {
     clientPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(clientPanel_, 1);
 
-    statusBar_ = named(new QStatusBar(client), "statusBar");
-    statusBar_->setFixedHeight(19);
+    statusBar_ = named(new QStatusBar(this), "statusBar");
+    statusBar_->setFixedHeight(kStatusBarHeight);
     statusBar_->setSizeGripEnabled(false);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
-    column->addWidget(statusBar_);
+    setStatusBar(statusBar_);
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
-    channelGrid_->setMinimumSize(kDesignedGrid.size());
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridModel_ = new ChannelGridModel(screen_.table, this);
+    gridModel_ = new ChannelGridModel(document_, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
     channelGrid_->setItemDelegate(cellDelegate_);
@@ -420,75 +418,67 @@ void MainWindow::buildClientArea(QWidget* client) {
     channelGrid_->horizontalHeader()->setMinimumSectionSize(1);
     channelGrid_->verticalHeader()->setMinimumSectionSize(1);
     channelGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    channelGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    channelGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     channelGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     channelGrid_->setWordWrap(false);
     // No editing on a click of the current cell: its delayed start would swallow
     // the keys typed right after the click.
     channelGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
-    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, [this](int column, int row) {
-        cellSelected(column, row);
-        placeCellEditor();
-    });
-    connect(channelGrid_, &QAbstractItemView::clicked, this, &MainWindow::placeCellEditor);
+    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, &MainWindow::cellSelected);
     connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
-    connect(channelGrid_, &ChannelGrid::listEditRequested, this, &MainWindow::placeCellEditor);
     connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
 
-    toneCellEditor_ = named(new QComboBox(clientPanel_), "toneCellEditor");
-    toneCellEditor_->setFixedWidth(kToneEditorWidth);
-    for (const std::string& tone : toneChoices()) {
-        toneCellEditor_->addItem(toQString(tone));
-    }
-    toneCellEditor_->setMaxVisibleItems(20);
-    toneCellEditor_->setStyleSheet(
-        "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
-    yesNoCellEditor_ = named(new QComboBox(clientPanel_), "yesNoCellEditor");
-    yesNoCellEditor_->setFixedWidth(kYesNoEditorWidth);
-    yesNoCellEditor_->addItems({toQString(std::string(kYes)), toQString(std::string(kNo))});
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->setFixedHeight(20);
-        editor->hide();
-        editor->installEventFilter(this);
-    }
-    connect(toneCellEditor_, &QComboBox::activated, this, &MainWindow::toneChosen);
-    connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
+    connect(cellDelegate_, &ChannelCellDelegate::choiceRefused, this,
+            [this](int column, int row, const std::string& typed) {
+                report({false, ChannelTableEditor::notAChoice(column, row, typed)});
+            });
 
     radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
-    radioGroup_->setFixedSize(203, 81);
-    bandLabel_ = namedLabel(radioGroup_, "bandLabel", 8, 38);
-    bandLabel_->setFixedWidth(48);
-    // Wider than the 123 pixels of the layout and 5 further left: this style's arrow
-    // button is wider, and the longest item must show whole.
-    bandList_ = namedList(radioGroup_, "bandList", 58, 34, 140);
+    bandLabel_ = named(new QLabel(radioGroup_), "bandLabel");
+    bandList_ = named(new QComboBox(radioGroup_), "bandList");
+    bandList_->setFixedHeight(kListHeight);
     for (const BandItem& band : kBandItems) {
         bandList_->addItem(QString::fromLatin1(band.itemText.data(), static_cast<int>(band.itemText.size())));
     }
     connect(bandList_, &QComboBox::activated, this, &MainWindow::bandChosen);
-    modelLabel_ = namedLabel(radioGroup_, "modelLabel", 8, 60);
+    modelLabel_ = named(new QLabel(radioGroup_), "modelLabel");
     modelLabel_->hide();
-    modelList_ = namedList(radioGroup_, "modelList", 63, 56, 123);
+    modelList_ = named(new QComboBox(radioGroup_), "modelList");
     modelList_->addItem("PGM");
     modelList_->setCurrentIndex(0);
     modelList_->setEnabled(false);
     modelList_->hide();
+    auto* rows = new QGridLayout(radioGroup_);
+    rows->setHorizontalSpacing(kLabelToList);
+    rows->setVerticalSpacing(kListSpacing);
+    rows->setColumnMinimumWidth(0, kBandLabelWidth);
+    rows->setColumnStretch(1, 1);
+    rows->addWidget(bandLabel_, 0, 0);
+    rows->addWidget(bandList_, 0, 1);
+    rows->addWidget(modelLabel_, 1, 0);
+    rows->addWidget(modelList_, 1, 1);
+    rows->setRowStretch(2, 1);
+    radioGroup_->setMinimumSize(kRadioGroupSize);
+    radioGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     buildSettings();
 }
 
 void MainWindow::buildSettings() {
     functionsGroup_ = named(new QGroupBox(clientPanel_), "functionsGroup");
-    functionsGroup_->setFixedSize(203, 250);
-    int y = 18;
-    std::size_t row = 0;
+    auto* rows = new QGridLayout(functionsGroup_);
+    rows->setHorizontalSpacing(kLabelToList);
+    rows->setVerticalSpacing(kListSpacing);
+    rows->setColumnMinimumWidth(0, kSettingLabelWidth);
+    rows->setColumnStretch(1, 1);
+    int row = 0;
     for (const FunctionSettingList& list : functionSettingLists()) {
         const std::string name(list.name);
-        settingLabels_[row] = namedLabel(functionsGroup_, (name + "Label").c_str(), 8, y + 4);
-        settingLabels_[row]->setFixedWidth(80);
-        QComboBox* shown = namedList(functionsGroup_, (name + "List").c_str(), 90, y, 101);
-        settingLists_[row] = shown;
+        auto* label = named(new QLabel(functionsGroup_), (name + "Label").c_str());
+        auto* shown = named(new QComboBox(functionsGroup_), (name + "List").c_str());
+        shown->setFixedHeight(kListHeight);
+        settingLabels_[static_cast<std::size_t>(row)] = label;
+        settingLists_[static_cast<std::size_t>(row)] = shown;
         if (!list.itemsAreTextKeys) {
             for (std::string_view item : list.items) {
                 shown->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
@@ -496,43 +486,79 @@ void MainWindow::buildSettings() {
         }
         const auto index = list.index;
         connect(shown, &QComboBox::activated, this, [this, index](int i) { settingChosen(index, i); });
-        y += 26;
+        rows->addWidget(label, row, 0);
+        rows->addWidget(shown, row, 1);
         ++row;
     }
 
+    // The hidden poll limit: a picture, or in its place the list of limits.
     pollLimitPanel_ = named(new QFrame(functionsGroup_), "pollLimitPanel");
-    pollLimitPanel_->setGeometry(28, 184, 156, 56);
     pollLimitImage_ = named(new QLabel(pollLimitPanel_), "pollLimitImage");
-    pollLimitImage_->setGeometry(5, 5, 145, 46);
     pollLimitImage_->setCursor(Qt::PointingHandCursor);
-    pollLimitImage_->setPixmap(ToolGlyphs::drawn(ToolGlyph::Test).scaled(46, 46));
+    pollLimitImage_->setPixmap(toolIcon(ToolIcon::Test).pixmap(46, 46));
     pollLimitImage_->hide();
     pollLimitList_ = named(new QComboBox(pollLimitPanel_), "pollLimitList");
-    pollLimitList_->setGeometry(5, 17, 145, 22);
     pollLimitList_->addItems({"100", "110", "120", "130", "140", "150", "160", "170", "180", "190", "200",
                               "210", "220", "230", "300", "400", "450", "500", "550", "600", "650", "700"});
     pollLimitList_->setCurrentIndex(13);
+    auto* place = new QGridLayout(pollLimitPanel_);
+    place->setContentsMargins(kPollLimitMargin, kPollLimitMargin, kPollLimitMargin, kPollLimitMargin);
+    place->addWidget(pollLimitImage_, 0, 0);
+    place->addWidget(pollLimitList_, 0, 0, Qt::AlignVCenter);
+    place->setRowMinimumHeight(0, kPollLimitImageHeight);
+    pollLimitPanel_->setFixedWidth(kPollLimitWidth);
+    // Hidden, it keeps its place: the picture and the list show in it in turn.
+    QSizePolicy keepPlace = pollLimitPanel_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pollLimitPanel_->setSizePolicy(keepPlace);
+    auto* indent = new QHBoxLayout;
+    indent->setContentsMargins(kPollLimitPlace);
+    indent->addWidget(pollLimitPanel_);
+    indent->addStretch(1);
+    rows->addLayout(indent, row, 0, 1, 2);
+    rows->setRowStretch(row + 1, 1);
     pollLimitPanel_->hide();
+    functionsGroup_->setMinimumSize(kFunctionsGroupSize);
+    functionsGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void MainWindow::buildProgressPanel(QWidget* client) {
-    progressPanel_ = named(new QFrame(client), "progressPanel");
-    progressPanel_->setGeometry(QRect(kDesignedProgressPlace, QSize(392, 68)));
+// The progress panel floats over the middle of the table; its controls are laid out in rows.
+void MainWindow::buildProgressPanel() {
+    progressPanel_ = named(new QFrame(clientPanel_), "progressPanel");
     progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     progressPanel_->setAutoFillBackground(true);
-    progressLabel_ = namedLabel(progressPanel_, "progressLabel", 20, 21);
-    progressLabel_->setFixedWidth(355);
-    progressBar_ = named(new QProgressBar(progressPanel_), "progressBar");
-    progressBar_->setGeometry(20, 36, 355, 9);
-    progressBar_->setTextVisible(false);
-    progressNote_ = namedLabel(progressPanel_, "progressNote", 20, 48);
-    progressNote_->setStyleSheet("color: blue;");
-    progressNote_->hide();
-    progressTitle_ = namedLabel(progressPanel_, "progressTitle", 20, 4);
+    progressTitle_ = named(new QLabel(progressPanel_), "progressTitle");
+    progressTitle_->setFixedHeight(kProgressTitleHeight);
+    QSizePolicy keepPlace = progressTitle_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progressTitle_->setSizePolicy(keepPlace);
     progressTitle_->hide();
     cancelButton_ = named(new QPushButton(progressPanel_), "cancelButton");
-    cancelButton_->setGeometry(300, 4, 75, 20);
+    cancelButton_->setFixedSize(kCancelSize);
     cancelButton_->hide();
+    progressLabel_ = named(new QLabel(progressPanel_), "progressLabel");
+    progressLabel_->setFixedHeight(kProgressLabelHeight);
+    progressBar_ = named(new QProgressBar(progressPanel_), "progressBar");
+    progressBar_->setFixedHeight(kProgressBarHeight);
+    progressBar_->setTextVisible(false);
+    progressNote_ = named(new QLabel(progressPanel_), "progressNote");
+    progressNote_->setStyleSheet("color: blue;");
+    progressNote_->hide();
+
+    // The Cancel button sits beside the title, reaching down beside the label.
+    auto* rows = new QGridLayout(progressPanel_);
+    const int frame = progressPanel_->frameWidth();
+    rows->setContentsMargins(kProgressMargins - QMargins(frame, frame, frame, frame));
+    rows->setSpacing(0);
+    rows->addWidget(progressTitle_, 0, 0);
+    rows->addWidget(cancelButton_, 0, 1, 2, 1, Qt::AlignTop);
+    rows->addWidget(progressLabel_, 1, 0, 1, 2);
+    rows->addWidget(progressBar_, 2, 0, 1, 2);
+    rows->addWidget(progressNote_, 3, 0, 1, 2);
+    rows->setRowStretch(4, 1);
+    rows->setColumnStretch(0, 1);
+    progressPanel_->resize(kProgressSize);
+    rows->activate(); // hidden until an exchange, yet laid out
     progressPanel_->raise();
 }
 
@@ -549,23 +575,25 @@ void MainWindow::showStartState() {
     screen_.selectBand(0);
     screen_.savedBandIndex = 0;
     showScreen();
-    channelGrid_->setCurrentIndex(gridModel_->index(editor_.current().row, editor_.current().column));
+    channelGrid_->setCurrentIndex(
+        gridModel_->index(document_.currentCell().row, document_.currentCell().column));
 }
 
 bool MainWindow::loadLanguage() {
     bool loaded = true;
+    std::optional<TextMessage> problem;
     try {
-        texts_ = languageSetup_.load();
+        LoadedLanguage language = languageSetup_.loadReporting();
+        texts_ = std::move(language.texts);
+        problem = std::move(language.problem);
     } catch (const IniFileError& error) {
         showSystemError(texts_.text(error.message()));
         loaded = false;
     }
-    const AppLocations& where = languageSetup_.locations();
-    if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
-        // Without its file the window shows key names; it says why, in English, as no texts are there.
+    if (problem && !languageFileMissingTold_) {
+        // Without its file the window shows the built-in texts; it says why, once a run.
         languageFileMissingTold_ = true;
-        showSystemError("No language file \"" + texts_.languageName() + ".ini\" in " +
-                        where.languageDirsText() + ": the window shows the names of its texts.");
+        showSystemError(texts_.text(*problem));
     }
     applyTexts();
     qtTranslations_.apply(texts_.languageName());
@@ -594,7 +622,9 @@ void MainWindow::applyTexts() {
     testModeAction_->setText(text("test"));
     testFrequenciesAction_->setText(text("testFrenq"));
     portMenu_->setTitle(text("com"));
-    portList_->applyTexts(texts_);
+    if (portList_ != nullptr) {
+        portList_->applyTexts(texts_);
+    }
     verifyAction_->setText(text("verify"));
     restoreAction_->setText(text("restoreRadio"));
     backupBeforeWriteAction_->setText(text("backupBeforeWrite"));
@@ -614,6 +644,8 @@ void MainWindow::applyTexts() {
     modelLabel_->setText(text("radioType"));
     bandLabel_->setText(text("FrenqBrand"));
     functionsGroup_->setTitle(text("Funcsetup"));
+    placeRows(*radioGroup_, kBandRows);
+    placeRows(*functionsGroup_, kSettingRows);
     applySettingTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
@@ -671,18 +703,16 @@ void MainWindow::showScreen() {
     }
     bandList_->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
-    cellBefore_ = document_.snapshot();
 }
 
 void MainWindow::newChannels() {
     if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
         return;
     }
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     screen_.table.clearChannels();
     putDefaultSettings();
     clearImage(image(), 0);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
     documents_->startedNew();
 }
@@ -694,12 +724,6 @@ void MainWindow::quit() {
 
 void MainWindow::showAbout() {
     aboutDialog_->exec();
-}
-
-void MainWindow::toggleToolBar() {
-    const bool show = toolBand_->isHidden();
-    toolBand_->setVisible(show);
-    toolBarAction_->setChecked(show);
 }
 
 void MainWindow::toggleStatusBar() {
@@ -729,7 +753,7 @@ void MainWindow::lock(BusyScope scope) {
         toolBar_->setEnabled(false);
         return;
     }
-    closeCellEditors(); // the in-cell lists are not part of the grid the lock disables
+    channelGrid_->commitOpenEditor();
     showProgress();
     setTransferControlsEnabled(false);
 }
@@ -776,6 +800,10 @@ void MainWindow::setProgress(const std::string& label, int position) {
     progressBar_->setValue(position);
 }
 
+void MainWindow::exchangeStarting() {
+    linkSetup_.reread();
+}
+
 std::string MainWindow::portDevice() const {
     return linkSetup_.portDevice();
 }
@@ -809,6 +837,15 @@ void MainWindow::setMenusEnabled(bool enabled) {
     }
 }
 
+// The grid, the title and the undo items after the editing rules ran, and what they had to say.
+void MainWindow::showCellEdit(const CellLeaveResult& result) {
+    gridModel_->refresh();
+    if (documents_) {
+        documents_->showChanged();
+    }
+    report(result);
+}
+
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
@@ -820,116 +857,11 @@ void MainWindow::report(const CellLeaveResult& result) {
 }
 
 void MainWindow::cellSelected(int column, int row) {
-    if (CellPosition{column, row} == editor_.current()) {
+    if (CellPosition{column, row} == document_.currentCell()) {
         return; // a move the editing rules made themselves
     }
-    const CellLeaveResult result = editor_.select(column, row);
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
-}
-
-void MainWindow::placeCellEditor() {
-    const QModelIndex current = channelGrid_->currentIndex();
-    const int column = current.column();
-    const int row = current.row();
-    QComboBox* shown = nullptr;
-    if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
-        shown = toneCellEditor_;
-    } else if (column == ChannelTable::kBusy || column == ChannelTable::kShift) {
-        shown = yesNoCellEditor_;
-    }
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (editor != shown) {
-            editor->hide();
-        }
-    }
-    if (shown == nullptr) {
-        return;
-    }
-    // Over the cell: its left edge + the grid's left + 2, its top + the grid's top.
-    const QRect cell = channelGrid_->cellRect(column, row);
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
-    }
-    // As wide as its cell once the columns stretch; never narrower than designed.
-    shown->setFixedWidth(
-        std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
-    editorCell_ = {column, row};
-    shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
-    shown->show();
-    shown->raise();
-    shown->setFocus();
-}
-
-void MainWindow::writeCellEditor(QComboBox* editor) {
-    screen_.table.setCell(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
-    gridModel_->refresh();
-}
-
-void MainWindow::toneChosen() {
-    writeCellEditor(toneCellEditor_);
-    toneCellEditor_->hide();
-    channelGrid_->setFocus();
-}
-
-// An in-cell list that loses the focus writes its text into its cell and hides.
-// Keys that leave the cell (Enter, arrows, Tab) take the list's text first and
-// then move in the grid, so the whole table is usable from the keyboard.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* editor = qobject_cast<QComboBox*>(watched);
-    if (editor == nullptr || (editor != toneCellEditor_ && editor != yesNoCellEditor_) ||
-        editor->isHidden()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::AltModifier) {
-            return false; // Alt+Down opens the list
-        }
-        auto leaveEditor = [this, editor] {
-            writeCellEditor(editor);
-            editor->hide();
-            channelGrid_->setFocus();
-        };
-        if (editor == toneCellEditor_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            // Up and Down choose a tone; the list stays open on its cell.
-            const int step = key->key() == Qt::Key_Down ? 1 : -1;
-            editor->setCurrentIndex(std::clamp(editor->currentIndex() + step, 0, editor->count() - 1));
-            writeCellEditor(editor);
-            return true;
-        }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            leaveEditor();
-            enterPressedInGrid();
-            return true;
-        case Qt::Key_Escape:
-            leaveEditor();
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            leaveEditor();
-            QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text());
-            QApplication::sendEvent(channelGrid_, &forwarded);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    const CellLeaveResult result = document_.selectCell(column, row);
+    showCellEdit(result);
 }
 
 void MainWindow::moveGridTo(CellPosition cell) {
@@ -937,31 +869,16 @@ void MainWindow::moveGridTo(CellPosition cell) {
 }
 
 void MainWindow::enterPressedInGrid() {
-    closeCellEditors();
-    const CellLeaveResult result = editor_.pressEnter();
-    gridModel_->refresh();
-    recordCellEdit();
-    moveGridTo(editor_.current());
-    report(result);
-    placeCellEditor();
-}
-
-void MainWindow::closeCellEditors() {
     channelGrid_->commitOpenEditor();
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (!editor->isHidden()) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    }
+    const CellLeaveResult result = document_.pressEnter();
+    moveGridTo(document_.currentCell());
+    showCellEdit(result);
 }
 
 bool MainWindow::commitPendingCellEdit() {
-    closeCellEditors();
-    const CellLeaveResult result = editor_.commitCurrentCell();
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
+    channelGrid_->commitOpenEditor();
+    const CellLeaveResult result = document_.commitCurrentCell();
+    showCellEdit(result);
     return result.error.empty();
 }
 
@@ -969,11 +886,9 @@ bool MainWindow::buildImage() {
     if (!commitPendingCellEdit()) {
         return false;
     }
-    const CellLeaveResult completed = editor_.completeRows();
-    gridModel_->refresh();
-    recordCellEdit();
+    const CellLeaveResult completed = document_.completeRows();
+    showCellEdit({false, completed.error}); // completing says nothing but an error
     if (!completed.error.empty()) {
-        report(completed);
         return false;
     }
     try {
@@ -982,7 +897,6 @@ bool MainWindow::buildImage() {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(error.message()), ""});
         return false;
     }
-    cellBefore_ = document_.snapshot(); // the image follows the screen: no edit of the user's
     return true;
 }
 
@@ -996,9 +910,9 @@ void MainWindow::showReadImage() {
 }
 
 void MainWindow::showImage() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     lowband::showImage(image(), screen_);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
+    document_.screenShown();
     showScreen();
     bandList_->setFocus();
 }
@@ -1007,33 +921,28 @@ void MainWindow::bandChosen(int index) {
     if (index == screen_.bandIndex) {
         return; // the same band picked again: no change
     }
-    closeCellEditors();
-    recordCellEdit();
-    const DocumentState before = document_.snapshot();
+    channelGrid_->commitOpenEditor();
     const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
-    editor_.changeBand(index, confirmed, image());
-    documents_->recordEdit(EditKind::BandChange, before);
+    document_.chooseBand(index, confirmed);
+    documents_->showChanged();
     showScreen();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
     }
 }
 
-// Where the last run left the window, or in the middle of the screen.
+// Where the last run left the window, or at its designed size in the middle
+// of the screen; never larger than the screen.
 void MainWindow::placeOnScreen() {
     if (const auto stored = WindowGeometry::read(settings_)) {
         stored->applyTo(*this);
-        return;
-    }
-    if (QScreen* screen = QWidget::screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    } else {
+        placeCentred(*this, sizeHint());
     }
 }
 
@@ -1042,7 +951,7 @@ void MainWindow::storeGeometry() const {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
     placeProgressPanel();
 }
 
@@ -1050,6 +959,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::placeProgressPanel() {
     const QSize growth = channelGrid_->size() - kDesignedGrid.size();
     progressPanel_->move(kDesignedProgressPlace + QPoint(growth.width() / 2, growth.height() / 2));
+    progressPanel_->raise();
 }
 
 // The table on the left grows with the window; the two groups on the right
@@ -1057,9 +967,8 @@ void MainWindow::placeProgressPanel() {
 // puts it.
 void MainWindow::layOutClientPanel() {
     const int frame = clientPanel_->frameWidth();
-    // The panel's height at the designed size, below the tool band, the title and above the status bar.
-    const int designedPanelHeight =
-        kClientHeight - toolBand_->sizeHint().height() - tableTitle_->height() - statusBar_->height();
+    // The panel's height at the designed size, below the tool bar, the title and above the status bar.
+    const int designedPanelHeight = kClientHeight - kToolBarHeight - kTitleHeight - kStatusBarHeight;
     auto* panel = new QGridLayout(clientPanel_);
     panel->setContentsMargins(kDesignedGrid.left() - frame, kRadioGroupTop - frame,
                               kSettingsRightMargin - frame,
@@ -1073,7 +982,7 @@ void MainWindow::layOutClientPanel() {
     panel->addLayout(table, 0, 0);
 
     auto* settings = new QVBoxLayout;
-    settings->setSpacing(kFunctionsGroupTop - kRadioGroupTop - radioGroup_->height());
+    settings->setSpacing(kFunctionsGroupTop - kRadioGroupTop - kRadioGroupSize.height());
     settings->addWidget(radioGroup_, 0, Qt::AlignLeft);
     auto* functions = new QHBoxLayout;
     functions->setContentsMargins(kFunctionsGroupLeft - kRadioGroupLeft, 0, 0, 0);

@@ -3,7 +3,6 @@
 
 #include "app/qt/DocumentView.h"
 #include "app/qt/QtTranslations.h"
-#include "document/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/LinkSetup.h"
@@ -19,7 +18,7 @@
 #include "settings/Prompts.h"
 #include "testmode/PollLimit.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 #include <memory>
@@ -65,7 +64,7 @@ class TestModeController;
 // mode and Test frequencies to test mode. Those areas see the window only
 // through the interfaces it implements (the channel screen, the transfer
 // progress, the busy lock, the chosen port, the poll limit), never its widgets.
-class MainWindow : public QWidget,
+class MainWindow : public QMainWindow,
                    public DocumentView,
                    public TransferProgress,
                    public BusyLock,
@@ -80,7 +79,6 @@ public:
     ScreenModel& screen() override { return document_.screen(); }
     ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
-    Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
 
@@ -129,18 +127,27 @@ public:
     void lock(BusyScope scope) override;
     void release(BusyScope scope) override;
     // PortChoice
+    void exchangeStarting() override;
     std::string portDevice() const override;
     // PollLimit
     int pollLimit() const override;
 
-    FileMenuController& fileMenu() { return *files_; }
-    RadioLinkController& radioLink() { return *link_; }
-    TestModeController& testMode() { return *testMode_; }
-    DocumentController& documents() { return *documents_; }
+    // The controllers the window's commands go to, made by the application.
+    struct Controllers {
+        PortMenu& ports;
+        RadioLinkController& link;
+        FileMenuController& files;
+        TestModeController& testMode;
+        DocumentController& documents;
+    };
+    // Wires the commands to the controllers and places the document's commands.
+    void attach(const Controllers& controllers);
+    // The link part of setup.ini, which the Port and Program menus show and set.
+    LinkSetup& linkSetup() { return linkSetup_; }
+    // The Port menu, for the items of the port choice.
+    QMenu* portsMenu() { return portMenu_; }
     // A file named on the command line: opened, or a box that says why not.
     void openAtStartUp(const std::string& path);
-    SerialLogWindow& serialLog() { return *serialLog_; }
-    PortMenu& portMenu() { return *portList_; }
 
 public slots:
     void newChannels();
@@ -157,20 +164,16 @@ public slots:
     void enterTestMode();
     void editTestFrequencies();
     void showAbout();
-    void toggleToolBar();
     void toggleStatusBar();
     void switchLanguage();
     void togglePollLimit();
     // Keeps the window's size and place in setup.ini for the next run.
     void storeGeometry() const;
-    void placeCellEditor();
     void cellSelected(int column, int row);
     void enterPressedInGrid();
-    void toneChosen();
     void bandChosen(int index);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -182,7 +185,7 @@ private:
     void buildToolBar();
     void buildClientArea(QWidget* client);
     void buildSettings();
-    void buildProgressPanel(QWidget* client);
+    void buildProgressPanel();
     void layOutClientPanel();
     void setKeyboardOrder();
     void placeProgressPanel();
@@ -194,30 +197,25 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
-    void writeCellEditor(QComboBox* editor);
-    void closeCellEditors();
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
-    std::filesystem::path backupsFolder() const;
     void applyDocumentTexts();
-    void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
+    // Every read and every read before a write is kept here.
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up; its link part is read anew at each use.
+    // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
     LinkSetup linkSetup_;
     ChannelDocument document_;
     ScreenModel& screen_; // the document's
-    ChannelTableEditor editor_;
-    DocumentState cellBefore_;            // the document when the current cell was entered
-    DocumentState testFrequenciesBefore_; // ... when the test-frequency dialog opened
 
     // Widgets, top to bottom.
     QMenuBar* menuBar_;
@@ -228,11 +226,10 @@ private:
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
     QAction *verifyAction_, *restoreAction_, *backupBeforeWriteAction_, *verifyAfterWriteAction_,
         *serialLogAction_;
-    PortMenu* portList_;
+    PortMenu* portList_ = nullptr;
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
     QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
-    QFrame* toolBand_;
     QToolBar* toolBar_;
     QToolButton *newButton_, *openButton_, *saveButton_, *printButton_, *readButton_, *writeButton_,
         *testModeButton_, *aboutButton_, *pollLimitButton_;
@@ -248,7 +245,6 @@ private:
     QFrame* pollLimitPanel_;
     QLabel* pollLimitImage_;
     QComboBox* pollLimitList_;
-    QComboBox *toneCellEditor_, *yesNoCellEditor_;
     QStatusBar* statusBar_;
     QLabel* statusText_;
     QFrame* progressPanel_;
@@ -259,13 +255,12 @@ private:
 
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
-    CellPosition editorCell_;                            // the cell an in-cell list was placed over
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
-    std::unique_ptr<RadioLinkController> link_;
-    std::unique_ptr<TestModeController> testMode_;
-    std::unique_ptr<FileMenuController> files_;
-    std::unique_ptr<DocumentController> documents_;
+    RadioLinkController* link_ = nullptr;
+    TestModeController* testMode_ = nullptr;
+    FileMenuController* files_ = nullptr;
+    DocumentController* documents_ = nullptr;
     QMenu* editMenu_ = nullptr;
 };
 

@@ -29,6 +29,15 @@ std::optional<int> readNumber(const IniFile& settings, std::string_view key) {
     return value;
 }
 
+// The room a screen leaves for the window's own area: its frame stays on the screen too.
+QRect roomOn(const QScreen& screen, const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return screen.availableGeometry().marginsRemoved(
+        QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()));
+}
+
 } // namespace
 
 std::optional<WindowGeometry> WindowGeometry::read(const IniFile& settings) {
@@ -56,18 +65,38 @@ WindowGeometry WindowGeometry::of(const QWidget& window) {
 }
 
 void WindowGeometry::applyTo(QWidget& window) const {
-    QRect placed(normal.topLeft(), normal.size().expandedTo(window.minimumSize()));
-    const QScreen* screen = QGuiApplication::screenAt(placed.center());
-    if (screen == nullptr) {
-        screen = window.screen();
-        if (screen != nullptr) {
-            placed.moveCenter(screen->availableGeometry().center());
-        }
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(roomOn(*screen, window));
     }
-    window.setGeometry(placed);
+    const QScreen* home = window.screen();
+    const QRect homeArea = home != nullptr ? roomOn(*home, window) : normal;
+    window.setGeometry(placedOnScreens(normal, window.minimumSize(), screens, homeArea));
     if (maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
+}
+
+void placeCentred(QWidget& window, QSize size) {
+    if (const QScreen* home = window.screen()) {
+        window.setGeometry(centredOn(roomOn(*home, window), size, window.minimumSize()));
+    }
+}
+
+QRect centredOn(const QRect& screen, QSize size, QSize minimum) {
+    QRect placed(QPoint(), size.boundedTo(screen.size()).expandedTo(minimum));
+    placed.moveCenter(screen.center());
+    return placed;
+}
+
+QRect placedOnScreens(const QRect& wanted, QSize minimum, const QList<QRect>& screens, const QRect& home) {
+    const QRect kept(wanted.topLeft(), wanted.size().expandedTo(minimum));
+    for (const QRect& screen : screens) {
+        if (screen.contains(kept)) {
+            return kept;
+        }
+    }
+    return centredOn(home, kept.size(), minimum);
 }
 
 void storeWindowGeometry(const QWidget& window, const std::filesystem::path& settingsFile) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 #include <filesystem>
@@ -24,10 +25,22 @@ struct WindowGeometry {
 
     // The window's geometry now.
     static WindowGeometry of(const QWidget& window);
-    // Puts the window there, kept at least at its minimum size and moved onto
-    // the screen when the stored place is on none of the screens now.
+    // Puts the window there (see placedOnScreens; the frame counts) and
+    // maximizes it if it was.
     void applyTo(QWidget& window) const;
 };
+
+// Puts the window at `size` in the middle of its screen, frame and all.
+void placeCentred(QWidget& window, QSize size);
+
+// A window of `size` in the middle of `screen`, no larger than the screen and
+// no smaller than `minimum`.
+QRect centredOn(const QRect& screen, QSize size, QSize minimum);
+
+// `wanted` when it lies whole on one of `screens` (their available areas);
+// else its size centred on `home`: a place that would put the window off the
+// screens now is not used.
+QRect placedOnScreens(const QRect& wanted, QSize minimum, const QList<QRect>& screens, const QRect& home);
 
 // Reads setup.ini again (the language switch may have written it), sets the
 // window's keys and saves it. A setup.ini that cannot be read or written keeps

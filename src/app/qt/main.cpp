@@ -4,10 +4,10 @@
 //
 // "--grab FILE.png" (for documentation and reviews) saves a picture of the main
 // window once it is on the screen, and quits.
+#include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
-#include "document/BackupStore.h"
 #include "link/UnfinishedWrite.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
@@ -102,16 +102,14 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
-    locations.backupsFolder = lowband::BackupStore::defaultFolder(
-        programDir, locations.settingsFile,
-        lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     locations.unfinishedWriteFile = lowband::UnfinishedWriteStore::defaultFile(
         programDir, locations.settingsFile,
         lowband::UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
-    lowband::MainWindow form(prompts,
-                             lowband::LanguageSetup(std::move(locations),
-                                                    lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::DesktopApplication program(
+        prompts, lowband::LanguageSetup(std::move(locations),
+                                        lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::MainWindow& form = program.window();
     prompts.setParent(&form);
     prompts.useButtonTexts(&form.texts());
     form.show();

@@ -112,4 +112,8 @@ void FileMenuController::exportPdf() {
     }
 }
 
+std::optional<std::string> FileMenuController::chooseFile(const FileDialogRequest& request) {
+    return dialogs_->openFileName(request);
+}
+
 } // namespace lowband

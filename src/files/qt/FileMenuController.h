@@ -35,6 +35,8 @@ public:
     std::optional<std::string> openFile();
     bool openPath(const std::string& path);
     std::optional<std::string> saveFile(const std::optional<std::string>& file);
+    // Another file to open, through the same dialogs.
+    std::optional<std::string> chooseFile(const FileDialogRequest& request);
 
 public slots:
     void printChannels();

@@ -24,7 +24,12 @@ std::optional<std::string> QtFileDialogs::run(const FileDialogRequest& request, 
     dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(QString::fromStdString(request.filterLabel),
                                                        QString::fromStdString(request.filterPattern)));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
-    if (!lastDirectory_.isEmpty()) {
+    if (!request.title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(request.title));
+    }
+    if (!request.folder.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.folder));
+    } else if (!lastDirectory_.isEmpty()) {
         dialog.setDirectory(lastDirectory_);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

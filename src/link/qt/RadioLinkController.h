@@ -9,13 +9,13 @@
 namespace lowband {
 
 // The main window's link to the radio: the serial controls of the read and
-// the write exchange (traced into the sinks added), the step timers, where
-// the backups before a write go, and the commands.
+// the write exchange (traced into the sinks added), the step timers and the
+// commands, which keep their backups in the store given.
 class RadioLinkController {
 public:
     RadioLinkController(ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock,
                         PortChoice& port, Prompts& prompts, const LanguageTexts& texts,
-                        const LinkOptions& options, BackupStore backups);
+                        const LinkOptions& options, const BackupStore& backups);
 
     void readRadio() { commands_.readRadio(); }
     void writeRadio() { commands_.writeRadio(); }
@@ -40,7 +40,6 @@ private:
     TracingSerialControl readPort_{readLine_};
     TracingSerialControl writePort_{writeLine_};
     QtStepScheduler scheduler_;
-    BackupStore backups_;
     UnfinishedWriteStore unfinishedWrites_{{}};
     RadioLinkCommands commands_;
 };

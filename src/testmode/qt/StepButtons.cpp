@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace lowband {
 
@@ -17,6 +18,14 @@ StepButtons::StepButtons(QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
     }
+    // The arrows share the height, one above the other.
+    auto* pair = new QVBoxLayout(this);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(0);
+    for (QToolButton* button : {upButton_, downButton_}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        pair->addWidget(button);
+    }
     connect(upButton_, &QToolButton::clicked, this, [this] { emit stepRequested(+1); });
     connect(downButton_, &QToolButton::clicked, this, [this] { emit stepRequested(-1); });
 }
@@ -29,13 +38,6 @@ void StepButtons::keyPressEvent(QKeyEvent* event) {
     } else {
         QWidget::keyPressEvent(event);
     }
-}
-
-void StepButtons::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    upButton_->setGeometry(0, 0, width(), half);
-    downButton_->setGeometry(0, half, width(), height() - half);
 }
 
 } // namespace lowband

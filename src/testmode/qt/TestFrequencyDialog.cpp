@@ -5,11 +5,13 @@
 #include "radio/ValueEncodings.h"
 #include "testmode/qt/FrequencyCellDelegate.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace lowband {
 
@@ -33,18 +35,19 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       channels_(channels), texts_(texts), prompts_(prompts) {
     setObjectName("testFrequencyDialog");
-    setFixedSize(340, 400);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("frequencyTabs");
-    tabs_->setGeometry(8, 8, 324, 346);
     frequencyPage_ = new QWidget;
     frequencyPage_->setObjectName("frequencyPage");
     tabs_->addTab(frequencyPage_, QString());
 
     frequencyGrid_ = new QTableWidget(kGridRows, kGridColumns, frequencyPage_);
     frequencyGrid_->setObjectName("frequencyGrid");
-    frequencyGrid_->setGeometry(6, 6, 28 + 130 + 130 + 4, kGridRows * 18 + 4);
+    // The whole table shows: three columns, every row.
+    frequencyGrid_->setMinimumSize(28 + 130 + 130 + 4, kGridRows * 18 + 4);
+    auto* page = new QVBoxLayout(frequencyPage_);
+    page->addWidget(frequencyGrid_);
     frequencyGrid_->horizontalHeader()->hide();
     frequencyGrid_->verticalHeader()->hide();
     frequencyGrid_->verticalHeader()->setMinimumSectionSize(18);
@@ -64,12 +67,17 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
 
     okButton_ = new QPushButton(this);
     okButton_->setObjectName("okButton");
-    okButton_->setGeometry(150, 364, 85, 26);
     okButton_->setAutoDefault(false);
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName("cancelButton");
-    cancelButton_->setGeometry(245, 364, 85, 26);
     cancelButton_->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    auto* dialog = new QVBoxLayout(this);
+    dialog->addWidget(tabs_, 1);
+    dialog->addLayout(buttons);
 
     connect(okButton_, &QPushButton::clicked, this, &TestFrequencyDialog::acceptTable);
     connect(cancelButton_, &QPushButton::clicked, this, &TestFrequencyDialog::reject);
@@ -214,7 +222,12 @@ void TestFrequencyDialog::acceptTable() {
     }
     gridToTable();
     try {
-        table_.build(channels_.image());
+        const auto build = [this](RadioImage& image) { table_.build(image); };
+        if (writeImage_) {
+            writeImage_(build);
+        } else {
+            build(channels_.image());
+        }
     } catch (const EncodingError& error) {
         prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(error.message()), {}});
         return;

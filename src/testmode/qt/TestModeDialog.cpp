@@ -10,12 +10,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace lowband {
 
@@ -26,14 +29,37 @@ template <typename T> T* named(T* widget, const char* name) {
     return widget;
 }
 
+// The dialog at its designed size: every control where the design puts it.
+constexpr QSize kDesignedSize(475, 473);
+constexpr QMargins kDialogMargins(10, 16, 10, 16);
+constexpr int kBetweenParts = 7;
+constexpr QMargins kChannelRows(13, 19, 14, 13);
+constexpr int kChannelRowSpacing = 5;
+constexpr int kChannelGroupHeight = 81;
+constexpr int kChannelListWidth = 289;
+constexpr int kToneListWidth = 89;
+constexpr int kChannelButtonWidth = 65;
+constexpr QMargins kPanelMargins(14, 7, 14, 16);
+constexpr int kItemsHeight = 114;
+constexpr int kItemsToValue = 15;
+constexpr QMargins kAdjustingMargins(2, 0, 3, 0);
+constexpr int kValueToSteps = 10;
+constexpr QMargins kValueMargins(7, 4, 8, 7);
+constexpr int kScaleHeight = 13;
+constexpr QSize kValueBarSize(266, 41);
+constexpr QSize kStepButtonsSize(46, 43);
+constexpr QSize kStepSize(83, 30);
+constexpr int kValueToLog = 11;
+constexpr int kLogHeight = 78;
+constexpr QSize kCloseSize(75, 25);
+constexpr QMargins kClosingMargins(2, 0, 14, 0);
+
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QLabel* label(QWidget* parent, const char* name, int x, int y) {
-    auto* widget = named(new QLabel(parent), name);
-    widget->move(x, y);
-    return widget;
+QLabel* label(QWidget* parent, const char* name) {
+    return named(new QLabel(parent), name);
 }
 
 } // namespace
@@ -45,84 +71,145 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     QFont font("Arial");
     font.setPixelSize(11);
     setFont(font);
-    setFixedSize(475, 473);
 
     channelGroup_ = named(new QGroupBox(this), "channelGroup");
-    channelGroup_->setGeometry(10, 16, 455, 81);
-    channelLabel_ = label(channelGroup_, "channelLabel", 13, 24);
+    channelLabel_ = label(channelGroup_, "channelLabel");
     testChannelList_ = named(new QComboBox(channelGroup_), "testChannelList");
-    testChannelList_->setGeometry(80, 21, 289, 21);
-    toneLabel_ = label(channelGroup_, "toneLabel", 13, 50);
+    testChannelList_->setMinimumWidth(kChannelListWidth);
+    toneLabel_ = label(channelGroup_, "toneLabel");
     toneList_ = named(new QComboBox(channelGroup_), "toneList");
-    toneList_->setGeometry(80, 47, 89, 21);
     toneList_->setMaxVisibleItems(20);
     for (const char* tone : kTestTones) {
         toneList_->addItem(tone);
     }
     toneList_->setCurrentIndex(0);
     receiveIndicator_ = named(new QRadioButton(channelGroup_), "receiveIndicator");
-    receiveIndicator_->setGeometry(177, 50, 95, 17);
     receiveIndicator_->setChecked(true);
     transmitIndicator_ = named(new QRadioButton(channelGroup_), "transmitIndicator");
-    transmitIndicator_->setGeometry(277, 50, 95, 17);
     setButton_ = named(new QPushButton(channelGroup_), "setButton");
-    setButton_->setGeometry(376, 19, 65, 22);
     fineAdjustButton_ = named(new QPushButton(channelGroup_), "fineAdjustButton");
-    fineAdjustButton_->setGeometry(376, 46, 65, 22);
+    toneList_->setFixedWidth(kToneListWidth);
+    for (QPushButton* button : {setButton_, fineAdjustButton_}) {
+        button->setFixedWidth(kChannelButtonWidth);
+    }
+    auto* channelRows = new QGridLayout(channelGroup_);
+    channelRows->setContentsMargins(0, 0, 0, 0);
+    channelRows->setVerticalSpacing(kChannelRowSpacing);
+    channelGroup_->setFixedHeight(kChannelGroupHeight);
+    channelRows->addWidget(channelLabel_, 0, 0);
+    channelRows->addWidget(testChannelList_, 0, 1, 1, 3);
+    channelRows->addWidget(setButton_, 0, 4);
+    channelRows->addWidget(toneLabel_, 1, 0);
+    channelRows->addWidget(toneList_, 1, 1);
+    channelRows->addWidget(receiveIndicator_, 1, 2);
+    channelRows->addWidget(transmitIndicator_, 1, 3);
+    channelRows->addWidget(fineAdjustButton_, 1, 4);
+    channelRows->setColumnStretch(1, 1);
 
     adjustmentPanel_ = named(new QFrame(this), "adjustmentPanel");
-    adjustmentPanel_->setGeometry(10, 104, 455, 321);
     adjustmentPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     adjustmentItems_ = named(new QGroupBox(adjustmentPanel_), "adjustmentItems");
-    adjustmentItems_->setGeometry(14, 7, 427, 114);
     adjustmentChoice_ = new QButtonGroup(this);
     adjustmentChoice_->setObjectName("adjustmentChoice");
     // Three columns, filled top to bottom.
     constexpr int kRowsPerColumn = 3;
+    adjustmentItems_->setFixedHeight(kItemsHeight);
+    auto* items = new QGridLayout(adjustmentItems_);
     for (int item = 0; item < kAdjustItemCount; ++item) {
         auto* button = new QRadioButton(adjustmentItems_);
         button->setObjectName(QString("adjustmentItem%1").arg(item));
-        button->setGeometry(10 + (item / kRowsPerColumn) * 139, 22 + (item % kRowsPerColumn) * 29, 135, 20);
+        items->addWidget(button, item % kRowsPerColumn, item / kRowsPerColumn);
         adjustmentChoice_->addButton(button, item);
     }
 
     valueDisplay_ = named(new QFrame(adjustmentPanel_), "valueDisplay");
-    valueDisplay_->setGeometry(16, 136, 329, 65);
     valueDisplay_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     valueDisplay_->setLineWidth(2);
-    valueMinimumLabel_ = label(valueDisplay_, "valueMinimumLabel", 6, 4);
+    valueMinimumLabel_ = label(valueDisplay_, "valueMinimumLabel");
     valueMinimumLabel_->setText("0");
-    valueLabel_ = label(valueDisplay_, "valueLabel", 128, 4);
-    valueMaximumLabel_ = label(valueDisplay_, "valueMaximumLabel", 254, 4);
+    valueLabel_ = label(valueDisplay_, "valueLabel");
+    valueMaximumLabel_ = label(valueDisplay_, "valueMaximumLabel");
     valueMaximumLabel_->setText("255");
     valueBar_ = named(new QProgressBar(valueDisplay_), "valueBar");
-    valueBar_->setGeometry(7, 17, 266, 41);
+    valueBar_->setFixedSize(kValueBarSize);
     valueBar_->setRange(0, 255);
     valueBar_->setTextVisible(false);
     clearValue();
     stepButtons_ = named(new StepButtons(valueDisplay_), "stepButtons");
-    stepButtons_->setGeometry(275, 15, 46, 43);
+    stepButtons_->setFixedSize(kStepButtonsSize);
+    // The scale over the bar, the arrows beside the bar.
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(valueMinimumLabel_);
+    scale->addStretch(1);
+    scale->addWidget(valueLabel_);
+    scale->addStretch(1);
+    scale->addWidget(valueMaximumLabel_);
+    for (QLabel* mark : {valueMinimumLabel_, valueLabel_, valueMaximumLabel_}) {
+        mark->setFixedHeight(kScaleHeight);
+    }
+    auto* bar = new QVBoxLayout;
+    bar->setSpacing(0);
+    bar->addLayout(scale);
+    bar->addWidget(valueBar_);
+    auto* value = new QHBoxLayout(valueDisplay_);
+    const int displayFrame = valueDisplay_->frameWidth();
+    value->setContentsMargins(kValueMargins -
+                              QMargins(displayFrame, displayFrame, displayFrame, displayFrame));
+    value->setSpacing(2);
+    value->addLayout(bar);
+    value->addWidget(stepButtons_, 0, Qt::AlignBottom);
 
     finishButton_ = named(new QPushButton(adjustmentPanel_), "finishButton");
-    finishButton_->setGeometry(355, 137, 83, 30);
     backButton_ = named(new QPushButton(adjustmentPanel_), "backButton");
-    backButton_->setGeometry(355, 170, 83, 30);
-    logLabel_ = label(adjustmentPanel_, "logLabel", 13, 212);
+    logLabel_ = label(adjustmentPanel_, "logLabel");
     log_ = named(new QPlainTextEdit(adjustmentPanel_), "log");
-    log_->setGeometry(14, 227, 427, 78);
+    log_->setMinimumHeight(kLogHeight);
     log_->setReadOnly(true);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setBackgroundRole(QPalette::Button);
     QPalette logPalette = log_->palette();
     logPalette.setColor(QPalette::Base, logPalette.color(QPalette::Button));
     log_->setPalette(logPalette);
+    auto* steps = new QVBoxLayout;
+    steps->setContentsMargins(0, 1, 0, 0);
+    steps->setSpacing(3);
+    for (QPushButton* button : {finishButton_, backButton_}) {
+        button->setFixedSize(kStepSize);
+        steps->addWidget(button);
+    }
+    steps->addStretch(1);
+    auto* adjusting = new QHBoxLayout;
+    adjusting->setContentsMargins(kAdjustingMargins);
+    adjusting->setSpacing(kValueToSteps);
+    adjusting->addWidget(valueDisplay_, 1);
+    adjusting->addLayout(steps);
+    auto* panel = new QVBoxLayout(adjustmentPanel_);
+    const int panelFrame = adjustmentPanel_->frameWidth();
+    panel->setContentsMargins(kPanelMargins - QMargins(panelFrame, panelFrame, panelFrame, panelFrame));
+    panel->setSpacing(0);
+    panel->addWidget(adjustmentItems_);
+    panel->addSpacing(kItemsToValue);
+    panel->addLayout(adjusting);
+    panel->addSpacing(kValueToLog);
+    panel->addWidget(logLabel_);
+    panel->addWidget(log_, 1);
 
     closeButton_ = named(new QPushButton(this), "closeButton");
-    closeButton_->setGeometry(376, 432, 75, 25);
     closeHint_ = named(new QLabel(this), "closeHint");
-    closeHint_->setGeometry(12, 432, 356, 25);
     closeHint_->setWordWrap(true);
     closeHint_->hide();
+    closeButton_->setFixedSize(kCloseSize);
+    auto* closing = new QHBoxLayout;
+    closing->setContentsMargins(kClosingMargins);
+    closing->addWidget(closeHint_, 1);
+    closing->addWidget(closeButton_);
+
+    auto* dialog = new QVBoxLayout(this);
+    dialog->setContentsMargins(kDialogMargins);
+    dialog->setSpacing(kBetweenParts);
+    dialog->addWidget(channelGroup_);
+    dialog->addWidget(adjustmentPanel_, 1);
+    dialog->addLayout(closing);
     for (QPushButton* button : {setButton_, fineAdjustButton_, finishButton_, backButton_, closeButton_}) {
         button->setAutoDefault(false);
     }
@@ -136,11 +223,15 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     connect(closeButton_, &QPushButton::clicked, this, &TestModeDialog::leaveTestMode);
 
     applyTexts();
+    resize(kDesignedSize);
 }
 
 void TestModeDialog::applyTexts() {
     setWindowTitle(qt(texts_.text("LFtestCaption")));
     channelGroup_->setTitle(qt(texts_.text("testmodal")));
+    // The first row reaches into the room the style keeps for the title, as
+    // designed; setting the title gives the group the style's margins again.
+    channelGroup_->setContentsMargins(kChannelRows);
     channelLabel_->setText(qt(texts_.text("channel")));
     toneLabel_->setText(qt(texts_.text("CTCSS")));
     receiveIndicator_->setText(qt(texts_.text("RxIndicator")));

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/qt/DesktopApplication.h"
+
+#include "app/qt/DocumentController.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/PortMenu.h"
+#include "files/qt/FileMenuController.h"
+#include "link/qt/RadioLinkController.h"
+#include "link/qt/SerialPortScan.h"
+#include "settings/IniFile.h"
+#include "settings/ServiceSetting.h"
+#include "testmode/qt/TestModeController.h"
+
+namespace lowband {
+
+DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
+    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
+      backups_(window_->locations().backups()) {
+    MainWindow& window = *window_;
+    const AppLocations& where = window.locations();
+    // setup.ini as the window's start left it; one that cannot be read gives the defaults.
+    const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
+
+    ports_ = std::make_unique<PortMenu>(
+        window.portsMenu(), window.linkSetup(), detectedSerialPorts,
+        [&window](const TextMessage& message) { window.showSystemError(window.texts().text(message)); },
+        &window);
+    ports_->setObjectName("portList");
+    link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
+                                                  window.linkSetup(), backups_);
+    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
+    testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
+                                                     prompts, serviceStringSetting(settings));
+    documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
+                                                      window.texts(), where.settingsFile, backups_, &window);
+    window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
+}
+
+DesktopApplication::~DesktopApplication() = default;
+
+} // namespace lowband

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "files/BackupStore.h"
+#include "settings/LanguageSetup.h"
+#include "settings/Prompts.h"
+
+#include <memory>
+
+namespace lowband {
+
+class DocumentController;
+class FileMenuController;
+class MainWindow;
+class PortMenu;
+class RadioLinkController;
+class TestModeController;
+
+// The desktop program's parts for one run, built and wired here once: the main
+// window (the views), the port choice of the Port menu, the controllers of the
+// radio link, the files, test mode and the document, and the backup store the
+// link and the document share.
+class DesktopApplication {
+public:
+    DesktopApplication(Prompts& prompts, LanguageSetup languageSetup);
+    ~DesktopApplication();
+    DesktopApplication(const DesktopApplication&) = delete;
+    DesktopApplication& operator=(const DesktopApplication&) = delete;
+
+    MainWindow& window() { return *window_; }
+    RadioLinkController& radioLink() { return *link_; }
+    FileMenuController& fileMenu() { return *files_; }
+    TestModeController& testMode() { return *testMode_; }
+    DocumentController& documents() { return *documents_; }
+
+private:
+    // The window first: the controllers hold on to it and go before it.
+    std::unique_ptr<MainWindow> window_;
+    const BackupStore backups_;
+    std::unique_ptr<PortMenu> ports_;
+    std::unique_ptr<RadioLinkController> link_;
+    std::unique_ptr<FileMenuController> files_;
+    std::unique_ptr<TestModeController> testMode_;
+    std::unique_ptr<DocumentController> documents_;
+};
+
+} // namespace lowband
