@@ -6,9 +6,9 @@
 //
 //   fleet-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
 
-#include "files/BackupStore.h"
 #include "e2e_link/BandM1Memory.h"
 #include "e2e_link/RadioEmulatorProcess.h"
+#include "files/BackupStore.h"
 #include "files/ChannelDataFile.h"
 #include "fleet/FleetRadio.h"
 #include "fleet/FleetSession.h"

@@ -74,7 +74,8 @@ std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
     const LanguageTexts language = texts();
     return entry->backup.empty()
                ? language.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started))
-               : language.text(TextMessage::of("MsgUnfinishedNotice", entry->port, entry->started, entry->backup.string()));
+               : language.text(TextMessage::of("MsgUnfinishedNotice", entry->port, entry->started,
+                                               entry->backup.string()));
 }
 
 } // namespace lowband

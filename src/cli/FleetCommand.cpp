@@ -42,7 +42,8 @@ public:
         std::vector<std::unique_ptr<FleetRadio>> radios;
         for (std::size_t i = 0; i < ports.size(); ++i) {
             lines.push_back(std::make_unique<QtSerialControl>());
-            radios.push_back(std::make_unique<FleetRadio>(session_, terminal_.scheduler(), *lines.back(), *this));
+            radios.push_back(
+                std::make_unique<FleetRadio>(session_, terminal_.scheduler(), *lines.back(), *this));
         }
         const InterruptWatch interrupt([&] {
             interrupted_ = true;
@@ -66,7 +67,9 @@ private:
     bool writeAgain(const std::string&) override { return false; }
 
     void radioDone(const RosterRow& row) override {
-        err_ << session_.texts().text(TextMessage::of("FleetRadioDone", row.port, row.fingerprint.empty() ? "-" : row.fingerprint, describeResult(row, session_.texts())))
+        err_ << session_.texts().text(TextMessage::of("FleetRadioDone", row.port,
+                                                      row.fingerprint.empty() ? "-" : row.fingerprint,
+                                                      describeResult(row, session_.texts())))
              << std::endl;
         if (--running_ == 0 && loop_ != nullptr) {
             loop_->quit();
@@ -167,7 +170,8 @@ constexpr CliOption kFleetOptions[] = {
     {"count", "", "N", "stop after N rounds (one radio on every port); without it, at the end of input"},
     kWholeImageOption,
     {"roster", "", "FILE.csv", "the roster (default: fleet_DATE_TIME.csv in the backups folder)"},
-    {"force", "", "", "write even what would make the radio misbehave (frequencies out of band, unknown tones)"},
+    {"force", "", "",
+     "write even what would make the radio misbehave (frequencies out of band, unknown tones)"},
 };
 
 } // namespace

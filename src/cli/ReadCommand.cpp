@@ -19,7 +19,8 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
     }
     const LanguageTexts texts = environment.texts();
     try {
-        const std::filesystem::path kept = BackupStore(environment.locations().backups()).save(image, kReadBackup);
+        const std::filesystem::path kept =
+            BackupStore(environment.locations().backups()).save(image, kReadBackup);
         err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
     } catch (const DataFileError& e) {
         err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;

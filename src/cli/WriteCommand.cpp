@@ -79,10 +79,12 @@ int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 }
 
 int restoreCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    return writeFileCommand("restore", line, err,
-                            [](const CliCommandLine&, const std::string& file, const LanguageTexts&,
-                               std::ostream& err) { return loadStoredImage(file, "restore", err); },
-                            false);
+    return writeFileCommand(
+        "restore", line, err,
+        [](const CliCommandLine&, const std::string& file, const LanguageTexts&, std::ostream& err) {
+            return loadStoredImage(file, "restore", err);
+        },
+        false);
 }
 
 int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {

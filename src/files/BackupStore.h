@@ -28,9 +28,9 @@ inline constexpr BackupKind kWriteBackup{"before-write_"};
 // One backup file, as the Backups list shows it.
 struct BackupEntry {
     std::filesystem::path file;
-    std::string kindPrefix; // the BackupKind's prefix
-    std::string taken;      // "2026-12-23 17:12:03", local time, from the file name
-    std::string band;       // "M3" from the image; empty when the image names no band
+    std::string kindPrefix;  // the BackupKind's prefix
+    std::string taken;       // "2026-12-23 17:12:03", local time, from the file name
+    std::string band;        // "M3" from the image; empty when the image names no band
     std::string fingerprint; // the radio's ("7F3A-91C2"), from the file name; empty when it has none
     // Channels with a receive frequency; none when the file is no channel data file.
     std::optional<int> programmedChannels;
@@ -51,7 +51,8 @@ public:
     // and the cause.
     std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime,
                                const std::string& fingerprint = {}) const;
-    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::string& fingerprint = {}) const;
+    std::filesystem::path save(const RadioImage& image, BackupKind kind,
+                               const std::string& fingerprint = {}) const;
 
     // The backups in the folder, newest first (of one kind, or of all);
     // files of other names are not backups and are left out. A missing folder

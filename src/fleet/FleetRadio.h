@@ -18,7 +18,8 @@ public:
     virtual ~FleetRadioListener() = default;
     // A phase begins (the backup read, the write, the read back): the bar starts again.
     virtual void radioPhase(const std::string& /*port*/, SafeWriteListener::Phase /*phase*/) {}
-    virtual void radioProgress(const std::string& /*port*/, const std::string& /*textKey*/, int /*position*/) {}
+    virtual void radioProgress(const std::string& /*port*/, const std::string& /*textKey*/,
+                               int /*position*/) {}
     // The radio was written earlier in this session: true writes it again.
     virtual bool writeAgain(const std::string& fingerprint) = 0;
     // The radio is done; its row is in the session's roster already.
@@ -30,7 +31,8 @@ public:
 // all through SafeWrite, and the roster row they make.
 class FleetRadio : private SafeWriteListener {
 public:
-    FleetRadio(FleetSession& session, StepScheduler& scheduler, SerialControl& port, FleetRadioListener& listener);
+    FleetRadio(FleetSession& session, StepScheduler& scheduler, SerialControl& port,
+               FleetRadioListener& listener);
 
     // Starts on `device`; `portName` is what the roster calls it. False, with
     // the cause in error, when the port cannot be opened (and the radio is

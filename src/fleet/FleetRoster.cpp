@@ -19,22 +19,24 @@ std::string describeResult(const RosterRow& row, const LanguageTexts& texts) {
     case FleetResult::Failed:
         break;
     }
-    const std::string failed = row.blocksWritten > 0
-                                   ? texts.text(TextMessage::of("FleetFailedAtBlock", std::to_string(row.blocksWritten)))
-                                   : texts.text("FleetFailed");
+    const std::string failed =
+        row.blocksWritten > 0
+            ? texts.text(TextMessage::of("FleetFailedAtBlock", std::to_string(row.blocksWritten)))
+            : texts.text("FleetFailed");
     return row.detail.empty() ? failed : failed + ": " + row.detail;
 }
 
 std::string rosterCsv(const std::vector<RosterRow>& rows, const LanguageTexts& texts) {
-    std::string csv = csvLine({texts.text("RosterTime"), texts.text("RosterPort"), texts.text("RosterFingerprint"),
-                               texts.text("RosterIdentification"), texts.text("RosterBand"),
-                               texts.text("RosterPlanFile"), texts.text("RosterPlanSha256"),
-                               texts.text("RosterBackupFile"), texts.text("RosterResult"),
-                               texts.text("RosterBlocksWritten"), texts.text("RosterVerified")});
+    std::string csv =
+        csvLine({texts.text("RosterTime"), texts.text("RosterPort"), texts.text("RosterFingerprint"),
+                 texts.text("RosterIdentification"), texts.text("RosterBand"), texts.text("RosterPlanFile"),
+                 texts.text("RosterPlanSha256"), texts.text("RosterBackupFile"), texts.text("RosterResult"),
+                 texts.text("RosterBlocksWritten"), texts.text("RosterVerified")});
     for (const RosterRow& row : rows) {
-        csv += csvLine({row.time, row.port, row.fingerprint, row.identification, row.band, row.planFile,
-                        row.planSha256, row.backupFile, describeResult(row, texts),
-                        std::to_string(row.blocksWritten), texts.text(row.verified ? "RosterYes" : "RosterNo")});
+        csv +=
+            csvLine({row.time, row.port, row.fingerprint, row.identification, row.band, row.planFile,
+                     row.planSha256, row.backupFile, describeResult(row, texts),
+                     std::to_string(row.blocksWritten), texts.text(row.verified ? "RosterYes" : "RosterNo")});
     }
     return csv;
 }

@@ -12,11 +12,11 @@ namespace lowband {
 
 // How one radio of a fleet ended.
 enum class FleetResult {
-    Written,      // written and read back equal
-    RefusedBand,  // set for another band than the plan
-    RefusedAgain, // written before in this session, and not to be written again
+    Written,           // written and read back equal
+    RefusedBand,       // set for another band than the plan
+    RefusedAgain,      // written before in this session, and not to be written again
     RefusedNoIdentity, // identified with FF: no backup, so no memory to keep
-    Failed,       // the read, the write or the read back failed; see blocksWritten
+    Failed,            // the read, the write or the read back failed; see blocksWritten
 };
 
 // One radio of a fleet, as the roster lists it.
@@ -45,7 +45,8 @@ std::string rosterCsv(const std::vector<RosterRow>& rows, const LanguageTexts& t
 std::string describeResult(const RosterRow& row, const LanguageTexts& texts);
 
 // Writes the roster through the safe writer. Throws FileError naming the file and the cause.
-void saveRoster(const std::filesystem::path& file, const std::vector<RosterRow>& rows, const LanguageTexts& texts);
+void saveRoster(const std::filesystem::path& file, const std::vector<RosterRow>& rows,
+                const LanguageTexts& texts);
 
 // "fleet_2026-12-25_182003.csv" for a session begun at `localTime`.
 std::string rosterFileName(const std::tm& localTime);

@@ -16,8 +16,8 @@ void FleetSession::record(const RosterRow& row) {
 }
 
 bool FleetSession::allSucceeded() const {
-    return !roster_.empty() && std::all_of(roster_.begin(), roster_.end(),
-                                           [](const RosterRow& row) { return row.succeeded(); });
+    return !roster_.empty() &&
+           std::all_of(roster_.begin(), roster_.end(), [](const RosterRow& row) { return row.succeeded(); });
 }
 
 } // namespace lowband

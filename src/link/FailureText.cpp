@@ -28,7 +28,7 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     text += "\n" + texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken)));
     if (!failure.backup.empty()) {
         text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", shellWord(failure.backup),
-                                                   shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
+                                                  shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
     }
     return text;
 }

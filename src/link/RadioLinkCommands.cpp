@@ -93,15 +93,17 @@ void RadioLinkCommands::offerUnfinishedWrite(
     }
     if (entry->backup.empty()) {
         prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
-                      texts_.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)), ""});
+                      texts_.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)),
+                      ""});
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer = prompts_.ask(
-        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-         texts_.text(TextMessage::of("MsgUnfinishedWrite", entry->port, entry->identification, entry->started)) +
-             "\n" + texts_.text("MsgUnfinishedMix"),
-         texts_.text(TextMessage::of("MsgBackupKept", entry->backup.string()))});
+    const PromptAnswer answer =
+        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+                      texts_.text(TextMessage::of("MsgUnfinishedWrite", entry->port, entry->identification,
+                                                  entry->started)) +
+                          "\n" + texts_.text("MsgUnfinishedMix"),
+                      texts_.text(TextMessage::of("MsgBackupKept", entry->backup.string()))});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {

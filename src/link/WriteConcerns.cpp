@@ -76,7 +76,8 @@ std::string describeConcern(const WriteConcern& concern, const LanguageTexts& te
     switch (concern.kind) {
     case WriteConcern::Kind::OutOfBand:
         return field + ": " +
-               texts.text(TextMessage::of("ConcernOutOfBand", concern.value, std::string(bandAt(concern.bandIndex).itemText)));
+               texts.text(TextMessage::of("ConcernOutOfBand", concern.value,
+                                          std::string(bandAt(concern.bandIndex).itemText)));
     case WriteConcern::Kind::UnknownBandCode:
         return field + ": " + texts.text(TextMessage::of("ConcernBandCode", concern.value));
     case WriteConcern::Kind::NotDecimal:

@@ -5,8 +5,8 @@
 #include "EventLoopWait.h"
 #include "RadioEmulatorProcess.h"
 #include "files/BackupStore.h"
-#include "files/CsvText.h"
 #include "files/ChannelDataFile.h"
+#include "files/CsvText.h"
 #include "radio/PlanMerge.h"
 #include "radio/TestFrequencyTable.h"
 #include "support/CliRunFixture.h"
@@ -25,8 +25,8 @@ namespace {
 // Radio n's memory: a channel of its own, and bytes no screen shows and
 // alignment values that differ from every other radio's.
 RadioImage radioMemory(int n) {
-    RadioImage memory = bandM1Memory({"35.00000", "35.00000", "OFF", "OFF", "NO", "NO"},
-                                     static_cast<std::uint8_t>(0x10 * n));
+    RadioImage memory =
+        bandM1Memory({"35.00000", "35.00000", "OFF", "OFF", "NO", "NO"}, static_cast<std::uint8_t>(0x10 * n));
     for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
         if (!isPlanAddress(a) && (a < RadioImage::kAlignmentAddress) && (a < 0x3D0 || a > 0x3D7)) {
             memory[a] = static_cast<std::uint8_t>(a * 3 + n * 41);
@@ -55,8 +55,8 @@ TEST(FleetCli, ThreeRadiosGetThePlanAndKeepTheirOwnBytes) {
         const std::string name = "radio" + std::to_string(n);
         ChannelDataFile::save(folder / (name + ".dat"), before[n]);
         radios.push_back(std::make_unique<RadioEmulatorProcess>(
-            LOWBAND_BIN_DIR, QStringList{"--image", QString::fromStdString(folder / (name + ".dat")), "--save",
-                                         QString::fromStdString(folder / (name + "-after.dat"))}));
+            LOWBAND_BIN_DIR, QStringList{"--image", QString::fromStdString(folder / (name + ".dat")),
+                                         "--save", QString::fromStdString(folder / (name + "-after.dat"))}));
         arguments << "--port" << QString::fromStdString(radios.back()->path());
     }
     std::vector<std::string> list;
@@ -69,11 +69,13 @@ TEST(FleetCli, ThreeRadiosGetThePlanAndKeepTheirOwnBytes) {
     for (int n = 0; n < 3; ++n) {
         const RadioImage after = ChannelDataFile::load(folder / ("radio" + std::to_string(n) + "-after.dat"));
         for (std::size_t a = 0; a < RadioImage::kSize; ++a) {
-            ASSERT_EQ(after[a], isPlanAddress(a) ? plan[a] : before[n][a]) << "radio " << n << " address " << a;
+            ASSERT_EQ(after[a], isPlanAddress(a) ? plan[a] : before[n][a])
+                << "radio " << n << " address " << a;
         }
     }
 
-    const BackupStore backups(std::filesystem::path(home.path().toStdString()) / ".local/share/lowband/backups");
+    const BackupStore backups(std::filesystem::path(home.path().toStdString()) /
+                              ".local/share/lowband/backups");
     const std::vector<BackupEntry> kept = backups.list(kWriteBackup);
     ASSERT_EQ(kept.size(), 3u);
     std::set<std::string> fingerprints;

@@ -22,7 +22,8 @@ TEST(Sha256, GivesThePublishedDigests) {
     EXPECT_EQ(digestOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(digestOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(digestOf(std::string(1032, 'a')), "cb2921b7cf5b0ce320d7383e91da05fc31d3a5c47f73f038cfb8a0a6b65da476");
+    EXPECT_EQ(digestOf(std::string(1032, 'a')),
+              "cb2921b7cf5b0ce320d7383e91da05fc31d3a5c47f73f038cfb8a0a6b65da476");
 }
 
 } // namespace

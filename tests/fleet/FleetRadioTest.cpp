@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fleet/FleetRadio.h"
 
-#include "fleet/FleetSession.h"
-#include "link/ExchangeFixture.h"
 #include "files/ChannelDataFile.h"
 #include "files/CsvText.h"
+#include "fleet/FleetSession.h"
+#include "link/ExchangeFixture.h"
 #include "radio/Bands.h"
 #include "radio/PlanMerge.h"
 #include "support/TestFolder.h"

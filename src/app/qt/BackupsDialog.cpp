@@ -20,8 +20,8 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     constexpr int kColumns = 5;
     list_ = new QTableWidget(static_cast<int>(backups_.size()), kColumns, this);
     list_->setObjectName("backupList");
-    list_->setHorizontalHeaderLabels(
-        {text("BackupTaken"), text("BackupRadio"), text("BackupBand"), text("BackupChannels"), text("BackupFile")});
+    list_->setHorizontalHeaderLabels({text("BackupTaken"), text("BackupRadio"), text("BackupBand"),
+                                      text("BackupChannels"), text("BackupFile")});
     list_->verticalHeader()->hide();
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -31,8 +31,8 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     for (const BackupEntry& backup : backups_) {
         const QString channels =
             backup.programmedChannels ? QString::number(*backup.programmedChannels) : QStringLiteral("-");
-        const QString radio = backup.fingerprint.empty() ? QStringLiteral("-")
-                                                         : QString::fromStdString(backup.fingerprint);
+        const QString radio =
+            backup.fingerprint.empty() ? QStringLiteral("-") : QString::fromStdString(backup.fingerprint);
         const QString cells[kColumns] = {QString::fromStdString(backup.taken), radio,
                                          QString::fromStdString(backup.band), channels,
                                          QString::fromStdString(backup.file.filename().string())};
