@@ -6,12 +6,16 @@
 namespace lowband {
 
 std::optional<std::string> printChannelList(PrintCanvas& canvas, const PrintContent& content) {
+    return printPages(canvas, [&content](const PageGeometry& page) { return PrintLayout(page).operations(content); });
+}
+
+std::optional<std::string> printPages(PrintCanvas& canvas, const PageLayout& layout) {
     const std::optional<PageGeometry> page = canvas.begin();
     if (!page) {
         return canvas.error();
     }
     try {
-        for (const PrintOperation& op : PrintLayout(*page).operations(content)) {
+        for (const PrintOperation& op : layout(*page)) {
             if (!canvas.draw(op)) {
                 canvas.abort();
                 return canvas.error();

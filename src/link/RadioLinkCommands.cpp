@@ -53,26 +53,11 @@ void RadioLinkCommands::writeRadio() {
         progress_.hideProgress();
         return;
     }
-    if (!acceptConcerns(screen_.image())) {
+    if (!acceptWriteConcerns(screen_.image(), prompts_, texts_)) {
         progress_.hideProgress();
         return;
     }
     startWrite(screen_.image());
-}
-
-bool RadioLinkCommands::acceptConcerns(const RadioImage& image) {
-    const std::vector<WriteConcern> concerns = writeConcerns(image);
-    if (concerns.empty()) {
-        return true;
-    }
-    std::string list;
-    for (const WriteConcern& concern : concerns) {
-        list += describeConcern(concern, texts_) + "\n";
-    }
-    Prompt question{PromptKind::QuestionYesNo, "MsgWriteConcerns", texts_.text("Caption"),
-                    texts_.text("MsgWriteConcerns"), list};
-    question.defaultNo = true;
-    return prompts_.ask(question) == PromptAnswer::Yes;
 }
 
 void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {

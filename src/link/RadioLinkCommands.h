@@ -73,8 +73,6 @@ private:
     // screen's channels (no file) go over the radio's own memory read for the backup.
     void startWrite(const RadioImage& image, const std::filesystem::path& written = {});
     void restoreFile(const std::filesystem::path& backup, bool confirm);
-    // What would make the radio misbehave, put to the user; true writes.
-    bool acceptConcerns(const RadioImage& image);
     void showDifferences(const std::vector<ImageDifference>& differences);
     // While an exchange runs the progress panel shows and the window is locked.
     void lockWindow();

@@ -3,6 +3,7 @@
 
 #include "files/ChannelListCommands.h"
 #include "files/PrintJob.h"
+#include "files/qt/PdfExport.h"
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
 #include "settings/FileError.h"
@@ -24,9 +25,6 @@ namespace {
 std::string printTime() {
     return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
 }
-
-// PDF pages at a printer's resolution, so that they lay out as printed ones.
-constexpr int kPdfDotsPerInch = 600;
 
 } // namespace
 
@@ -89,23 +87,9 @@ void FileMenuController::exportPdf() {
     if (!chosen) {
         return;
     }
-    std::string path = *chosen;
-    if (!std::filesystem::path(path).has_extension()) {
-        path += ".pdf";
-    }
-    std::optional<std::string> failure;
-    try {
-        // Drawn into the writer's temporary: only a finished, checked PDF replaces the old file.
-        SafeFileWriter output(path);
-        PrinterCanvas canvas(
-            PrinterCanvas::pdfFile(QFile::decodeName(output.stagingPath().c_str()), kPdfDotsPerInch));
-        failure = printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()));
-        if (!failure) {
-            output.commit();
-        }
-    } catch (const FileError& error) {
-        failure = texts_.text(error.message());
-    }
+    const PrintContent content = PrintContent::fromScreen(screen_.screen(), texts_, printTime());
+    const std::optional<std::string> failure = lowband::exportPdf(
+        *chosen, [&content](const PageGeometry& page) { return PrintLayout(page).operations(content); }, texts_);
     if (failure) {
         prompts_.ask(Prompt{PromptKind::Error, "MsgPdfError", texts_.text("Caption"),
                             texts_.text("MsgPdfError"), *failure});
