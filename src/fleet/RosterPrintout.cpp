@@ -29,22 +29,22 @@ std::vector<PrintOperation> rosterPrintout(const PageGeometry& page, const std::
             texts.text("RosterTime"), texts.text("RosterPort"),   texts.text("RosterFingerprint"),
             texts.text("RosterBand"), texts.text("RosterResult"), texts.text("RosterBackupFile")};
         for (std::size_t column = 0; column < titles.size(); ++column) {
-            ops.push_back(PrintText{columnX(column), y, kPointSize, titles[column]});
+            ops.emplace_back(PrintText{columnX(column), y, kPointSize, titles[column]});
         }
         y += rowHeight;
-        ops.push_back(
+        ops.emplace_back(
             PrintLine{margin, y - rowHeight / 4, margin + width, y - rowHeight / 4, page.dpiX / 150 + 1});
     };
-    ops.push_back(PrintText{margin, y, kHeadlinePointSize, texts.text("FleetRosterTitle")});
+    ops.emplace_back(PrintText{margin, y, kHeadlinePointSize, texts.text("FleetRosterTitle")});
     y += rowHeight * 3 / 2;
-    ops.push_back(PrintText{margin, y, kPointSize,
-                            texts.text("RosterPlanFile") + ": " + planFile + "   " +
-                                texts.text("RosterPlanSha256") + ": " + planSha256});
+    ops.emplace_back(PrintText{margin, y, kPointSize,
+                               texts.text("RosterPlanFile") + ": " + planFile + "   " +
+                                   texts.text("RosterPlanSha256") + ": " + planSha256});
     y += rowHeight * 3 / 2;
     header();
     for (const RosterRow& row : rows) {
         if (y + rowHeight > bottom) {
-            ops.push_back(PrintNewPage{});
+            ops.emplace_back(PrintNewPage{});
             y = margin;
             header();
         }
@@ -55,7 +55,7 @@ std::vector<PrintOperation> rosterPrintout(const PageGeometry& page, const std::
                                                   describeResult(row, texts),
                                                   std::filesystem::path(row.backupFile).filename().string()};
         for (std::size_t column = 0; column < cells.size(); ++column) {
-            ops.push_back(PrintText{columnX(column), y, kPointSize, cells[column]});
+            ops.emplace_back(PrintText{columnX(column), y, kPointSize, cells[column]});
         }
         y += rowHeight;
     }
