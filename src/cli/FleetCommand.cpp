@@ -17,7 +17,6 @@
 #include <QEventLoop>
 
 #include <charconv>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -94,13 +93,6 @@ std::vector<std::string> givenPorts(const CliCommandLine& line) {
     return ports;
 }
 
-std::filesystem::path defaultRoster(const std::filesystem::path& backups) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return backups / rosterFileName(local);
-}
-
 // The roster as it stands, after every round, so that an interrupted session keeps its rows.
 bool keepRoster(const std::filesystem::path& file, const FleetSession& session, std::ostream& err) {
     std::error_code ignored;
@@ -141,7 +133,7 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const BackupStore backups(environment.locations().backups());
     FleetSession session(std::move(plan), backups, texts);
     const std::filesystem::path roster =
-        line.value("roster") ? std::filesystem::path(*line.value("roster")) : defaultRoster(backups.folder());
+        line.value("roster") ? std::filesystem::path(*line.value("roster")) : newRosterFile(backups.folder());
     const std::vector<std::string> ports = givenPorts(line);
     FleetRound round(session, terminal, err);
     for (int rounds = 1;; ++rounds) {

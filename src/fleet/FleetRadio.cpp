@@ -2,24 +2,14 @@
 #include "fleet/FleetRadio.h"
 
 #include "fleet/FleetSession.h"
+#include "link/UnfinishedWrite.h"
 #include "radio/Bands.h"
 #include "radio/ValueEncodings.h"
-
-#include <ctime>
 
 namespace lowband {
 namespace {
 
 constexpr std::size_t kIdentificationBandByte = 5;
-
-std::string localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    return stamp;
-}
 
 // The band the radio says it is set for, from its identification.
 std::string identifiedBand(const std::vector<std::uint8_t>& identification) {
@@ -65,7 +55,7 @@ void FleetRadio::finish() {
         return;
     }
     done_ = true;
-    row_.time = localTimeNow();
+    row_.time = UnfinishedWriteStore::now();
     row_.fingerprint = write_.fingerprint();
     row_.identification = spacedHex(write_.identification());
     row_.band = identifiedBand(write_.identification());

@@ -4,6 +4,8 @@
 #include "files/CsvText.h"
 #include "settings/SafeFileWriter.h"
 
+#include <ctime>
+
 namespace lowband {
 
 std::string describeResult(const RosterRow& row, const LanguageTexts& texts) {
@@ -46,10 +48,13 @@ void saveRoster(const std::filesystem::path& file, const std::vector<RosterRow>&
     SafeFileWriter::writeFile(file, rosterCsv(rows, texts));
 }
 
-std::string rosterFileName(const std::tm& localTime) {
+std::filesystem::path newRosterFile(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &localTime);
-    return std::string("fleet_") + stamp + ".csv";
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
+    return folder / (std::string("fleet_") + stamp + ".csv");
 }
 
 } // namespace lowband

@@ -3,7 +3,6 @@
 
 #include "settings/LanguageTexts.h"
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,7 +47,8 @@ std::string describeResult(const RosterRow& row, const LanguageTexts& texts);
 void saveRoster(const std::filesystem::path& file, const std::vector<RosterRow>& rows,
                 const LanguageTexts& texts);
 
-// "fleet_2026-12-25_182003.csv" for a session begun at `localTime`.
-std::string rosterFileName(const std::tm& localTime);
+// The roster of a session begun now, in `folder` (beside the backups):
+// "fleet_2026-12-25_182003.csv".
+std::filesystem::path newRosterFile(const std::filesystem::path& folder);
 
 } // namespace lowband

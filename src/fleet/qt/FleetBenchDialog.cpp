@@ -15,17 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <ctime>
-
 namespace lowband {
 namespace {
-
-std::filesystem::path rosterBeside(const BackupStore& backups) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return backups.folder() / rosterFileName(local);
-}
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -38,7 +29,7 @@ FleetBenchDialog::FleetBenchDialog(FleetSession::Plan plan, const BackupStore& b
                                    QWidget* parent)
     : QDialog(parent), texts_(texts), prompts_(prompts), dialogs_(dialogs), port_(port),
       session_(std::move(plan), backups, texts), radio_(session_, scheduler_, line_, *this),
-      rosterFile_(rosterBeside(backups)),
+      rosterFile_(newRosterFile(backups.folder())),
       printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter(texts))) {
     setObjectName("fleetBenchDialog");
     setWindowTitle(qText(windowTitleText(texts.text("programFleet"))));
