@@ -212,7 +212,7 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!readOk || !read->radioWasRead()) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
 
     const std::size_t channels = testChannelLines(image).size();

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/AlignCommand.h"
+#include "cli/DoctorCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
 #include "cli/FleetCommand.h"
@@ -29,8 +30,8 @@ const CliCommand* const kCommands[] = {
     &kShowCommand,      &kSetCommand,       &kImportRawCommand,  &kExportRawCommand,
     &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
     &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
-    &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kAlignCommand,
-    &kFleetCommand,
+    &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kDoctorCommand,
+    &kAlignCommand,     &kFleetCommand,
 };
 
 } // namespace

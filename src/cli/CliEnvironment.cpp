@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliEnvironment.h"
 
-#include "link/UnfinishedWrite.h"
 #include "settings/LanguageSetup.h"
-
-#include <cstdlib>
+#include "files/BackupStore.h"
+#include "link/UnfinishedWrite.h"
+#include "settings/FilledText.h"
 
 #include <filesystem>
 #include <ostream>
@@ -28,12 +28,7 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 }
 
 AppLocations programLocations(std::ostream& err, const std::string& command) {
-    const std::filesystem::path folder = programFolder(err, command);
-    AppLocations locations = AppLocations::forProgramInEnvironment(folder);
-    locations.unfinishedWriteFile = UnfinishedWriteStore::defaultFile(
-        folder, locations.settingsFile,
-        UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
-    return locations;
+    return AppLocations::forProgramInEnvironment(programFolder(err, command));
 }
 
 } // namespace
@@ -73,9 +68,9 @@ std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
     }
     const LanguageTexts language = texts();
     return entry->backup.empty()
-               ? language.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started))
-               : language.text(TextMessage::of("MsgUnfinishedNotice", entry->port, entry->started,
-                                               entry->backup.string()));
+               ? fillPlaceholders(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+               : fillPlaceholders(language.text("MsgUnfinishedNotice"),
+                          {entry->port, entry->started, entry->backup.string()});
 }
 
 } // namespace lowband

@@ -38,6 +38,8 @@ public:
     LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }
+    // The command's name, as messages begin with it.
+    const std::string& command() const { return command_; }
 
     // The one line that says a write into the radio did not finish and how to
     // recover it; nothing when no write is unfinished.

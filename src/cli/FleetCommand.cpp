@@ -31,12 +31,12 @@ public:
     FleetRound(FleetSession& session, TerminalSession& terminal, std::ostream& err)
         : session_(session), terminal_(terminal), err_(err) {}
 
-    // Runs to the end of every radio; false when Ctrl-C stopped it.
+    // Runs to the end of every radio; false when Ctrl-C (or SIGTERM, SIGHUP) stopped it.
     bool run(const std::vector<std::string>& ports) {
         QEventLoop loop;
         loop_ = &loop;
         running_ = 0;
-        interrupted_ = false;
+        stoppedBy_ = 0;
         std::vector<std::unique_ptr<QtSerialControl>> lines;
         std::vector<std::unique_ptr<FleetRadio>> radios;
         for (std::size_t i = 0; i < ports.size(); ++i) {
@@ -44,8 +44,8 @@ public:
             radios.push_back(
                 std::make_unique<FleetRadio>(session_, terminal_.scheduler(), *lines.back(), *this));
         }
-        const InterruptWatch interrupt([&] {
-            interrupted_ = true;
+        const InterruptWatch interrupt([&](int signal) {
+            stoppedBy_ = signal;
             for (const std::unique_ptr<FleetRadio>& radio : radios) {
                 radio->cancel();
             }
@@ -59,8 +59,10 @@ public:
             loop.exec();
         }
         loop_ = nullptr;
-        return !interrupted_;
+        return stoppedBy_ == 0;
     }
+    // The signal that stopped the last round; 0 when none did.
+    int stoppedBy() const { return stoppedBy_; }
 
 private:
     bool writeAgain(const std::string&) override { return false; }
@@ -80,7 +82,7 @@ private:
     std::ostream& err_;
     QEventLoop* loop_ = nullptr;
     int running_ = 0;
-    bool interrupted_ = false;
+    int stoppedBy_ = 0;
 };
 
 std::vector<std::string> givenPorts(const CliCommandLine& line) {
@@ -130,7 +132,12 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         err << "lowband-cli fleet: " << e.what() << std::endl;
         return kExitFailure;
     }
-    const BackupStore backups(environment.locations().backups());
+    const BackupStore backups(environment.locations().backupsFolder);
+    // Every radio is read into a backup first: without a place for them nothing starts.
+    if (backups.folder().empty()) {
+        err << "lowband-cli fleet: " << texts.text(TextMessage::of("BackupNoFolder")) << std::endl;
+        return kExitFailure;
+    }
     FleetSession session(std::move(plan), backups, texts);
     const std::filesystem::path roster =
         line.value("roster") ? std::filesystem::path(*line.value("roster")) : newRosterFile(backups.folder());
@@ -151,6 +158,9 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         }
     }
     err << texts.text(TextMessage::of("FleetRosterKept", roster.string())) << std::endl;
+    if (round.stoppedBy() != 0) {
+        return kSignalStatusBase + round.stoppedBy();
+    }
     return session.allSucceeded() ? kExitSuccess : kExitFailure;
 }
 

@@ -20,6 +20,12 @@ inline TerminalSession radioSession(const CliCommandLine& line, const CliEnviron
                            line.isSet(kVerboseOption.longName));
 }
 
+// The exit status of a run that did not succeed: 128 and the signal's number
+// for one a signal stopped, as shells report such an end.
+inline int failedRunStatus(const TerminalSession& session, int otherwise = kExitFailure) {
+    return session.stoppedBy() != 0 ? kSignalStatusBase + session.stoppedBy() : otherwise;
+}
+
 // The frames also go into the --trace file, when one is given. False, after
 // saying why, when it cannot be written.
 inline bool startTrace(const CliCommandLine& line, TerminalSession& session) {

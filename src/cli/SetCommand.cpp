@@ -208,6 +208,15 @@ private:
     int row_ = 0; // the channel of --channel; 0 before the first
 };
 
+// Saving a longer file in place would drop its bytes after the channel data unasked.
+void refuseCuttingLongerFile(const std::string& file) {
+    if (const auto size = isStandardStream(file) ? std::nullopt : ChannelDataFile::longerFileSize(file)) {
+        throw SetRefused("it has " + std::to_string(*size) + " bytes, more than the " +
+                         std::to_string(kDataFileSize) +
+                         " of a channel data file, and saving it would cut the rest off");
+    }
+}
+
 int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::string& file = line.operands()[0];
     const bool fresh = line.isSet("new");
@@ -232,6 +241,7 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         for (const Edit& edit : edits) {
             session.apply(edit);
         }
+        refuseCuttingLongerFile(file);
         saveChannelFile(file, session.build());
     } catch (const DataFileError& error) {
         err << "lowband-cli set: " << error.what() << "\n";

@@ -8,6 +8,7 @@
 #include "link/SafeWrite.h"
 #include "link/UnfinishedWrite.h"
 #include "link/qt/TerminalSession.h"
+#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -19,11 +20,18 @@ namespace {
 // a plan goes over the radio's own memory read for the backup.
 int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, TerminalSession& session,
                  const RadioImage& image, const std::string& port, const std::filesystem::path& written,
-                 bool plan) {
-    const BackupStore backups(environment.locations().backups());
+                 bool plan, std::ostream& err) {
+    const BackupStore backups(environment.locations().backupsFolder);
     const UnfinishedWriteStore unfinished(environment.locations().unfinishedWriteFile);
     const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify"), written,
                                      plan && !line.isSet(kWholeImageOption.longName)};
+    // Found out before the radio is touched, not after its backup read.
+    if (options.backup && backups.folder().empty()) {
+        err << "lowband-cli " << environment.command() << ": "
+            << session.texts().text(TextMessage::of("BackupNoFolder"))
+            << "; give --no-backup to write without a backup" << std::endl;
+        return kExitFailure;
+    }
     std::unique_ptr<SafeWrite> write;
     const bool ok = session.run(
         [&](TerminalExchangeListener& listener, SerialOpenError& error) {
@@ -35,7 +43,7 @@ int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, 
         },
         options.backup ? static_cast<int>(RadioImage::kBlockCount) : RadioImage::kLastWrittenBlock + 1,
         [&] { write->cancel(); });
-    return ok ? kExitSuccess : kExitFailure;
+    return ok ? kExitSuccess : failedRunStatus(session);
 }
 
 // The file as stored, every byte of it; nothing after saying why when it cannot be read.
@@ -65,7 +73,7 @@ int writeFileCommand(const char* command, const CliCommandLine& line, std::ostre
     if (!image) {
         return kExitFailure;
     }
-    return runSafeWrite(line, environment, session, *image, *line.value("port"), file, plan);
+    return runSafeWrite(line, environment, session, *image, *line.value("port"), file, plan, err);
 }
 
 // The channels as the table shows them, unless they hold what would make the radio misbehave.
@@ -97,7 +105,8 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitSuccess;
     }
     if (entry->backup.empty()) {
-        err << texts.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)) << std::endl;
+        err << fillPlaceholders(texts.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+            << std::endl;
         unfinished.clear();
         return kExitFailure;
     }
@@ -110,7 +119,7 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitFailure;
     }
     return runSafeWrite(line, environment, session, *image, line.value("port").value_or(entry->port),
-                        entry->backup, false);
+                        entry->backup, false, err);
 }
 
 constexpr CliOption kNoBackupOption{"no-backup", "", "",
@@ -181,5 +190,4 @@ const CliCommand kRecoverCommand{
     "for a portable copy) until its end has been told. When the program died during the write, recover "
     "restores the backup taken before it, to the port the write used unless --port names another, and "
     "removes the note."};
-
 } // namespace lowband

@@ -25,12 +25,26 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     if (!failure.partialWrite()) {
         return text;
     }
-    text += "\n" + texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken)));
+    // A frame went out but none was acknowledged: the radio still holds its old memory.
+    text += "\n" + (failure.blocksTaken == 0
+                        ? texts.text("MsgWriteNoBlock")
+                        : texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken))));
     if (!failure.backup.empty()) {
         text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", shellWord(failure.backup),
-                                                  shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
+                                                   shellWord(failure.port.empty() ? "DEVICE" : failure.port)));
     }
     return text;
+}
+
+std::string doctorPointer(const LanguageTexts& texts, const ExchangeFailure& failure) {
+    const bool noReply = failure.textKey == "connError" && failure.detail.key() == "NoReply";
+    return noReply || failure.textKey == "MsgComError" ? texts.text("DoctorCanTell") : std::string();
+}
+
+std::string failureDetailText(const LanguageTexts& texts, const ExchangeFailure& failure) {
+    const std::string cause = texts.text(failure.detail);
+    const std::string pointer = doctorPointer(texts, failure);
+    return cause.empty() || pointer.empty() ? cause + pointer : cause + "\n" + pointer;
 }
 
 std::string otherBandText(const LanguageTexts& texts, int radioBandIndex, int imageBandIndex) {

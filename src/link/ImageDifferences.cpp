@@ -2,6 +2,7 @@
 #include "link/ImageDifferences.h"
 
 #include "radio/ValueEncodings.h"
+#include "settings/FilledText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,7 +111,7 @@ std::string describeDifference(const ImageDifference& difference, const Language
         const std::string name = difference.adjustmentKey.empty()
                                      ? std::string(address)
                                      : texts.text(difference.adjustmentKey) + " (" + address + ")";
-        return texts.text(TextMessage::of(difference.textKey, name)) + ": " +
+        return fillPlaceholders(texts.text(difference.textKey), {name}) + ": " +
                std::to_string(difference.first.at(0)) + " -> " + std::to_string(difference.second.at(0));
     }
     std::snprintf(address, sizeof address, "0x%03X", difference.address);

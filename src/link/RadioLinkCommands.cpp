@@ -5,6 +5,7 @@
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
+#include "settings/FilledText.h"
 
 namespace lowband {
 
@@ -14,7 +15,7 @@ RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& re
                                      Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
                                      const BackupStore& backups)
     : screen_(screen), progress_(progress), busyLock_(busyLock), port_(port), prompts_(prompts),
-      texts_(texts), options_(options), read_(scheduler, readPort, screen.image(), *this),
+      texts_(texts), options_(options), backups_(backups), read_(scheduler, readPort, screen.image(), *this),
       safeWrite_(scheduler, readPort, writePort, backups, *this),
       verify_(scheduler, readPort, verifyImage_, *this) {}
 
@@ -78,17 +79,15 @@ void RadioLinkCommands::offerUnfinishedWrite(
     }
     if (entry->backup.empty()) {
         prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
-                      texts_.text(TextMessage::of("MsgUnfinishedNoBackup", entry->port, entry->started)),
-                      ""});
+                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer =
-        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-                      texts_.text(TextMessage::of("MsgUnfinishedWrite", entry->port, entry->identification,
-                                                  entry->started)) +
-                          "\n" + texts_.text("MsgUnfinishedMix"),
-                      texts_.text(TextMessage::of("MsgBackupKept", entry->backup.string()))});
+    const PromptAnswer answer = prompts_.ask(
+        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+         fillPlaceholders(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
+             "\n" + texts_.text("MsgUnfinishedMix"),
+         fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {
@@ -118,8 +117,19 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
 void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
     port_.exchangeStarting();
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written,
-                                     written.empty()};
+    SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written,
+                               written.empty()};
+    // With no place for the backup, asked before the radio is touched rather than refused after its read.
+    if (options.backup && backups_.folder().empty()) {
+        Prompt question{PromptKind::QuestionYesNo, "MsgNoBackupFolderAsk", texts_.text("Caption"),
+                        texts_.text("MsgNoBackupFolderAsk"), texts_.text("BackupNoFolder")};
+        question.defaultNo = true;
+        if (prompts_.ask(question) != PromptAnswer::Yes) {
+            progress_.hideProgress();
+            return;
+        }
+        options.backup = false;
+    }
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);
@@ -180,7 +190,7 @@ void RadioLinkCommands::exchangeSucceeded() {
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
     prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), failureText(texts_, failure),
-                  texts_.text(failure.detail)});
+                  failureDetailText(texts_, failure)});
 }
 
 bool RadioLinkCommands::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
@@ -235,7 +245,7 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 }
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
-    ask(PromptKind::Error, "MsgComError", texts_.text(error.cause()));
+    ask(PromptKind::Error, "MsgComError", failureDetailText(texts_, {"MsgComError", error.cause()}));
 }
 
 } // namespace lowband

@@ -56,6 +56,9 @@ void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
     if (!failure.detail.empty()) {
         err_ << " (" << texts_.text(failure.detail) << ')';
     }
+    if (const std::string pointer = doctorPointer(texts_, failure); !pointer.empty()) {
+        err_ << ' ' << pointer;
+    }
     err_ << std::endl;
     end();
 }

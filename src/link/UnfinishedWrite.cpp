@@ -15,19 +15,6 @@ constexpr const char* kSection = "write";
 
 } // namespace
 
-std::filesystem::path UnfinishedWriteStore::defaultFile(const std::filesystem::path& programDir,
-                                                        const std::filesystem::path& settingsFile,
-                                                        const std::filesystem::path& stateHome) {
-    if (settingsFile.parent_path() == programDir || stateHome.empty()) {
-        return programDir / kFileName;
-    }
-    return stateHome / "lowband" / kFileName;
-}
-
-std::filesystem::path UnfinishedWriteStore::stateHome(const char* xdgStateHome, const char* home) {
-    return AppLocations::userFolder(xdgStateHome, home, std::filesystem::path(".local") / "state");
-}
-
 void UnfinishedWriteStore::record(const UnfinishedWrite& entry) const {
     if (!kept()) {
         return;

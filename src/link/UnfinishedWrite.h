@@ -23,18 +23,7 @@ struct UnfinishedWrite {
 // writer so that a crash while it is written leaves the old entry whole.
 class UnfinishedWriteStore {
 public:
-    static constexpr const char* kFileName = "unfinished-write.ini";
-
     explicit UnfinishedWriteStore(std::filesystem::path file) : file_(std::move(file)) {}
-
-    // Beside the program for a portable copy (its setup.ini lies beside the
-    // program) and when no state home is known, otherwise <stateHome>/lowband/.
-    static std::filesystem::path defaultFile(const std::filesystem::path& programDir,
-                                             const std::filesystem::path& settingsFile,
-                                             const std::filesystem::path& stateHome);
-    // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state;
-    // empty when neither is known. Arguments may be null (variable not set).
-    static std::filesystem::path stateHome(const char* xdgStateHome, const char* home);
 
     const std::filesystem::path& file() const { return file_; }
     // False for a store without a file: nothing is recorded.

@@ -4,6 +4,7 @@
 #include "radio/Bands.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/FilledText.h"
 
 #include <algorithm>
 #include <optional>
@@ -72,18 +73,18 @@ std::vector<WriteConcern> writeConcerns(const RadioImage& image) {
 }
 
 std::string describeConcern(const WriteConcern& concern, const LanguageTexts& texts) {
-    const std::string field = texts.text(TextMessage::of(concern.fieldKey, std::to_string(concern.channel)));
+    const std::string field = fillPlaceholders(texts.text(concern.fieldKey), {std::to_string(concern.channel)});
     switch (concern.kind) {
     case WriteConcern::Kind::OutOfBand:
         return field + ": " +
-               texts.text(TextMessage::of("ConcernOutOfBand", concern.value,
-                                          std::string(bandAt(concern.bandIndex).itemText)));
+               fillPlaceholders(texts.text("ConcernOutOfBand"),
+                        {concern.value, std::string(bandAt(concern.bandIndex).itemText)});
     case WriteConcern::Kind::UnknownBandCode:
-        return field + ": " + texts.text(TextMessage::of("ConcernBandCode", concern.value));
+        return field + ": " + fillPlaceholders(texts.text("ConcernBandCode"), {concern.value});
     case WriteConcern::Kind::NotDecimal:
-        return field + ": " + texts.text(TextMessage::of("ConcernNotDecimal", concern.value));
+        return field + ": " + fillPlaceholders(texts.text("ConcernNotDecimal"), {concern.value});
     case WriteConcern::Kind::NoToneChoice:
-        return field + ": " + texts.text(TextMessage::of("ConcernNoTone", concern.value));
+        return field + ": " + fillPlaceholders(texts.text("ConcernNoTone"), {concern.value});
     }
     return field;
 }

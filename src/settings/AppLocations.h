@@ -13,7 +13,7 @@ namespace lowband {
 struct AppLocations {
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
-    // Where the backups go; empty: see backups().
+    // Where the backups go; empty: nowhere (there is no home to keep them in).
     std::filesystem::path backupsFolder;
     // The entry of a write that has not been reported; empty: none is kept.
     std::filesystem::path unfinishedWriteFile;
@@ -23,11 +23,14 @@ struct AppLocations {
     // the program, then in <programDir>/../share/lowband (an installation,
     // wherever its prefix was moved), then in lowband/ of each data folder.
     // The backups beside the program for a portable copy (or when no data
-    // home is known), otherwise in <dataHome>/lowband/backups.
+    // home is known), otherwise in <dataHome>/lowband/backups; the
+    // unfinished-write entry likewise beside the program or in
+    // <stateHome>/lowband/.
     static AppLocations forProgram(const std::filesystem::path& programDir,
                                    const std::filesystem::path& configHome,
                                    const std::vector<std::filesystem::path>& dataDirs,
-                                   const std::filesystem::path& dataHome);
+                                   const std::filesystem::path& dataHome,
+                                   const std::filesystem::path& stateHome = {});
 
     // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty
     // when neither is known. Arguments may be null (variable not set).
@@ -35,11 +38,10 @@ struct AppLocations {
     // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share;
     // empty when neither is known.
     static std::filesystem::path dataHome(const char* xdgDataHome, const char* home);
+    // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state;
+    // empty when neither is known.
+    static std::filesystem::path stateHome(const char* xdgStateHome, const char* home);
 
-    // A folder of the XDG base directories: `xdgValue` when it is an absolute
-    // path, else `underHome` in $HOME; empty when neither is known.
-    static std::filesystem::path userFolder(const char* xdgValue, const char* home,
-                                            const std::filesystem::path& underHome);
 
     // The absolute folders of $XDG_DATA_DIRS (a ":" list), in order; when it
     // is unset or names none, /usr/local/share and /usr/share.
@@ -56,10 +58,6 @@ struct AppLocations {
 
     // The language folders as a message names them: "A or B or C".
     std::string languageDirsText() const;
-
-    // The folder every backup goes to: backupsFolder, or "backups" beside
-    // setup.ini when that is not set.
-    std::filesystem::path backups() const;
 };
 
 } // namespace lowband

@@ -85,8 +85,7 @@ TEST_F(RecoveryGuiTest, LaterLeavesTheWindowAsItStartsAndTheEntryForNextTime) {
     EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgUnfinishedWrite"});
     EXPECT_EQ(cell(ChannelTable::kRx, 1), "");
     EXPECT_TRUE(store.load().has_value());
-    program.reset();
-    form = nullptr;
+    closeWindow();
     prompts.asked.clear();
     // The next start asks again.
     startAfterADeadWrite("/dev/null");

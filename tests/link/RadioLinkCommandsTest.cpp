@@ -151,6 +151,9 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
+    EXPECT_EQ(
+        prompts.asked[1].detail,
+        "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
     EXPECT_EQ(image, before);
@@ -173,7 +176,8 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().detail,
-              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
+              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")) +
+                  "\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
         EXPECT_EQ(window.calls.back(), "hideProgress");
@@ -286,6 +290,40 @@ TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "resetProgress 122"), 1);
     EXPECT_EQ(window.calls.back(), "release Transfer");
     EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(40), image.block(40)));
+}
+
+TEST(RadioLinkCommandsNoBackupFolder, AWriteAsksBeforeTouchingTheRadioAndGoesOnOnlyWithYes) {
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        VirtualClock clock;
+        ScriptedSerial port{clock};
+        RadioModel radio{clock, port};
+        RadioImage image;
+        image.bytes().fill(0x5A);
+        const RadioImage radioBefore = radio.memory;
+        ScriptedPrompts prompts;
+        prompts.answers["MsgNoBackupFolderAsk"] = answer;
+        prompts.answers["MsgWriteConcerns"] = PromptAnswer::Yes; // its bytes are no channels
+        LanguageTexts texts;
+        RecordingWindow window{image};
+        FixedLinkOptions options;
+        options.backup = true;
+        const BackupStore nowhere{std::filesystem::path()};
+        RadioLinkCommands commands{clock,  port,    port,  window,  window, window,
+                                   window, prompts, texts, options, nowhere};
+        commands.writeRadio();
+        clock.runUntilIdle();
+        const std::vector<std::string> asked = prompts.keys();
+        const auto question = std::find(asked.begin(), asked.end(), "MsgNoBackupFolderAsk");
+        ASSERT_NE(question, asked.end());
+        EXPECT_TRUE(prompts.asked[static_cast<std::size_t>(question - asked.begin())].defaultNo);
+        if (answer == PromptAnswer::No) {
+            EXPECT_EQ(port.opens, 0);
+            EXPECT_EQ(radio.memory, radioBefore);
+        } else {
+            EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
+            EXPECT_TRUE(std::ranges::equal(radio.memory.block(40), image.block(40)));
+        }
+    }
 }
 
 TEST_F(RadioLinkCommandsTest, WriteThatStopsPartWaySaysHowManyBlocksTheRadioTookAndHowToRecover) {

@@ -10,21 +10,6 @@
 namespace lowband::testing {
 namespace {
 
-TEST(UnfinishedWriteStore, LivesInTheStateHomeOrBesideAPortableProgram) {
-    EXPECT_EQ(UnfinishedWriteStore::defaultFile("/opt/lowband/bin", "/home/op/.config/lowband/setup.ini",
-                                                "/home/op/.local/state"),
-              "/home/op/.local/state/lowband/unfinished-write.ini");
-    EXPECT_EQ(UnfinishedWriteStore::defaultFile("/media/stick/lowband", "/media/stick/lowband/setup.ini",
-                                                "/home/op/.local/state"),
-              "/media/stick/lowband/unfinished-write.ini");
-    EXPECT_EQ(UnfinishedWriteStore::defaultFile("/opt/lowband/bin", "/home/op/.config/lowband/setup.ini", ""),
-              "/opt/lowband/bin/unfinished-write.ini");
-    EXPECT_EQ(UnfinishedWriteStore::stateHome("/xdg/state", "/home/op"), "/xdg/state");
-    EXPECT_EQ(UnfinishedWriteStore::stateHome("relative/state", "/home/op"), "/home/op/.local/state");
-    EXPECT_EQ(UnfinishedWriteStore::stateHome(nullptr, "/home/op"), "/home/op/.local/state");
-    EXPECT_EQ(UnfinishedWriteStore::stateHome(nullptr, nullptr), "");
-}
-
 TEST(UnfinishedWriteStore, KeepsTheEntryWholeUntilCleared) {
     TestFolder folder("unfinished");
     const UnfinishedWriteStore store(folder.path() / "state" / "lowband" / "unfinished-write.ini");

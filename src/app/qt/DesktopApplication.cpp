@@ -12,11 +12,13 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QTimer>
+
 namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
     : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
-      backups_(window_->locations().backups()) {
+      backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.
@@ -29,7 +31,6 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     ports_->setObjectName("portList");
     link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
                                                   window.linkSetup(), backups_);
-    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
@@ -41,6 +42,11 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
         [&document] { return document.source().hasFile() ? document.source().file : std::filesystem::path(); },
         &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_, *fleet_});
+    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    // Asked once the window is shown: a write the last run left unfinished.
+    QTimer::singleShot(0, &window, [this] {
+        link_->offerUnfinishedWrite([this](const auto& backup) { window_->openAtStartUp(backup.string()); });
+    });
 }
 
 DesktopApplication::~DesktopApplication() = default;

@@ -36,7 +36,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -155,9 +154,6 @@ void MainWindow::attach(const Controllers& controllers) {
     documents_ = &controllers.documents;
     fleet_ = &controllers.fleet;
     link_->addTraceSink(*serialLog_);
-    QTimer::singleShot(0, this, [this] {
-        link_->offerUnfinishedWrite([this](const auto& backup) { openAtStartUp(backup.string()); });
-    });
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
     connect(printAction_, &QAction::triggered, this, &MainWindow::printChannels);

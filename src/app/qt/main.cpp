@@ -8,7 +8,6 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
-#include "link/UnfinishedWrite.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
@@ -102,9 +101,6 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
-    locations.unfinishedWriteFile = lowband::UnfinishedWriteStore::defaultFile(
-        programDir, locations.settingsFile,
-        lowband::UnfinishedWriteStore::stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
     lowband::DesktopApplication program(
         prompts, lowband::LanguageSetup(std::move(locations),

@@ -18,6 +18,12 @@ void FleetBenchController::open() {
     if (dialog_ != nullptr || !screen_.commitPendingCellEdit()) {
         return;
     }
+    if (backups_.folder().empty()) {
+        // Every radio is read into a backup first: with no place for them the bench cannot start.
+        prompts_.ask(
+            {PromptKind::Error, "BackupNoFolder", texts_.text("Caption"), texts_.text("BackupNoFolder"), ""});
+        return;
+    }
     if (screen_.channelTableEmpty()) {
         prompts_.ask(
             {PromptKind::Error, "MsgIsempty", texts_.text("Caption"), texts_.text("MsgIsempty"), ""});

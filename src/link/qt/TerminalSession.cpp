@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt/TerminalSession.h"
 
+#include "link/FailureText.h"
 #include "link/TerminalExchangeListener.h"
 #include "link/qt/InterruptWatch.h"
+#include "settings/FileError.h"
 
 #include <QEventLoop>
 
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace lowband {
@@ -32,17 +32,24 @@ TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap
     }
 }
 
+TerminalSession::~TerminalSession() {
+    if (fileTrace_ && !fileTrace_->failure() && !fileTrace_->finish()) {
+        err_ << "lowband-cli: the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+    }
+}
+
 bool TerminalSession::traceTo(const std::string& file) {
     if (file == "-") {
-        fileTrace_ = std::make_unique<StreamTraceSink>(err_, true);
-    } else {
-        traceFile_.open(file, std::ios::out | std::ios::trunc);
-        if (!traceFile_) {
-            err_ << "lowband-cli: " << file << ": the trace file cannot be written (" << std::strerror(errno)
-                 << ')' << std::endl;
-            return false;
-        }
-        fileTrace_ = std::make_unique<StreamTraceSink>(traceFile_, true);
+        errorTrace_ = std::make_unique<StreamTraceSink>(err_, true);
+        tracing_.addSink(*errorTrace_);
+        return true;
+    }
+    try {
+        // Opened without waiting: a FIFO nobody reads is refused at once.
+        fileTrace_ = std::make_unique<FileTraceSink>(SafeFileWriter(file));
+    } catch (const FileError& error) {
+        err_ << "lowband-cli: the trace file cannot be written: " << error.what() << std::endl;
+        return false;
     }
     tracing_.addSink(*fileTrace_);
     return true;
@@ -59,17 +66,23 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
     QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
     listener.onEnded = [&loop] { loop.quit(); };
-    const InterruptWatch interrupt([&] {
+    const InterruptWatch interrupt([&](int signal) {
+        stoppedBy_ = signal;
         cancel();
         listener.reportCancelled();
     });
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ')' << std::endl;
+        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
+             << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
         return false;
     }
     if (!listener.ended()) {
         loop.exec();
+    }
+    if (fileTrace_ && fileTrace_->failure()) {
+        err_ << "lowband-cli: the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+        return false;
     }
     return listener.succeeded();
 }
