@@ -7,6 +7,7 @@
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
+#include "radio/RadioFingerprint.h"
 #include "settings/FilledText.h"
 
 #include <ostream>
@@ -14,13 +15,15 @@
 namespace lowband {
 
 void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environment, const RadioImage& image,
-                    std::ostream& err) {
+                    const std::vector<std::uint8_t>& identification, std::ostream& err) {
     if (line.isSet(kNoReadBackupOption.longName)) {
         return;
     }
     const LanguageTexts texts = environment.texts();
     try {
-        const std::filesystem::path kept = BackupStore(environment.locations().backupsFolder).save(image, kReadBackup);
+        const std::filesystem::path kept =
+            BackupStore(environment.locations().backupsFolder)
+                .save(image, kReadBackup, radioFingerprint(identification, image));
         err << fillPlaceholders(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
     } catch (const DataFileError& e) {
         err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
@@ -54,7 +57,7 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
         return failedRunStatus(session);
     }
     // The backup first: should the file fail after all, the memory read is not lost.
-    keepReadBackup(line, environment, image, err);
+    keepReadBackup(line, environment, image, read->identification(), err);
     try {
         saveChannelFile(file, image);
     } catch (const DataFileError& e) {

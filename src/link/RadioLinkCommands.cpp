@@ -5,6 +5,7 @@
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
+#include "radio/RadioFingerprint.h"
 #include "settings/FilledText.h"
 
 namespace lowband {
@@ -79,15 +80,17 @@ void RadioLinkCommands::offerUnfinishedWrite(
     }
     if (entry->backup.empty()) {
         prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
-                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
+                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}),
+                      ""});
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer = prompts_.ask(
-        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-         fillPlaceholders(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
-             "\n" + texts_.text("MsgUnfinishedMix"),
-         fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
+    const PromptAnswer answer =
+        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+                      fillPlaceholders(texts_.text("MsgUnfinishedWrite"),
+                                       {entry->port, entry->identification, entry->started}) +
+                          "\n" + texts_.text("MsgUnfinishedMix"),
+                      fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {
@@ -246,6 +249,10 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
     ask(PromptKind::Error, "MsgComError", failureDetailText(texts_, {"MsgComError", error.cause()}));
+}
+
+std::string RadioLinkCommands::readFingerprint() const {
+    return radioFingerprint(read_.identification(), screen_.image());
 }
 
 } // namespace lowband

@@ -54,6 +54,8 @@ public:
 
     bool running() const { return read_.running() || safeWrite_.running() || verify_.running(); }
     bool radioWasRead() const { return read_.radioWasRead(); }
+    // The fingerprint of the radio the last Read took into the screen's image.
+    std::string readFingerprint() const;
     ExchangeKind exchangeKind() const { return exchangeKind_; }
     // The backup taken before the last write; empty when none was.
     const std::filesystem::path& lastBackup() const { return safeWrite_.backup(); }

@@ -153,7 +153,7 @@ void SafeWrite::exchangeReleased() {
 void SafeWrite::exchangeSucceeded() {
     switch (phase_) {
     case Phase::BackupRead:
-        fingerprint_ = radioFingerprint(read_.identification(), alignmentBytes(readBack_));
+        fingerprint_ = radioFingerprint(read_.identification(), readBack_);
         if (options_.overRadio) {
             image_ = mergePlan(image_, readBack_);
         }

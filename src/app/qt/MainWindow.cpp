@@ -910,7 +910,7 @@ bool MainWindow::channelTableEmpty() const {
 }
 
 void MainWindow::showReadImage() {
-    documents_->radioImageTaken(portDevice());
+    documents_->radioImageTaken(portDevice(), link_->readFingerprint());
     showImage();
 }
 
