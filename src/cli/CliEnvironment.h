@@ -27,6 +27,8 @@ public:
     CliEnvironment(AppLocations locations, std::string command, std::ostream& err);
 
     const AppLocations& locations() const { return locations_; }
+    // The command's name, "read".
+    const std::string& command() const { return command_; }
     // setup.ini as read; empty when it is missing or could not be read.
     const IniFile& settings() const { return settings_; }
 
@@ -38,8 +40,6 @@ public:
     LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }
-    // The command's name, as messages begin with it.
-    const std::string& command() const { return command_; }
 
     // The one line that says a write into the radio did not finish and how to
     // recover it; nothing when no write is unfinished.

@@ -119,7 +119,8 @@ int fleetCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     }
     const std::string& file = line.operands()[0];
     const CliEnvironment environment("fleet", err);
-    TerminalSession terminal(err, environment.texts(), environment.ports(), ProgressStyle::Silent, false);
+    TerminalSession terminal(err, "lowband-cli fleet: ", environment.texts(), environment.ports(),
+                             ProgressStyle::Silent, false);
     const LanguageTexts& texts = terminal.texts();
     const std::optional<RadioImage> image = loadCheckedImage(file, texts, "fleet", line.isSet("force"), err);
     if (!image) {

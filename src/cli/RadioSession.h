@@ -15,7 +15,8 @@ namespace lowband {
 // (and with --trace, see startTrace).
 inline TerminalSession radioSession(const CliCommandLine& line, const CliEnvironment& environment,
                                     std::ostream& err) {
-    return TerminalSession(err, environment.texts(), environment.ports(),
+    return TerminalSession(err, "lowband-cli " + environment.command() + ": ", environment.texts(),
+                           environment.ports(),
                            TerminalSession::progressStyle(line.isSet(kQuietOption.longName), STDERR_FILENO),
                            line.isSet(kVerboseOption.longName));
 }

@@ -8,7 +8,6 @@
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
 #include "radio/RadioFingerprint.h"
-#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -24,9 +23,12 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
         const std::filesystem::path kept =
             BackupStore(environment.locations().backupsFolder)
                 .save(image, kReadBackup, radioFingerprint(identification, image));
-        err << fillPlaceholders(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
+        if (!line.isSet(kQuietOption.longName)) {
+            err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
+        }
     } catch (const DataFileError& e) {
-        err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
+        err << "lowband-cli " << environment.command() << ": " << texts.text("MsgBackupFailed") << " ("
+            << texts.text(e.message()) << ')' << std::endl;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cli/CliEnvironment.h"
 #include "cli/CliFiles.h"
 #include "lowband/Version.h"
+#include "settings/UnknownOption.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,8 +58,8 @@ int run(std::vector<std::string> args) {
     }
     const CliCommand* command = findCliCommand(args[0]);
     if (command == nullptr) {
-        return usageError((args[0].starts_with("-") ? "Unknown option \"" : "Unknown command \"") + args[0] +
-                          "\".");
+        return usageError(args[0].starts_with("-") ? unknownOptionText(args[0]) + "."
+                                                   : "Unknown command \"" + args[0] + "\".");
     }
     const std::optional<CliCommandLine> line =
         CliCommandLine::parse(*command, std::span<const std::string>(args).subspan(1), std::cerr);

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import-json", "in.txt", "-o", "out.dat", "--band", "M1"},
                     "",
                     2,
-                    "lowband-cli import-json: Unknown option 'band'. See lowband-cli help import-json.\n"},
+                    "lowband-cli import-json: unknown option --band. See lowband-cli help import-json.\n"},
         FailureCase{"JsonBroken",
                     {"import-json", "in.txt", "-o", "out.dat"},
                     "{\"format\": ",
@@ -287,7 +287,7 @@ TEST_F(ChannelListCliTest, HelpListsTheChannelListCommands) {
                 StartsWith("Usage: lowband-cli import-json IN.json -o FILE [OPTION]...\n"));
     const auto importCsv = run({"import-csv", "--help"}).out;
     EXPECT_THAT(importCsv, StartsWith("Usage: lowband-cli import-csv IN.csv -o FILE [OPTION]...\n"));
-    EXPECT_THAT(importCsv, HasSubstr("--band B"));
+    EXPECT_THAT(importCsv, HasSubstr("--band M1..M6"));
     EXPECT_THAT(importCsv, HasSubstr("--base FILE"));
 }
 

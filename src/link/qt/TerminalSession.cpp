@@ -20,9 +20,10 @@ char* argvForApp[] = {programName, nullptr};
 
 } // namespace
 
-TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports,
-                                 ProgressStyle progress, bool traceFrames)
-    : err_(err), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
+TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
+                                 PortMap ports, ProgressStyle progress, bool traceFrames)
+    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)),
+      progress_(progress) {
     if (!QCoreApplication::instance()) {
         app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
     }
@@ -34,7 +35,7 @@ TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap
 
 TerminalSession::~TerminalSession() {
     if (fileTrace_ && !fileTrace_->failure() && !fileTrace_->finish()) {
-        err_ << "lowband-cli: the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+        error() << "the trace was not written whole: " << *fileTrace_->failure() << std::endl;
     }
 }
 
@@ -47,12 +48,17 @@ bool TerminalSession::traceTo(const std::string& file) {
     try {
         // Opened without waiting: a FIFO nobody reads is refused at once.
         fileTrace_ = std::make_unique<FileTraceSink>(SafeFileWriter(file));
-    } catch (const FileError& error) {
-        err_ << "lowband-cli: the trace file cannot be written: " << error.what() << std::endl;
+    } catch (const FileError& failure) {
+        error() << "the trace file cannot be written: " << failure.what() << std::endl;
         return false;
     }
     tracing_.addSink(*fileTrace_);
     return true;
+}
+
+void TerminalSession::reportOpenError(const SerialOpenError& error) {
+    this->error() << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
+                  << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
 }
 
 ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
@@ -65,6 +71,7 @@ ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
 bool TerminalSession::run(const Start& start, int blockCount, const std::function<void()>& cancel) {
     QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
+    listener.errorPrefix = errorPrefix_;
     listener.onEnded = [&loop] { loop.quit(); };
     const InterruptWatch interrupt([&](int signal) {
         stoppedBy_ = signal;
@@ -73,15 +80,14 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
     });
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
-             << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
+        reportOpenError(error);
         return false;
     }
     if (!listener.ended()) {
         loop.exec();
     }
     if (fileTrace_ && fileTrace_->failure()) {
-        err_ << "lowband-cli: the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+        this->error() << "the trace was not written whole: " << *fileTrace_->failure() << std::endl;
         return false;
     }
     return listener.succeeded();

@@ -23,11 +23,12 @@ namespace lowband {
 // What lowband-cli's read, write, verify and align share: the texts and the
 // port map they were given, the serial adapter (tracing its frames on `err`
 // when asked, and into a trace file), and an event loop that runs one
-// exchange to its end or to Ctrl-C.
+// exchange to its end or to Ctrl-C. Every error it tells starts with
+// `errorPrefix` ("lowband-cli read: ").
 class TerminalSession {
 public:
-    TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports, ProgressStyle progress,
-                    bool traceFrames);
+    TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts, PortMap ports,
+                    ProgressStyle progress, bool traceFrames);
     // Makes a trace file's frames the file's, or says why it could not.
     ~TerminalSession();
 
@@ -37,6 +38,11 @@ public:
 
     StepScheduler& scheduler() { return scheduler_; }
     SerialControl& port() { return tracing_; }
+
+    // `err` with the prefix written, for an error of the caller's own.
+    std::ostream& error() { return err_ << errorPrefix_; }
+    // MsgComError and the cause.
+    void reportOpenError(const SerialOpenError& error);
 
     // Every frame, with its time, also goes to the file ("-": standard error),
     // through the safe writer. False, after saying why on `err`, when the file
@@ -59,6 +65,7 @@ public:
 
 private:
     std::ostream& err_;
+    std::string errorPrefix_;
     std::unique_ptr<QCoreApplication> app_; // only when the caller has none
     LanguageTexts texts_;
     PortMap ports_;
