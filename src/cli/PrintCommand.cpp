@@ -6,15 +6,13 @@
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
 #include "cli/CliFiles.h"
+#include "cli/PrintingLibrary.h"
 #include "files/PrintJob.h"
-#include "files/qt/PrinterCanvas.h"
 #include "radio/ImageTransfer.h"
 #include "settings/FileError.h"
 #include "settings/PrintableText.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 
 #include <memory>
@@ -54,20 +52,6 @@ std::optional<PrintOptions> parse(const CliCommandLine& line, const CliCommand& 
     return options;
 }
 
-// Qt draws the PDF; a terminal has no display, so it draws offscreen.
-std::unique_ptr<QGuiApplication> guiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "lowband-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::optional<PrintOptions> options = parse(line, kPrintCommand, err);
     if (!options) {
@@ -80,24 +64,24 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
     }
-    const LanguageTexts texts = CliEnvironment("print", err).texts(options->language);
-
-    const auto app = guiApplication();
+    const CliEnvironment environment("print", err);
+    const LanguageTexts texts = environment.texts(options->language);
     try {
         // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
         SafeFileWriter output = openOutput(options->pdf);
-        const QString staging = QFile::decodeName(output.stagingPath().c_str());
         const std::string printedAt =
             QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, options->dpi));
+        const std::unique_ptr<PrintCanvas> canvas = printingLibrary(environment.locations().programDir)
+                                                        .pdfCanvas(output.stagingPath().string(), options->dpi);
         if (const auto failure =
-                printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
+                printChannelList(*canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
             err << "lowband-cli print: cannot print into " << escapeControlBytes(options->pdf) << ": "
                 << *failure << "\n";
             return kExitFailure;
         }
         output.commit();
-    } catch (const FileError& error) {
+    } catch (const std::runtime_error& error) {
+        // A file that cannot be written, or no printing library.
         err << "lowband-cli print: " << error.what() << "\n";
         return kExitFailure;
     }

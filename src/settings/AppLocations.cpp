@@ -12,6 +12,7 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& configHome,
                                       const std::vector<std::filesystem::path>& dataDirs) {
     AppLocations locations;
+    locations.programDir = programDir;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
     if (std::filesystem::exists(beside, error) || configHome.empty()) {
