@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,10 +44,11 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
         port_.clearError();
         return false;
     }
-    // A pty has no modem lines and refuses RTS; that is no fault of the link.
-    if (!port_.setRequestToSend(true)) {
-        port_.clearError();
-    }
+    // RTS straight through the driver: a pty has no modem lines and refuses
+    // it, which is no fault of the link, and QSerialPort would word an error
+    // text for that refusal while the exchange waits to start.
+    const int requestToSend = TIOCM_RTS;
+    ::ioctl(port_.handle(), TIOCMBIS, &requestToSend);
     awaitThreshold();
     return true;
 }
