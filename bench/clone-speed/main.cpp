@@ -23,7 +23,7 @@
 #include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/SerialLogWindow.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "e2e_link/RadioEmulatorProcess.h"
 #include "link/ReadExchange.h"
 #include "link/SafeWrite.h"

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/AlignCommand.h"
+#include "cli/DoctorCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
 #include "cli/ImportCsvCommand.h"
@@ -25,9 +26,11 @@ namespace {
 // packaging/man/lowband-cli.1.in). Pointers: the commands are constants of
 // their own files.
 const CliCommand* const kCommands[] = {
-    &kShowCommand,      &kSetCommand,        &kImportRawCommand, &kExportRawCommand, &kExportCsvCommand,
-    &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,     &kReadCommand,      &kWriteCommand,
-    &kVerifyCommand,    &kDiffCommand,       &kPortsCommand,     &kAlignCommand,
+    &kShowCommand,      &kSetCommand,       &kImportRawCommand,  &kExportRawCommand,
+    &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
+    &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
+    &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kDoctorCommand,
+    &kAlignCommand,
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliEnvironment.h"
 
-#include "document/BackupStore.h"
+#include "settings/LanguageSetup.h"
+#include "files/BackupStore.h"
+#include "link/UnfinishedWrite.h"
+#include "settings/FilledText.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -26,12 +28,7 @@ std::filesystem::path programFolder(std::ostream& err, const std::string& comman
 }
 
 AppLocations programLocations(std::ostream& err, const std::string& command) {
-    const std::filesystem::path folder = programFolder(err, command);
-    AppLocations locations = AppLocations::forProgramInEnvironment(folder);
-    locations.backupsFolder =
-        BackupStore::defaultFolder(folder, locations.settingsFile,
-                                   BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-    return locations;
+    return AppLocations::forProgramInEnvironment(programFolder(err, command));
 }
 
 } // namespace
@@ -53,23 +50,27 @@ std::string CliEnvironment::languageName(const std::optional<std::string>& reque
 }
 
 LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested) const {
-    const std::string language = languageName(requested);
-    const std::optional<std::filesystem::path> file = locations_.languageFile(language);
-    if (!file) {
-        warn() << "no language file \"" << language << ".ini\" in " << locations_.languageDirsText()
-               << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
+    LoadedLanguage language = loadLanguage(locations_, languageName(requested));
+    if (language.problem) {
+        warn() << englishText(*language.problem) << std::endl;
     }
-    try {
-        return LanguageTexts::fromFile(IniFile::load(*file), language);
-    } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the text keys)" << std::endl;
-        return LanguageTexts{};
-    }
+    return std::move(language.texts);
 }
 
 std::ostream& CliEnvironment::warn() const {
     return err_ << "lowband-cli " << command_ << ": warning: ";
+}
+
+std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
+    const std::optional<UnfinishedWrite> entry = UnfinishedWriteStore(locations_.unfinishedWriteFile).load();
+    if (!entry) {
+        return std::nullopt;
+    }
+    const LanguageTexts language = texts();
+    return entry->backup.empty()
+               ? fillPlaceholders(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+               : fillPlaceholders(language.text("MsgUnfinishedNotice"),
+                          {entry->port, entry->started, entry->backup.string()});
 }
 
 } // namespace lowband

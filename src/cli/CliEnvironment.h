@@ -33,17 +33,15 @@ public:
     // `requested` (a --language option) when given, else setup.ini's language,
     // else kDefaultLanguage.
     std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
-    // The texts of that language; key names when its file is missing or cannot
-    // be read (with a warning).
+    // The texts of that language; its built-in texts when its file is missing
+    // or cannot be read (with a warning).
     LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings_); }
-    // Where the backups taken before a write go: the installation's backups
-    // folder, else "backups" beside setup.ini.
-    std::filesystem::path backupsFolder() const {
-        return locations_.backupsFolder.empty() ? locations_.settingsFile.parent_path() / "backups"
-                                                : locations_.backupsFolder;
-    }
+
+    // The one line that says a write into the radio did not finish and how to
+    // recover it; nothing when no write is unfinished.
+    std::optional<std::string> unfinishedWriteNotice() const;
 
 private:
     std::ostream& warn() const;

@@ -4,6 +4,12 @@
 #include "files/ChannelDataFile.h"
 #include "files/ChannelListText.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
 namespace lowband {
 
 bool isStandardStream(std::string_view name) {
@@ -16,6 +22,39 @@ SafeFileReader openInput(const std::string& name) {
 
 SafeFileWriter openOutput(const std::string& name) {
     return isStandardStream(name) ? SafeFileWriter::standardOutput() : SafeFileWriter(name);
+}
+
+std::optional<std::string> outputProblem(const std::string& name) {
+    if (isStandardStream(name)) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(name), error);
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (std::filesystem::is_directory(status)) {
+        return name + ": this is a folder, not a file";
+    }
+    if (std::filesystem::is_socket(status)) {
+        return name + ": this is a socket, not a file";
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A device or a FIFO is written directly.
+        if (::access(target.c_str(), W_OK) != 0) {
+            return name + ": " + std::strerror(errno);
+        }
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = target.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) {
+        return name + ": the folder " + folder.string() + " does not exist";
+    }
+    // The file is written beside itself and renamed into place.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return name + ": the folder " + folder.string() + " cannot be written to (" + std::strerror(errno) +
+               ")";
+    }
+    return std::nullopt;
 }
 
 RadioImage loadChannelFile(const std::string& name) {

@@ -5,6 +5,7 @@
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ bool isStandardStream(std::string_view name);
 // Throws FileError naming the file.
 SafeFileReader openInput(const std::string& name);
 SafeFileWriter openOutput(const std::string& name);
+
+// Why `name` cannot take what a command will write, found before the work
+// that makes it: a folder, a folder that does not exist or may not be written
+// to, a device or FIFO that may not be written, a socket. Nothing when it can
+// (and for "-").
+std::optional<std::string> outputProblem(const std::string& name);
 
 // A channel data file or a raw dump, read or written; throws DataFileError.
 RadioImage loadChannelFile(const std::string& name);

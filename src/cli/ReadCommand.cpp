@@ -3,24 +3,37 @@
 
 #include "cli/CliFiles.h"
 #include "cli/RadioSession.h"
+#include "files/BackupStore.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
+#include "settings/FilledText.h"
 
-#include <filesystem>
 #include <ostream>
 
 namespace lowband {
+
+void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environment, const RadioImage& image,
+                    std::ostream& err) {
+    if (line.isSet(kNoReadBackupOption.longName)) {
+        return;
+    }
+    const LanguageTexts texts = environment.texts();
+    try {
+        const std::filesystem::path kept = BackupStore(environment.locations().backups()).save(image, kReadBackup);
+        err << fillPlaceholders(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
+    } catch (const DataFileError& e) {
+        err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
+    }
+}
 
 namespace {
 
 int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string file = *line.value("output");
     // Found out before the radio is read, not after.
-    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
-    if (!std::filesystem::is_directory(folder)) {
-        err << "lowband-cli read: " << file << ": the folder " << folder.string() << " does not exist"
-            << std::endl;
+    if (const std::optional<std::string> problem = outputProblem(file)) {
+        err << "lowband-cli read: " << *problem << std::endl;
         return kExitFailure;
     }
 
@@ -40,6 +53,8 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
     if (!ok) {
         return kExitFailure;
     }
+    // The backup first: should the file fail after all, the memory read is not lost.
+    keepReadBackup(line, environment, image, err);
     try {
         saveChannelFile(file, image);
     } catch (const DataFileError& e) {
@@ -53,14 +68,19 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
 }
 
 constexpr CliOption kReadOptions[] = {
-    kPortOption,  {"output", "o", "FILE", "the channel data file to write", true},
-    kQuietOption, kVerboseOption,
-    kTraceOption,
+    kPortOption,         {"output", "o", "FILE", "the channel data file to write", true},
+    kNoReadBackupOption, kQuietOption,
+    kVerboseOption,      kTraceOption,
 };
 
 } // namespace
 
-const CliCommand kReadCommand{"read", "", "read the radio into a channel data file", kReadOptions,
-                              readCommand};
+const CliCommand kReadCommand{"read",
+                              "",
+                              "read the radio into a channel data file",
+                              kReadOptions,
+                              readCommand,
+                              "The output is checked before the port is opened. The memory read is also kept "
+                              "in the backups folder, as the window keeps its reads, unless --no-backup."};
 
 } // namespace lowband

@@ -2,13 +2,22 @@
 #pragma once
 
 #include "cli/CliCommand.h"
+#include "cli/CliCommandLine.h"
+#include "cli/CliEnvironment.h"
+#include "radio/RadioImage.h"
+
+#include <iosfwd>
 
 namespace lowband {
 
-// lowband-cli read --port DEVICE -o FILE
-// Reads the radio's 1024 bytes over DEVICE (a device path, or COM1..COM4 as
-// setup.ini maps them) and saves them as a channel data file. Exit status 0
-// only when the read and the save succeeded.
 extern const CliCommand kReadCommand;
+
+// The radio's memory as read, kept in the backups folder as the window keeps
+// its reads, unless --no-backup; says where, or why it could not be kept.
+void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environment, const RadioImage& image,
+                    std::ostream& err);
+
+// --no-backup of the commands that read.
+inline constexpr CliOption kNoReadBackupOption{"no-backup", "", "", "keep no backup of the memory read"};
 
 } // namespace lowband

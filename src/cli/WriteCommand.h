@@ -5,12 +5,10 @@
 
 namespace lowband {
 
-// lowband-cli write --port DEVICE FILE [--no-backup] [--force-band] [--verify]
-// Loads a channel data file, builds the image from its channels and settings
-// as the Write command does, reads the radio into a backup, and writes blocks
-// 0..122 into the radio over DEVICE (a device path, or COM1..COM4 as setup.ini
-// maps them). Exit status 0 only when the radio has taken every block (and,
-// with --verify, holds them).
+// write, restore and recover: one safe write each, of the channels, of a
+// backup as stored, and of the backup an unfinished write left.
 extern const CliCommand kWriteCommand;
+extern const CliCommand kRestoreCommand;
+extern const CliCommand kRecoverCommand;
 
 } // namespace lowband

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliCommandLine.h"
 #include "cli/CliCommands.h"
+#include "cli/CliEnvironment.h"
 #include "lowband/Version.h"
 
 #include <iostream>
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
     if (line->isSet(kHelpOption.longName)) {
         std::cout << cliCommandHelp(*command);
         return kExitSuccess;
+    }
+    // Whatever the command, a radio left part-written is told of; recover says it itself.
+    if (command->name != "recover") {
+        std::ostream quiet(nullptr); // the command warns about its settings itself
+        if (const auto notice = CliEnvironment(std::string(command->name), quiet).unfinishedWriteNotice()) {
+            std::cerr << "lowband-cli: " << *notice << std::endl;
+        }
     }
     return command->run(*line, std::cout, std::cerr);
 }

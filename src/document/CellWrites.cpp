@@ -4,6 +4,7 @@
 #include "radio/ChannelTableEditor.h"
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,23 +12,6 @@
 
 namespace lowband {
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 bool isToneColumn(int column) {
     return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
@@ -37,26 +21,26 @@ bool isOptionColumn(int column) {
     return column == ChannelTable::kBusy || column == ChannelTable::kShift;
 }
 
-// Why a text cannot go into its cell before the typing rules run, or empty.
-std::string refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
+// Why a text cannot go into its cell before the typing rules run, or nothing.
+TextMessage refusalBeforeRules(const ChannelTable& table, int column, int row, const std::string& text) {
     if (row < 1 || row >= ChannelTable::kRows || column < 1 || column >= ChannelTable::kColumns) {
-        return "not a channel cell";
+        return TextMessage::of("RefusedNotChannelCell");
     }
     if (text.empty()) {
         return {};
     }
     if (column != ChannelTable::kRx && table.cell(ChannelTable::kRx, row).empty()) {
-        return "the channel has no receive frequency";
+        return TextMessage::of("RefusedNoReceive");
     }
     if (isToneColumn(column)) {
-        return isToneChoice(text) ? std::string() : "not one of the tone choices";
+        return isToneChoice(text) ? TextMessage() : TextMessage::of("RefusedNotTone");
     }
     if (isOptionColumn(column)) {
-        return text == kYes || text == kNo ? std::string() : "neither YES nor NO";
+        return text == kYes || text == kNo ? TextMessage() : TextMessage::of("RefusedNotOption");
     }
     const bool typeable = std::all_of(text.begin(), text.end(),
                                       [column](char c) { return ChannelTableEditor::acceptsKey(column, c); });
-    return typeable ? std::string() : "not a frequency";
+    return typeable ? TextMessage() : TextMessage::of("RefusedNotFrequency");
 }
 
 } // namespace
@@ -67,14 +51,15 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
     ChannelTable& table = screen.table;
     CellWriteReport report;
     for (const CellWrite& write : writes) {
-        std::string text = trimmed(write.text);
-        if (isToneColumn(write.column) || isOptionColumn(write.column)) {
-            text = upperCase(std::move(text));
+        std::string text(trimmed(write.text));
+        if (ChannelTableEditor::isListColumn(write.column)) {
+            // A choice as typing would take it; any other text is refused below.
+            text = ChannelTableEditor::listChoice(write.column, text).value_or(text);
         }
         if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
             text = kToneOff; // a programmed channel always has a tone; none is OFF
         }
-        std::string refusal = refusalBeforeRules(table, write.column, write.row, text);
+        TextMessage refusal = refusalBeforeRules(table, write.column, write.row, text);
         if (!refusal.empty()) {
             report.refused.push_back({write.column, write.row, write.text, std::move(refusal)});
             continue;
@@ -90,7 +75,8 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
             for (int column = 0; column < ChannelTable::kColumns; ++column) {
                 table.setCell(column, write.row, row[static_cast<std::size_t>(column)]);
             }
-            report.refused.push_back({write.column, write.row, write.text, "not a frequency"});
+            report.refused.push_back(
+                {write.column, write.row, write.text, TextMessage::of("RefusedNotFrequency")});
             continue;
         }
         report.outOfBand = report.outOfBand || result.outOfBand;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "radio/ScreenModel.h"
+#include "settings/TextMessage.h"
 
 #include <span>
 #include <string>
@@ -24,7 +25,7 @@ struct RefusedCell {
     int column = 1;
     int row = 1;
     std::string text;
-    std::string reason;
+    TextMessage reason;
 
     bool operator==(const RefusedCell&) const = default;
 };

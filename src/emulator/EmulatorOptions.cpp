@@ -5,7 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
-#include <map>
+#include <getopt.h>
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -41,31 +42,55 @@ long parseNumber(const std::string& option, const std::string& text, long low, l
 
 constexpr long kLastBlock = static_cast<long>(RadioImage::kBlockCount) - 1;
 
+// One option of the command line and what it does with its value.
+struct OptionEntry {
+    using Handler = std::function<void(const std::string& option, const std::string& value)>;
+    const char* name; // the long name, without "--"
+    char shortName;   // 0: none
+    bool takesValue;
+    Handler apply;
+
+    std::string displayName() const { return std::string("--") + name; }
+};
+
 } // namespace
 
 EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
     EmulatorOptions options;
-    using Flag = std::function<void()>;
-    using Valued = std::function<void(const std::string& option, const std::string& value)>;
-    const std::map<std::string, Flag> flags = {
-        {"--help", [&] { options.help = true; }},
-        {"-h", [&] { options.help = true; }},
-        {"--version", [&] { options.version = true; }},
-        {"-v", [&] { options.verbose = true; }},
-        {"--verbose", [&] { options.verbose = true; }},
-        {"--pace", [&] { options.pace = true; }},
-        {"--split", [&] { options.split = true; }},
-        {"--silent", [&] { options.faults.silent = true; }},
-        {"--garbage", [&] { options.faults.garbage = true; }},
-        {"--exit-after-write", [&] { options.exitAfterWrite = true; }},
+    const auto flag = [](auto set) {
+        return OptionEntry::Handler([set](const std::string&, const std::string&) { set(); });
     };
-    const std::map<std::string, Valued> valued = {
-        {"--image", [&](auto&, auto& v) { options.image = v; }},
-        {"--save", [&](auto&, auto& v) { options.save = v; }},
-        {"--link", [&](auto&, auto& v) { options.link = v; }},
-        {"--log", [&](auto&, auto& v) { options.log = v; }},
-        {"--ident", [&](auto& o, auto& v) { options.radio.identification = parseHexBytes(o, v); }},
-        {"--band-code",
+    const std::vector<OptionEntry> entries = {
+        {"help", 'h', false, flag([&] { options.help = true; })},
+        {"version", 0, false, flag([&] { options.version = true; })},
+        {"verbose", 'v', false, flag([&] { options.verbose = true; })},
+        {"pace", 0, false, flag([&] { options.pace = true; })},
+        {"split", 0, false, flag([&] { options.split = true; })},
+        {"silent", 0, false, flag([&] { options.faults.silent = true; })},
+        {"garbage", 0, false, flag([&] { options.faults.garbage = true; })},
+        {"echo", 0, false, flag([&] { options.faults.echo = true; })},
+        {"noise", 0, false, flag([&] { options.faults.noise = true; })},
+        {"exit-after-write", 0, false, flag([&] { options.exitAfterWrite = true; })},
+        {"no-exchange-timeout", 0, false, flag([&] { options.exchangeTimeout = false; })},
+        {"image", 0, true, [&](auto&, auto& v) { options.image = v; }},
+        {"save", 0, true, [&](auto&, auto& v) { options.save = v; }},
+        {"unit", 0, true,
+         [&](auto& o, auto& v) {
+             options.unit = static_cast<std::uint32_t>(parseNumber(o, v, 0, 4'294'967'295L));
+         }},
+        {"alignment", 0, true,
+         [&](auto& o, auto& v) {
+             const auto bytes = parseHexBytes(o, v);
+             if (bytes.size() != UnitBytes::kAlignmentSize) {
+                 throw UsageError(o + ": \"" + v + "\" must be 16 bytes, for 0x3F0 to 0x3FF");
+             }
+             options.alignment.emplace();
+             std::copy(bytes.begin(), bytes.end(), options.alignment->begin());
+         }},
+        {"link", 0, true, [&](auto&, auto& v) { options.link = v; }},
+        {"log", 0, true, [&](auto&, auto& v) { options.log = v; }},
+        {"ident", 0, true, [&](auto& o, auto& v) { options.radio.identification = parseHexBytes(o, v); }},
+        {"band-code", 0, true,
          [&](auto& o, auto& v) {
              const auto bytes =
                  parseHexBytes(o, v.starts_with("0x") || v.starts_with("0X") ? v.substr(2) : v);
@@ -74,7 +99,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
              }
              options.radio.bandCode = bytes[0];
          }},
-        {"--service-string",
+        {"service-string", 0, true,
          [&](auto& o, auto& v) {
              const bool printable =
                  std::all_of(v.begin(), v.end(), [](char c) { return c > ' ' && c < 0x7F; });
@@ -83,11 +108,11 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
              }
              options.radio.serviceString = v;
          }},
-        {"--stop-after-block",
+        {"stop-after-block", 0, true,
          [&](auto& o, auto& v) { options.faults.stopAfterBlock = parseNumber(o, v, 0, kLastBlock); }},
-        {"--hangup-after-block",
+        {"hangup-after-block", 0, true,
          [&](auto& o, auto& v) { options.faults.hangupAfterBlock = parseNumber(o, v, 0, kLastBlock); }},
-        {"--wrong-byte-at",
+        {"wrong-byte-at", 0, true,
          [&](auto& o, auto& v) {
              const auto colon = v.find(':');
              options.faults.wrongByteAtFrame = parseNumber(o, v.substr(0, colon), 1, 1'000'000);
@@ -96,45 +121,69 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
                      static_cast<std::size_t>(parseNumber(o, v.substr(colon + 1), 0, 63));
              }
          }},
-        {"--seed",
+        {"seed", 0, true,
          [&](auto& o, auto& v) {
              options.faults.seed = static_cast<std::uint32_t>(parseNumber(o, v, 0, 4'294'967'295L));
          }},
     };
 
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string option = arguments[i];
-        // The emulator takes no operands: after "--" every argument is one too many.
-        if (option == "--" && i + 1 < arguments.size()) {
-            throw UsageError("unexpected \"" + arguments[i + 1] + "\"");
+    // Long options answer with their index past every character, short ones with their letter.
+    constexpr int kFirstLongCode = 256;
+    std::vector<::option> longOptions;
+    std::string shortOptions = ":"; // a missing value comes back as ':', told apart from an unknown option
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        longOptions.push_back({entries[i].name, entries[i].takesValue ? required_argument : no_argument,
+                               nullptr, kFirstLongCode + static_cast<int>(i)});
+        if (entries[i].shortName != 0) {
+            shortOptions += entries[i].shortName;
         }
-        if (option == "--") {
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    const auto entryOf = [&](int code) -> const OptionEntry* {
+        if (code >= kFirstLongCode && code - kFirstLongCode < static_cast<int>(entries.size())) {
+            return &entries[static_cast<std::size_t>(code - kFirstLongCode)];
+        }
+        const auto it = std::find_if(entries.begin(), entries.end(), [code](const OptionEntry& e) {
+            return e.shortName != 0 && e.shortName == code;
+        });
+        return it == entries.end() ? nullptr : &*it;
+    };
+
+    // getopt_long permutes its argv: it gets copies.
+    std::vector<std::string> copies{"lowband-radio"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& copy : copies) {
+        argv.push_back(copy.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
+    opterr = 0; // the messages are ours
+    optind = 0; // 0, not 1: glibc starts afresh, forgetting any earlier parse
+    for (;;) {
+        const int code = ::getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (code == -1) {
             break;
         }
-        if (!option.starts_with("-")) {
-            throw UsageError("unexpected \"" + option + "\"");
-        }
-        std::optional<std::string> value;
-        if (const auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
-            value = option.substr(equals + 1);
-            option.resize(equals);
-        }
-        if (const auto flag = flags.find(option); flag != flags.end()) {
-            if (value) {
-                throw UsageError(option + " takes no value");
+        if (code == '?' || code == ':') {
+            const OptionEntry* entry = entryOf(optopt);
+            if (entry == nullptr) {
+                const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                      : std::string(argv[optind - 1]);
+                throw UsageError("unknown option \"" + given + "\"");
             }
-            flag->second();
-        } else if (const auto withValue = valued.find(option); withValue != valued.end()) {
-            if (!value) {
-                if (i + 1 == arguments.size()) {
-                    throw UsageError(option + " needs a value");
-                }
-                value = arguments[++i];
-            }
-            withValue->second(option, *value);
-        } else {
-            throw UsageError("unknown option \"" + arguments[i] + "\"");
+            throw UsageError(entry->displayName() + (code == ':' ? " needs a value" : " takes no value"));
         }
+        const OptionEntry* entry = entryOf(code);
+        entry->apply(entry->displayName(), optarg != nullptr ? std::string(optarg) : std::string());
+    }
+    // The emulator takes no operands.
+    if (optind < argc) {
+        throw UsageError("unexpected \"" + std::string(argv[static_cast<std::size_t>(optind)]) + "\"");
+    }
+    if (options.faults.echo && options.faults.noise) {
+        throw UsageError("--echo and --noise: the line can do only one of them");
     }
     if (options.radio.bandCode && options.radio.identification && options.radio.identification->size() < 6) {
         throw UsageError("--band-code: the identification given with --ident has no byte 5");
@@ -158,6 +207,13 @@ Memory:
   --save FILE             save the memory as a channel data file (atomically)
                           after every completed write (the frame for block 122),
                           after leaving test mode, and on exit if it changed
+  --unit N                stand for radio N of a fleet: the bytes that belong to
+                          one radio alone get values of radio N's own (the
+                          same for the same N): its alignment 0x3F0-0x3FF and
+                          the areas no screen shows (blocks 0-1, the last three
+                          bytes of each channel, 0x218-0x28F)
+  --alignment HEX         the 16 alignment bytes at 0x3F0-0x3FF, as hexadecimal
+                          bytes (after --unit, over its alignment)
 
 Radio:
   --ident HEX             the identification answered to 02, as hexadecimal
@@ -173,6 +229,10 @@ Line:
   --pace                  9600 baud both ways: bytes are taken in and sent out
                           no faster than 1.04 ms each
   --split                 send answers one byte at a time, 2 ms apart
+  --no-exchange-timeout   keep an exchange the tool has left: by default, after
+                          1 s without a byte the radio gives up a read or write
+                          exchange (or the wait for the identify request) and
+                          waits for a program command, as a radio does
 
 Faults:
   --silent                never answer
@@ -180,7 +240,12 @@ Faults:
                           answer nothing more
   --garbage               answer every frame with random bytes of the right
                           length (never the right answer)
-  --seed N                seed of those random bytes (default 0)
+  --seed N                seed of those random bytes and of --noise (default 0)
+  --echo                  no radio: every byte received comes straight back, as
+                          on a cable that loops back
+  --noise                 no radio: every byte received is answered by a random
+                          byte that is neither it nor 06, as from a wrong cable
+                          or another device
   --wrong-byte-at N[:K]   the answer to the Nth frame received (counting from 1,
                           the program command included) has its byte K (default
                           0, the first; the last if the answer is shorter)
@@ -201,7 +266,8 @@ Log:
 
   -h, --help              show this text
       --version           show the version
-  An option's value follows it or comes after "=" (--image=radio.dat).
+  An option's value follows it or comes after "=" (--image=radio.dat); a long
+  option may be shortened to any prefix that names only it (--pace as --pa).
 
 What the radio answers (hexadecimal):
   02 50 52 4F 47 52 41 4D (program)  06, at any time: a new session begins

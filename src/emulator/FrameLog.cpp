@@ -12,9 +12,10 @@ std::string FrameLog::line(const RadioEngine::Frame& frame) {
         std::snprintf(hex, sizeof hex, "%02X ", b);
         text += hex;
     }
-    if (!text.empty()) {
-        text.pop_back();
+    if (text.empty()) {
+        return frame.name;
     }
+    text.pop_back();
     return text + "  " + frame.name;
 }
 

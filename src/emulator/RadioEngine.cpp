@@ -130,6 +130,15 @@ std::vector<RadioEngine::Frame> RadioEngine::lineIdle() {
     return frames;
 }
 
+std::vector<RadioEngine::Frame> RadioEngine::timeOut() {
+    std::vector<Frame> frames = lineIdle();
+    if (exchangeWaiting()) {
+        mode_ = Mode::Idle;
+        frames.push_back(Frame{Kind::Ignored, {}, "exchange timed out", {}, -1});
+    }
+    return frames;
+}
+
 void RadioEngine::take(std::uint8_t byte, std::vector<Frame>& frames) {
     pending_.push_back(byte);
     while (!pending_.empty()) {

@@ -86,6 +86,15 @@ public:
     std::vector<Frame> lineIdle();
     bool midFrame() const { return !pending_.empty(); }
 
+    // The line has been quiet as long as the radio waits within an exchange:
+    // it gives the exchange up (and any frame broken off) and waits for a
+    // program command again. Only a waiting exchange times out, see below.
+    std::vector<Frame> timeOut();
+    // Waiting for the identify request or in clone mode. Test mode waits for
+    // the technician, and the acknowledge after the identification waits for
+    // the tool's user to answer the band question: neither times out.
+    bool exchangeWaiting() const { return mode_ == Mode::AwaitIdentRequest || mode_ == Mode::Clone; }
+
     const RadioImage& memory() const { return memory_; }
     Mode mode() const { return mode_; }
     std::vector<std::uint8_t> identification() const;

@@ -28,6 +28,9 @@ constexpr auto kDrainLimit = milliseconds(2000);
 
 // A frame whose rest has not come for this long is given up; the tool's frames come without pauses.
 constexpr auto kFrameGapLimit = milliseconds(500);
+// An exchange the tool has left this long is given up, as the radio does: a tool that died
+// mid-exchange leaves nothing behind for the next one.
+constexpr auto kExchangeTimeout = milliseconds(1000);
 
 // The most a byte may go out before its time to make up for late wake-ups.
 constexpr auto kWakeAheadLimit = std::chrono::microseconds(300);
@@ -81,6 +84,10 @@ int RadioLoop::serve(int stopFd) {
         std::optional<WirePacer::TimePoint> wake = wire_.nextDue(waitWritable_);
         if (engine_.midFrame() && lastReceived_) {
             const auto giveUp = *lastReceived_ + kFrameGapLimit;
+            wake = wake ? std::min(*wake, giveUp) : giveUp;
+        }
+        if (exchangeMayTimeOut()) {
+            const auto giveUp = *lastReceived_ + kExchangeTimeout;
             wake = wake ? std::min(*wake, giveUp) : giveUp;
         }
         if (ending_ != Ending::None && !wire_.sending()) {
@@ -163,15 +170,31 @@ void RadioLoop::deliver(WirePacer::TimePoint now) {
     while (const auto next = wire_.takeReceived(now)) {
         took = true;
         lastReceived_ = next->due;
+        if (faults_.replacesRadio()) {
+            wire_.send(faults_.lineAnswer(next->byte), next->due);
+            continue;
+        }
         for (const RadioEngine::Frame& frame : engine_.receive(std::span(&next->byte, 1))) {
             handle(frame, next->due);
         }
     }
-    if (!took && engine_.midFrame() && lastReceived_ && now - *lastReceived_ >= kFrameGapLimit) {
+    if (took || !lastReceived_) {
+        return;
+    }
+    const auto quiet = now - *lastReceived_;
+    if (exchangeMayTimeOut() && quiet >= kExchangeTimeout) {
+        for (const RadioEngine::Frame& frame : engine_.timeOut()) {
+            log_.write(frame);
+        }
+    } else if (engine_.midFrame() && quiet >= kFrameGapLimit) {
         for (const RadioEngine::Frame& frame : engine_.lineIdle()) {
             log_.write(frame);
         }
     }
+}
+
+bool RadioLoop::exchangeMayTimeOut() const {
+    return settings_.exchangeTimeout && engine_.exchangeWaiting() && lastReceived_ && ending_ == Ending::None;
 }
 
 void RadioLoop::handle(const RadioEngine::Frame& frame, WirePacer::TimePoint now) {

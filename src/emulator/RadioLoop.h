@@ -22,6 +22,7 @@ public:
         bool pace = false;
         bool split = false;
         bool exitAfterWrite = false;
+        bool exchangeTimeout = true; // a waiting exchange is given up after a second of silence
         std::optional<std::filesystem::path> save;
     };
 
@@ -29,8 +30,8 @@ public:
               Settings settings);
 
     // Runs until `stopFd` becomes readable (0), a hang-up or exit after a
-    // write is due (0), or the pty fails (3). A failed save is reported on
-    // stderr at once and makes the status 3.
+    // write is due (0), or the pty fails (1). A failed save is reported on
+    // stderr at once and makes the status 1.
     int run(int stopFd);
 
 private:
@@ -39,6 +40,7 @@ private:
     int serve(int stopFd);
     void deliver(WirePacer::TimePoint now);
     void handle(const RadioEngine::Frame& frame, WirePacer::TimePoint now);
+    bool exchangeMayTimeOut() const;
     bool flush(WirePacer::TimePoint now);
     bool readLine(WirePacer::TimePoint now);
     void save();

@@ -35,6 +35,19 @@ ReplyFaults::Outcome ReplyFaults::apply(const RadioEngine::Frame& frame) {
     return outcome;
 }
 
+std::vector<std::uint8_t> ReplyFaults::lineAnswer(std::uint8_t byte) {
+    if (settings_.echo) {
+        return {byte};
+    }
+    constexpr std::uint8_t kAck = 0x06;
+    std::uniform_int_distribution<int> random(0, 255);
+    std::uint8_t noise = byte;
+    while (noise == byte || noise == kAck) {
+        noise = static_cast<std::uint8_t>(random(random_));
+    }
+    return {noise};
+}
+
 std::vector<std::uint8_t> ReplyFaults::garbled(const std::vector<std::uint8_t>& reply) {
     if (reply.empty()) {
         return reply;

@@ -20,6 +20,10 @@ struct FaultSettings {
     std::size_t wrongByteOffset = 0;     // which byte of that answer (the last one if the answer is shorter)
     std::optional<int> hangupAfterBlock; // once the answer to this block's frame is out, hang up
     std::uint32_t seed = 0;              // for the random bytes
+    // No radio on the line at all: every byte the tool sends comes back (a cable that loops back),
+    // or is answered by one byte of noise (a wrong cable, another device). At most one of them.
+    bool echo = false;
+    bool noise = false;
 };
 
 // Turns the radio's answer to each frame into what it actually sends.
@@ -33,6 +37,11 @@ public:
     explicit ReplyFaults(const FaultSettings& settings);
 
     Outcome apply(const RadioEngine::Frame& frame);
+
+    // True when a line fault stands in for the radio: each byte goes to lineAnswer, not the radio.
+    bool replacesRadio() const { return settings_.echo || settings_.noise; }
+    // What comes back to one byte sent: itself, or noise, a byte that is neither it nor an acknowledge.
+    std::vector<std::uint8_t> lineAnswer(std::uint8_t byte);
 
 private:
     std::vector<std::uint8_t> garbled(const std::vector<std::uint8_t>& reply);

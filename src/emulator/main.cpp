@@ -9,6 +9,7 @@
 #include "emulator/RadioEngine.h"
 #include "emulator/RadioLoop.h"
 #include "emulator/ReplyFaults.h"
+#include "emulator/UnitBytes.h"
 #include "lowband/Version.h"
 
 #include <csignal>
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return fail(kStatusFailed, std::string("--image: ") + error.what());
     }
+    if (options.unit) {
+        UnitBytes::giveUnit(memory, *options.unit);
+    }
+    if (options.alignment) {
+        UnitBytes::setAlignment(memory, *options.alignment);
+    }
 
     std::ofstream logFile;
     std::vector<std::ostream*> logSinks;
@@ -109,6 +116,7 @@ int main(int argc, char** argv) {
     ReplyFaults faults(options.faults);
     FrameLog log(logSinks);
     RadioLoop loop(*pty, engine, faults, log,
-                   RadioLoop::Settings{options.pace, options.split, options.exitAfterWrite, options.save});
+                   RadioLoop::Settings{options.pace, options.split, options.exitAfterWrite,
+                                       options.exchangeTimeout, options.save});
     return loop.run(stopPipe[0]);
 }

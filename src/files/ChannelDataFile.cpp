@@ -68,7 +68,7 @@ RadioImage ChannelDataFile::load(SafeFileReader& reader) {
 
 void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image,
                            const WriteCall& write) {
-    SafeFileWriter writer = asDataFile([&] { return SafeFileWriter(path, write); });
+    SafeFileWriter writer = asDataFile([&] { return SafeFileWriter(path, {.write = write}); });
     save(writer, image);
 }
 

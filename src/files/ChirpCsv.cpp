@@ -8,22 +8,20 @@
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 #include "settings/LanguageTexts.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 namespace lowband {
 namespace {
 
-// Frequencies in the radio's unit of 10 Hz, so that offsets add up exactly.
-constexpr long long kUnitsPerMHz = 100000;
-constexpr long long kDuplexLimit = 10 * kUnitsPerMHz; // a wider offset is written as a split
-constexpr long long kFiveKHz = 500;
-constexpr long long kSixPointTwoFiveKHz = 625;
+// Frequencies are reckoned in the radio's unit of 10 Hz, so that offsets add up exactly.
+constexpr long long kDuplexLimit = 10 * kTenHzPerMHz; // a wider offset is written as a split
 
 constexpr std::string_view kBusyWord = "busy-lock";
 constexpr std::string_view kShiftWord = "beat-shift";
@@ -36,6 +34,77 @@ const std::map<std::string_view, std::string_view> kColumnDefaults = {
     {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"}, {"CrossMode", "Tone->Tone"},
 };
 
+using Kind = ToneCell::Kind;
+
+// One of CHIRP's ways to hold a channel's two tones: the Tone word (with the
+// CrossMode word for Cross), and each side's kind and the column its tone
+// stands in. TSQL and DTCS hold one tone for both sides in one column. A mode
+// this radio has no form for names why instead.
+struct ToneMode {
+    std::string_view tone;
+    std::string_view crossMode;
+    Kind transmit;
+    std::string_view transmitColumn;
+    Kind receive;
+    std::string_view receiveColumn;
+    const char* noFormKey = nullptr; // the text key of why the radio cannot do it
+
+    bool shared() const { return transmit != Kind::Off && transmitColumn == receiveColumn; }
+};
+
+// Export writes the first mode that fits a channel; import takes every one it can.
+constexpr std::array<ToneMode, 13> kToneModes = {{
+    {"", "", Kind::Off, "", Kind::Off, ""},
+    {"Tone", "", Kind::Ctcss, "rToneFreq", Kind::Off, ""},
+    {"TSQL", "", Kind::Ctcss, "cToneFreq", Kind::Ctcss, "cToneFreq"},
+    // Reverse tone squelch: muted while the tone is heard. Receive-only CTCSS is Cross ->Tone.
+    {"TSQL-R", "", Kind::Off, "", Kind::Off, "", "CsvReverseToneSquelch"},
+    {"DTCS", "", Kind::Dcs, "DtcsCode", Kind::Dcs, "DtcsCode"},
+    {"Cross", "Tone->Tone", Kind::Ctcss, "rToneFreq", Kind::Ctcss, "cToneFreq"},
+    {"Cross", "Tone->DTCS", Kind::Ctcss, "rToneFreq", Kind::Dcs, "RxDtcsCode"},
+    {"Cross", "DTCS->Tone", Kind::Dcs, "DtcsCode", Kind::Ctcss, "cToneFreq"},
+    {"Cross", "->Tone", Kind::Off, "", Kind::Ctcss, "cToneFreq"},
+    {"Cross", "->DTCS", Kind::Off, "", Kind::Dcs, "RxDtcsCode"},
+    {"Cross", "DTCS->", Kind::Dcs, "DtcsCode", Kind::Off, ""},
+    {"Cross", "DTCS->DTCS", Kind::Dcs, "DtcsCode", Kind::Dcs, "RxDtcsCode"},
+    {"Cross", "Tone->", Kind::Ctcss, "rToneFreq", Kind::Off, ""}, // read only: Tone fits first
+}};
+
+constexpr std::string_view kCross = "Cross";
+
+// The mode export writes for the two tones; the table has one for every pair of kinds.
+const ToneMode& toneModeOf(const ToneCell& transmit, const ToneCell& receive) {
+    return *std::find_if(kToneModes.begin(), kToneModes.end(), [&](const ToneMode& mode) {
+        return mode.noFormKey == nullptr && mode.transmit == transmit.kind && mode.receive == receive.kind &&
+               (!mode.shared() || transmit.value == receive.value);
+    });
+}
+
+// The mode of a row's Tone and CrossMode words; none when CHIRP has no such mode.
+const ToneMode* toneModeNamed(std::string_view tone, std::string_view crossMode) {
+    const auto found = std::find_if(kToneModes.begin(), kToneModes.end(), [&](const ToneMode& mode) {
+        return mode.tone == tone && (tone != kCross || mode.crossMode == crossMode);
+    });
+    return found == kToneModes.end() ? nullptr : &*found;
+}
+
+// The words of the modes for a message: the Tone words, or the CrossMode words of Cross.
+std::string toneModeWords(bool crossModes) {
+    std::vector<std::string_view> words;
+    for (const ToneMode& mode : kToneModes) {
+        const std::string_view word = crossModes ? mode.crossMode : mode.tone;
+        if (!word.empty() && mode.noFormKey == nullptr && (!crossModes || mode.tone == kCross) &&
+            std::find(words.begin(), words.end(), word) == words.end()) {
+            words.push_back(word);
+        }
+    }
+    std::string text;
+    for (const std::string_view word : words) {
+        text += (text.empty() ? "" : ", ") + std::string(word);
+    }
+    return text;
+}
+
 std::size_t columnIndex(std::string_view name) {
     return static_cast<std::size_t>(std::find(kChirpCsvColumns.begin(), kChirpCsvColumns.end(), name) -
                                     kChirpCsvColumns.begin());
@@ -47,17 +116,17 @@ char polarity(const ToneCell& tone) {
 }
 
 // The 10 Hz units of a cell's frequency text; none when it has hexadecimal digits.
-std::optional<long long> frequencyUnits(const std::string& text) {
+std::optional<long long> cellFrequencyUnits(const std::string& text) {
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(c); })) {
         return std::nullopt;
     }
-    return std::llround(readFrequencyNumber(text) * kUnitsPerMHz);
+    return frequencyUnits(text);
 }
 
 // MHz with six decimals, as CHIRP writes frequencies and offsets.
 std::string formatMHz(long long units) {
     char text[32];
-    std::snprintf(text, sizeof text, "%lld.%06lld", units / kUnitsPerMHz, (units % kUnitsPerMHz) * 10);
+    std::snprintf(text, sizeof text, "%lld.%06lld", units / kTenHzPerMHz, (units % kTenHzPerMHz) * 10);
     return text;
 }
 
@@ -74,8 +143,8 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, TextMessa
     const std::string& rxText = table.cell(ChannelTable::kRx, row);
     const std::string& txText = table.cell(ChannelTable::kTx, row);
     const bool hasTx = !txText.empty();
-    const std::optional<long long> rx = frequencyUnits(rxText);
-    const std::optional<long long> tx = frequencyUnits(hasTx ? txText : rxText);
+    const std::optional<long long> rx = cellFrequencyUnits(rxText);
+    const std::optional<long long> tx = cellFrequencyUnits(hasTx ? txText : rxText);
     if (!rx || !tx) {
         whyNot = TextMessage::of("CsvHexFrequency", rx ? txText : rxText);
         return {};
@@ -103,44 +172,23 @@ std::vector<std::string> exportRow(const ScreenModel& screen, int row, TextMessa
 
     const ToneCell receive = ToneCell::fromText(table.cell(ChannelTable::kRxTone, row));
     const ToneCell transmit = ToneCell::fromText(table.cell(ChannelTable::kTxTone, row));
-    using Kind = ToneCell::Kind;
-    const auto crossMode = [](const ToneCell& tone) {
-        return tone.kind == Kind::Ctcss ? "Tone" : tone.kind == Kind::Dcs ? "DTCS" : "";
-    };
-    std::string mode;
-    if (receive.kind == Kind::Off && transmit.kind == Kind::Off) {
-        mode = "";
-    } else if (receive.kind == Kind::Off && transmit.kind == Kind::Ctcss) {
-        mode = "Tone";
-    } else if (receive.kind == Kind::Ctcss && receive == transmit) {
-        mode = "TSQL";
-    } else if (receive.kind == Kind::Ctcss && transmit.kind == Kind::Off) {
-        mode = "TSQL-R";
-    } else if (receive.kind == Kind::Dcs && transmit.kind == Kind::Dcs && receive.value == transmit.value) {
-        mode = "DTCS";
-    } else {
-        mode = "Cross";
-        set("CrossMode", std::string(crossMode(transmit)) + "->" + crossMode(receive));
+    const ToneMode& mode = toneModeOf(transmit, receive);
+    set("Tone", std::string(mode.tone));
+    if (mode.tone == kCross) {
+        set("CrossMode", std::string(mode.crossMode));
     }
-    set("Tone", mode);
-    if (transmit.kind == Kind::Ctcss && mode != "TSQL") {
-        set("rToneFreq", transmit.value);
-    }
-    if (receive.kind == Kind::Ctcss) {
-        set("cToneFreq", receive.value);
-    }
-    if (transmit.kind == Kind::Dcs) {
-        set("DtcsCode", transmit.value);
-    }
-    if (receive.kind == Kind::Dcs) {
-        set("RxDtcsCode", receive.value);
+    for (const auto& [tone, column] :
+         {std::pair{transmit, mode.transmitColumn}, {receive, mode.receiveColumn}}) {
+        if (tone.kind != Kind::Off) {
+            set(column, tone.value);
+        }
     }
     if (transmit.kind == Kind::Dcs || receive.kind == Kind::Dcs) {
         set("DtcsPolarity", std::string{polarity(transmit), polarity(receive)});
     }
 
     set("Mode", std::string(screen.settings.bandwidth == 0 ? kWideMode : kNarrowMode));
-    set("TStep", *rx % kFiveKHz != 0 && *rx % kSixPointTwoFiveKHz == 0 ? "6.25" : "5.00");
+    set("TStep", *rx % kRaster5kHz != 0 && *rx % kRaster6250Hz == 0 ? "6.25" : "5.00");
     std::string comment;
     for (const auto& [column, word] :
          {std::pair{ChannelTable::kBusy, kBusyWord}, {ChannelTable::kShift, kShiftWord}}) {
@@ -162,7 +210,7 @@ class CsvColumns {
 public:
     explicit CsvColumns(const CsvRecord& header) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            index_.emplace(trimmed(header.fields[i]), i);
+            index_.emplace(std::string(trimmed(header.fields[i])), i);
         }
         for (const std::string_view required : {"Location", "Frequency"}) {
             if (!index_.contains(std::string(required))) {
@@ -179,18 +227,13 @@ public:
     std::string value(const CsvRecord& record, std::string_view column) const {
         const auto found = index_.find(std::string(column));
         if (found != index_.end() && found->second < record.fields.size()) {
-            return trimmed(record.fields[found->second]);
+            return std::string(trimmed(record.fields[found->second]));
         }
         const auto fallback = kColumnDefaults.find(column);
         return fallback == kColumnDefaults.end() ? "" : std::string(fallback->second);
     }
 
 private:
-    static std::string trimmed(const std::string& text) {
-        const auto first = text.find_first_not_of(" \t");
-        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    }
-
     std::map<std::string, std::size_t> index_;
 };
 
@@ -242,7 +285,7 @@ private:
     std::string value(std::string_view column) const { return columns_.value(record_, column); }
 
     [[noreturn]] void refuse(std::string_view column, const std::string& text, TextMessage reason) const {
-        throw RowRefused{{record_.line, std::string(column), text, std::move(reason)}};
+        throw RowRefused{{record_.row, std::string(column), text, std::move(reason)}};
     }
 
     int location() const {
@@ -296,14 +339,13 @@ private:
         if (duplex != "+" && duplex != "-") {
             refuse("Duplex", duplex, TextMessage::of("CsvDuplexWords"));
         }
-        double shift = 0;
+        long long shift = 0;
         try {
-            shift = readFrequencyNumber(offset);
+            shift = frequencyUnits(offset);
         } catch (const EncodingError& error) {
             refuse("Offset", offset, error.message());
         }
-        const long long units = std::llround(readFrequencyNumber(rx) * kUnitsPerMHz) +
-                                (duplex == "+" ? 1 : -1) * std::llround(shift * kUnitsPerMHz);
+        const long long units = frequencyUnits(rx) + (duplex == "+" ? 1 : -1) * shift;
         if (units <= 0) {
             refuse("Offset", offset, TextMessage::of("CsvBelowZero"));
         }
@@ -348,50 +390,35 @@ private:
     }
 
     void readTones(RowPlan& plan) const {
-        const std::string mode = value("Tone");
-        if (mode.empty()) {
-            return;
+        const std::string tone = value("Tone");
+        const std::string cross = value("CrossMode");
+        const ToneMode* mode = toneModeNamed(tone, cross);
+        if (mode == nullptr && tone == kCross) {
+            refuse("CrossMode", cross, TextMessage::of("CsvCrossModes", toneModeWords(true)));
         }
-        if (mode == "Tone") {
-            plan.txTone = ctcss("rToneFreq");
-        } else if (mode == "TSQL") {
-            plan.txTone = plan.rxTone = ctcss("cToneFreq");
-        } else if (mode == "TSQL-R") {
-            plan.rxTone = ctcss("cToneFreq");
-        } else if (mode == "DTCS") {
-            const std::string polarities = polarity();
-            plan.txTone = dcs("DtcsCode", polarities[0]);
-            plan.rxTone = dcs("DtcsCode", polarities[1]);
-        } else if (mode == "Cross") {
-            readCrossTones(plan);
-        } else {
-            refuse("Tone", mode, TextMessage::of("CsvToneModes"));
+        if (mode == nullptr) {
+            refuse("Tone", tone, TextMessage::of("CsvToneModes", toneModeWords(false)));
         }
+        if (mode->noFormKey != nullptr) {
+            refuse("Tone", tone, TextMessage::of(mode->noFormKey));
+        }
+        const bool dcs = mode->transmit == Kind::Dcs || mode->receive == Kind::Dcs;
+        const std::string polarities = dcs ? polarity() : "NN";
+        plan.txTone = side(mode->transmit, mode->transmitColumn, polarities[0]);
+        plan.rxTone = side(mode->receive, mode->receiveColumn, polarities[1]);
     }
 
-    void readCrossTones(RowPlan& plan) const {
-        const std::string cross = value("CrossMode");
-        const auto arrow = cross.find("->");
-        const std::string sending = arrow == std::string::npos ? "" : cross.substr(0, arrow);
-        const std::string receiving = arrow == std::string::npos ? "" : cross.substr(arrow + 2);
-        const auto known = [](const std::string& side) {
-            return side.empty() || side == "Tone" || side == "DTCS";
-        };
-        if (arrow == std::string::npos || !known(sending) || !known(receiving) ||
-            (sending.empty() && receiving.empty())) {
-            refuse("CrossMode", cross, TextMessage::of("CsvCrossModes"));
+    // One side's tone from its column.
+    ToneCell side(Kind kind, std::string_view column, char polarity) const {
+        switch (kind) {
+        case Kind::Off:
+            break;
+        case Kind::Ctcss:
+            return ctcss(column);
+        case Kind::Dcs:
+            return dcs(column, polarity);
         }
-        const std::string polarities = sending == "DTCS" || receiving == "DTCS" ? polarity() : "NN";
-        if (sending == "Tone") {
-            plan.txTone = ctcss("rToneFreq");
-        } else if (sending == "DTCS") {
-            plan.txTone = dcs("DtcsCode", polarities[0]);
-        }
-        if (receiving == "Tone") {
-            plan.rxTone = ctcss("cToneFreq");
-        } else if (receiving == "DTCS") {
-            plan.rxTone = dcs("RxDtcsCode", polarities[1]);
-        }
+        return {};
     }
 
     const CsvColumns& columns_;
@@ -469,11 +496,11 @@ ChirpCsvImport importChirpCsv(std::string_view csvText, ScreenModel& screen, std
         try {
             RowPlan plan = RowReader(columns, *record, screen, bandLowEdgeText).read();
             if (const auto earlier = rowOfChannel.find(plan.channel); earlier != rowOfChannel.end()) {
-                throw RowRefused{{record->line, "Location", std::to_string(plan.channel),
+                throw RowRefused{{record->row, "Location", std::to_string(plan.channel),
                                   TextMessage::of("CsvDuplicateChannel", std::to_string(plan.channel),
                                                   std::to_string(earlier->second))}};
             }
-            rowOfChannel.emplace(plan.channel, record->line);
+            rowOfChannel.emplace(plan.channel, record->row);
             plans.push_back(std::move(plan));
         } catch (const RowRefused& refused) {
             report.skipped.push_back(refused.problem);

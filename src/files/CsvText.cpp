@@ -18,13 +18,13 @@ std::vector<CsvRecord> readCsv(std::string_view text) {
     }
     std::vector<CsvRecord> records;
     CsvRecord record{1, {""}};
-    int line = 1;
+    int row = 1;
     bool quoted = false;
     const auto endRecord = [&] {
         if (!isBlank(record)) {
             records.push_back(std::move(record));
         }
-        record = CsvRecord{line, {""}};
+        record = CsvRecord{row, {""}};
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -36,7 +36,6 @@ std::vector<CsvRecord> readCsv(std::string_view text) {
             } else if (c == '"') {
                 quoted = false;
             } else {
-                line += c == '\n' ? 1 : 0;
                 field += c;
             }
         } else if (c == '"') {
@@ -47,7 +46,7 @@ std::vector<CsvRecord> readCsv(std::string_view text) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-            ++line;
+            ++row;
             endRecord();
         } else {
             field += c;

@@ -7,10 +7,11 @@
 
 namespace lowband {
 
-// One record of a CSV text and the line it starts on (1 for the first), as a
-// spreadsheet numbers its rows.
+// One record of a CSV text and its row as a spreadsheet numbers it: the first
+// is row 1, every line end outside quotes begins the next row (so a blank line
+// is a row, and a quoted field with a line break stays within its row).
 struct CsvRecord {
-    int line = 0;
+    int row = 0;
     std::vector<std::string> fields;
 };
 

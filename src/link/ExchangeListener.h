@@ -3,7 +3,9 @@
 
 #include "settings/TextMessage.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lowband {
 
@@ -16,6 +18,7 @@ struct ExchangeFailure {
     // the radio acknowledged (0..122), and the backup taken before it, if any.
     int blocksTaken = -1;
     std::string backup{};
+    std::string port{}; // the device the write went to
     bool partialWrite() const { return blocksTaken >= 0; }
 };
 
@@ -42,6 +45,9 @@ public:
     // than the image's. True writes all the same; false ends the exchange
     // before the first block, with exchangeStopped.
     virtual bool acceptOtherBand(int radioBandIndex, int imageBandIndex) = 0;
+    // A write has the radio's identification and sends its first block next.
+    // False stops it there, with exchangeStopped.
+    virtual bool blocksStarting(const std::vector<std::uint8_t>& /*identification*/) { return true; }
     // Stopped on the user's word before anything was changed; the port is
     // closed. exchangeReleased follows.
     virtual void exchangeStopped() {}

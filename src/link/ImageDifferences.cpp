@@ -16,7 +16,17 @@ struct Field {
     const char* textKey;
     int number;
     int length;
+    const char* adjustmentKey = "";
 };
+
+// The alignment values by their byte (0x3F0 + index) and the test dialog's name for them.
+struct Adjustment {
+    int index;
+    const char* key;
+};
+constexpr Adjustment kAdjustments[] = {{0, "Power"}, {1, "NoiseClose"}, {2, "NoiseOpen"},
+                                       {3, "RF"},    {4, "QTW"},        {5, "DQTW"},
+                                       {7, "Frenq"}, {8, "QTN"},        {9, "DQTN"}};
 
 constexpr int kBlockSize = static_cast<int>(RadioImage::kBlockSize);
 constexpr int kChannelsStart = RadioImage::kChannelFirstBlock * kBlockSize;
@@ -52,6 +62,14 @@ const std::map<int, Field>& fieldMap() {
         m[kSettings + 3] = {"DiffTimeOut", 0, 1};
         m[kBandBlock + 2] = {"DiffBand", 0, 1};
         m[kBandBlock + 3] = {"DiffModel", 0, 5};
+        constexpr int kAlignment = static_cast<int>(RadioImage::kAlignmentAddress);
+        for (int a = kAlignment; a < static_cast<int>(RadioImage::kSize); ++a) {
+            m[a] = {"DiffAlignmentByte", a, 1};
+        }
+        for (const Adjustment& adjustment : kAdjustments) {
+            m[kAlignment + adjustment.index] = {"DiffAlignment", kAlignment + adjustment.index, 1,
+                                                adjustment.key};
+        }
         return m;
     }();
     return fields;
@@ -59,10 +77,13 @@ const std::map<int, Field>& fieldMap() {
 
 } // namespace
 
-std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second) {
+std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second,
+                                              ImageArea area) {
     std::vector<ImageDifference> differences;
     const auto& fields = fieldMap();
-    for (int address = 0; address < kWrittenEnd;) {
+    const int begin = area == ImageArea::Alignment ? static_cast<int>(RadioImage::kAlignmentAddress) : 0;
+    const int end = area == ImageArea::Written ? kWrittenEnd : static_cast<int>(RadioImage::kSize);
+    for (int address = begin; address < end;) {
         const auto field = fields.find(address);
         const int length = field != fields.end() ? field->second.length : 1;
         const auto begin = static_cast<std::size_t>(address);
@@ -72,6 +93,7 @@ std::vector<ImageDifference> imageDifferences(const RadioImage& first, const Rad
             ImageDifference d;
             d.textKey = field != fields.end() ? field->second.textKey : "DiffByte";
             d.number = field != fields.end() ? field->second.number : address;
+            d.adjustmentKey = field != fields.end() ? field->second.adjustmentKey : "";
             d.address = address;
             d.first.assign(first.bytes().begin() + begin, first.bytes().begin() + end);
             d.second.assign(second.bytes().begin() + begin, second.bytes().begin() + end);
@@ -84,10 +106,18 @@ std::vector<ImageDifference> imageDifferences(const RadioImage& first, const Rad
 
 std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts) {
     char address[8];
+    if (difference.textKey == "DiffAlignment" || difference.textKey == "DiffAlignmentByte") {
+        std::snprintf(address, sizeof address, "%03X", difference.address);
+        const std::string name = difference.adjustmentKey.empty()
+                                     ? std::string(address)
+                                     : texts.text(difference.adjustmentKey) + " (" + address + ")";
+        return fillPlaceholders(texts.text(difference.textKey), {name}) + ": " +
+               std::to_string(difference.first.at(0)) + " -> " + std::to_string(difference.second.at(0));
+    }
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
-    return fillText(texts.text(difference.textKey), {number}) + ": " + spacedHex(difference.first) + " -> " +
-           spacedHex(difference.second);
+    return texts.text(TextMessage::of(difference.textKey, number)) + ": " + spacedHex(difference.first) +
+           " -> " + spacedHex(difference.second);
 }
 
 } // namespace lowband

@@ -17,15 +17,26 @@ namespace lowband {
 struct ImageDifference {
     std::string textKey;
     int number = 0;
+    // An alignment value's adjustment, a key of section cntest (Power); empty otherwise.
+    std::string adjustmentKey{};
     int address = 0; // first byte of the field
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> second;
 };
 
-// Fields of blocks 0..122 (what a write sends) that differ, in address order.
-std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second);
+// The bytes compared.
+enum class ImageArea {
+    Written,   // blocks 0..122, what a write sends
+    Whole,     // all 1024 bytes
+    Alignment, // 0x3F0..0x3FF, the alignment values, one field each
+};
 
-// "channel 7 receive frequency: 00 50 36 03 -> 00 00 37 03".
+// Fields of the area that differ, in address order.
+std::vector<ImageDifference> imageDifferences(const RadioImage& first, const RadioImage& second,
+                                              ImageArea area = ImageArea::Written);
+
+// "channel 7 receive frequency: 00 50 36 03 -> 00 00 37 03"; an alignment
+// value by its adjustment and in decimal: "alignment Battery alarm level (3F0): 120 -> 118".
 std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts);
 
 } // namespace lowband

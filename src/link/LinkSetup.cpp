@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkSetup.h"
 
-#include "settings/IniFile.h"
-
 namespace lowband {
 
+LinkSetup::LinkSetup(std::filesystem::path settingsFile) : file_(std::move(settingsFile)) {
+    reread();
+}
+
+void LinkSetup::reread() {
+    settings_.reloadOrEmpty(file_);
+}
+
 bool LinkSetup::flag(const char* key, bool fallback) const {
-    const std::string value = IniFile::loadOrEmpty(file_).readString(kSection, key, fallback ? "1" : "0");
+    const std::string value = settings_.readString(kSection, key, fallback ? "1" : "0");
     return value.empty() ? fallback : value != "0";
 }
 
+// The file as it is now, so that no change made to it since the last reading is lost.
 void LinkSetup::write(const char* key, const std::string& value) {
     IniFile settings = IniFile::load(file_);
     settings.writeString(kSection, key, value);
     settings.save(file_);
+    settings_ = std::move(settings);
 }
 
 bool LinkSetup::backupBeforeWrite() const {
@@ -33,7 +41,7 @@ void LinkSetup::setVerifyAfterWrite(bool on) {
 }
 
 std::string LinkSetup::chosenPort() const {
-    const std::string port = IniFile::loadOrEmpty(file_).readString(kSection, "Port", kDefaultPort);
+    const std::string port = settings_.readString(kSection, "Port", kDefaultPort);
     return port.empty() ? kDefaultPort : port;
 }
 
@@ -46,7 +54,7 @@ std::string LinkSetup::portDevice() const {
 }
 
 PortMap LinkSetup::ports() const {
-    return PortMap::fromSettings(IniFile::loadOrEmpty(file_));
+    return PortMap::fromSettings(settings_);
 }
 
 } // namespace lowband

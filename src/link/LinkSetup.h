@@ -3,23 +3,31 @@
 
 #include "link/LinkOptions.h"
 #include "link/PortMap.h"
+#include "settings/IniFile.h"
 
 #include <filesystem>
 #include <string>
 
 namespace lowband {
 
-// The link's part of setup.ini, read anew at every question so that a change
-// made to the file while the tool runs counts at the next read or write:
+// The link's part of setup.ini, read when made and again by reread(), once as
+// each exchange starts, so that a change made to the file while the tool runs
+// counts from the next read or write; the questions answer from that reading:
 //   [link] Port=COM1 (or a device path), BackupBeforeWrite=1, VerifyAfterWrite=0
 //   [ports] COM1..COM4 = devices
-// The setters write the file at once and throw IniFileError when they cannot.
+// A file that cannot be read answers with the defaults (where it is read for
+// the language, the window says why). The setters write the file at once and
+// throw IniFileError when they cannot.
 class LinkSetup : public LinkOptions {
 public:
     static constexpr const char* kSection = "link";
     static constexpr const char* kDefaultPort = "COM1";
 
-    explicit LinkSetup(std::filesystem::path settingsFile) : file_(std::move(settingsFile)) {}
+    explicit LinkSetup(std::filesystem::path settingsFile);
+
+    void reread();
+    // setup.ini as last read or written.
+    const IniFile& settings() const { return settings_; }
 
     bool backupBeforeWrite() const override;
     bool verifyAfterWrite() const override;
@@ -38,6 +46,7 @@ private:
     void write(const char* key, const std::string& value);
 
     std::filesystem::path file_;
+    IniFile settings_;
 };
 
 } // namespace lowband

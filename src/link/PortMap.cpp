@@ -2,6 +2,7 @@
 #include "link/PortMap.h"
 
 #include "settings/IniFile.h"
+#include "settings/TrimmedText.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -19,11 +20,8 @@ std::string PortMap::device(int portNumber) const {
     }
     if (lookup_) {
         const std::optional<std::string> value = lookup_(portName(portNumber));
-        if (value) {
-            const auto first = value->find_first_not_of(" \t");
-            if (first != std::string::npos) {
-                return value->substr(first, value->find_last_not_of(" \t") - first + 1);
-            }
+        if (const std::string_view device = value ? trimmed(*value) : std::string_view(); !device.empty()) {
+            return std::string(device);
         }
     }
     return kDefaultDevices[static_cast<std::size_t>(portNumber - kFirstPort)];

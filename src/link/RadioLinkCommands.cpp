@@ -4,6 +4,7 @@
 #include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
+#include "link/WriteConcerns.h"
 #include "settings/FilledText.h"
 
 namespace lowband {
@@ -23,6 +24,7 @@ void RadioLinkCommands::readRadio() {
         return;
     }
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!read_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -52,10 +54,63 @@ void RadioLinkCommands::writeRadio() {
         progress_.hideProgress();
         return;
     }
+    if (!acceptConcerns(screen_.image())) {
+        progress_.hideProgress();
+        return;
+    }
     startWrite(screen_.image());
 }
 
+bool RadioLinkCommands::acceptConcerns(const RadioImage& image) {
+    const std::vector<WriteConcern> concerns = writeConcerns(image);
+    if (concerns.empty()) {
+        return true;
+    }
+    std::string list;
+    for (const WriteConcern& concern : concerns) {
+        list += describeConcern(concern, texts_) + "\n";
+    }
+    Prompt question{PromptKind::QuestionYesNo, "MsgWriteConcerns", texts_.text("Caption"),
+                    texts_.text("MsgWriteConcerns"), list};
+    question.defaultNo = true;
+    return prompts_.ask(question) == PromptAnswer::Yes;
+}
+
 void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
+    restoreFile(backup, true);
+}
+
+void RadioLinkCommands::recordUnfinishedWritesIn(const UnfinishedWriteStore& store) {
+    unfinishedWrites_ = &store;
+    safeWrite_.recordIn(store);
+}
+
+void RadioLinkCommands::offerUnfinishedWrite(
+    const std::function<void(const std::filesystem::path&)>& openBackup) {
+    const std::optional<UnfinishedWrite> entry =
+        unfinishedWrites_ != nullptr ? unfinishedWrites_->load() : std::nullopt;
+    if (!entry || running()) {
+        return;
+    }
+    if (entry->backup.empty()) {
+        prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
+                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
+        unfinishedWrites_->clear();
+        return;
+    }
+    const PromptAnswer answer = prompts_.ask(
+        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+         fillPlaceholders(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
+             "\n" + texts_.text("MsgUnfinishedMix"),
+         fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
+    if (answer == PromptAnswer::Restore) {
+        restoreFile(entry->backup, false);
+    } else if (answer == PromptAnswer::Open) {
+        openBackup(entry->backup);
+    }
+}
+
+void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool confirm) {
     if (running()) {
         return;
     }
@@ -66,17 +121,18 @@ void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
         ask(PromptKind::Error, "MsgOpenReadError", texts_.text(e.message()));
         return;
     }
-    if (ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {
+    if (confirm && ask(PromptKind::QuestionYesNo, "MsgRestore", backup.string()) != PromptAnswer::Yes) {
         return;
     }
     exchangeKind_ = ExchangeKind::Write;
     progress_.showProgress();
-    startWrite(memory);
+    startWrite(memory, backup);
 }
 
-void RadioLinkCommands::startWrite(const RadioImage& image) {
+void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite()};
+    port_.exchangeStarting();
+    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);
@@ -91,6 +147,7 @@ void RadioLinkCommands::verifyRadio() {
     }
     verifyTarget_ = screen_.image();
     SerialOpenError error;
+    port_.exchangeStarting();
     if (!verify_.start(port_.portDevice(), error)) {
         reportOpenError(error);
         return;
@@ -136,7 +193,7 @@ void RadioLinkCommands::exchangeSucceeded() {
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
     prompts_.ask({PromptKind::Error, failure.textKey, texts_.text("Caption"), failureText(texts_, failure),
-                  texts_.text(failure.detail)});
+                  failureDetailText(texts_, failure)});
 }
 
 bool RadioLinkCommands::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
@@ -172,7 +229,8 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         list += describeDifference(difference, texts_) + "\n";
     }
     prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  fillText(texts_.text("MsgVerifyDiffers"), {std::to_string(differences.size())}), list});
+                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
+                  list});
 }
 
 void RadioLinkCommands::lockWindow() {
@@ -190,7 +248,7 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 }
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
-    ask(PromptKind::Error, "MsgComError", texts_.text(error.cause()));
+    ask(PromptKind::Error, "MsgComError", failureDetailText(texts_, {"MsgComError", error.cause()}));
 }
 
 } // namespace lowband

@@ -12,6 +12,7 @@
 #include "settings/Prompts.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace lowband {
@@ -40,6 +41,12 @@ public:
     // Restore: a backup file written into the radio as it is; the screen is
     // not touched.
     void restoreRadio(const std::filesystem::path& backup);
+    // Every write is recorded in `store` until its end has been reported.
+    void recordUnfinishedWritesIn(const UnfinishedWriteStore& store);
+    // A write the program did not live to finish: which radio, and the choice
+    // of restoring its backup now, opening the backup (openBackup), or later
+    // (the entry stays for the next start).
+    void offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup);
     // Ends the running exchange at once and releases the window; a write that
     // had begun sending blocks says how far it came.
     void cancelExchange();
@@ -61,7 +68,11 @@ private:
     bool writeWithoutBackup() override;
     void verified(const std::vector<ImageDifference>& differences) override;
 
-    void startWrite(const RadioImage& image);
+    // `written` names the file for the unfinished-write entry; empty for the screen's channels.
+    void startWrite(const RadioImage& image, const std::filesystem::path& written = {});
+    void restoreFile(const std::filesystem::path& backup, bool confirm);
+    // What would make the radio misbehave, put to the user; true writes.
+    bool acceptConcerns(const RadioImage& image);
     void showDifferences(const std::vector<ImageDifference>& differences);
     // While an exchange runs the progress panel shows and the window is locked.
     void lockWindow();
@@ -82,6 +93,7 @@ private:
     RadioImage verifyImage_;
     RadioImage verifyTarget_;
     ReadExchange verify_;
+    const UnfinishedWriteStore* unfinishedWrites_ = nullptr;
     ExchangeKind exchangeKind_ = ExchangeKind::None;
 };
 

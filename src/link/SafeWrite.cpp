@@ -2,6 +2,7 @@
 #include "link/SafeWrite.h"
 
 #include "files/DataFileError.h"
+#include "radio/ValueEncodings.h"
 
 namespace lowband {
 
@@ -23,6 +24,9 @@ bool SafeWrite::start(const std::string& device, const RadioImage& image, Option
     options_ = options;
     device_ = device;
     backup_.clear();
+    notRecorded_.reset();
+    recorded_ = false;
+    entryBackup_.clear();
     if (!options.backup) {
         enter(Phase::Writing);
         if (!write_.start(device_, image_, error)) {
@@ -47,9 +51,10 @@ void SafeWrite::cancel() {
     } else if (was == Phase::Writing) {
         write_.cancel();
         if (write_.framesSent() > 0) {
-            ExchangeFailure partial{"MsgCancelled", {}, write_.blocksTaken(), backup_.string()};
+            ExchangeFailure partial{"MsgCancelled", {}, write_.blocksTaken(), restoringBackup(), device_};
             listener_.exchangeFailed(partial);
         }
+        forgetEntry();
     }
 }
 
@@ -94,6 +99,38 @@ void SafeWrite::endWith(const ExchangeFailure& failure) {
     listener_.exchangeReleased();
 }
 
+// Only this write's own entry: one left by an earlier write stays until a write has been recorded.
+void SafeWrite::forgetEntry() {
+    if (recorded_) {
+        store_->clear();
+        recorded_ = false;
+    }
+}
+
+std::string SafeWrite::restoringBackup() const {
+    return (recorded_ ? entryBackup_ : backup_).string();
+}
+
+bool SafeWrite::blocksStarting(const std::vector<std::uint8_t>& identification) {
+    if (store_ == nullptr) {
+        return true;
+    }
+    UnfinishedWrite entry{device_, spacedHex(identification), backup_, options_.written,
+                          UnfinishedWriteStore::now()};
+    if (const std::optional<UnfinishedWrite> earlier = store_->load(); earlier && !earlier->backup.empty()) {
+        entry.backup = earlier->backup;
+    }
+    try {
+        store_->record(entry);
+    } catch (const DataFileError& e) {
+        notRecorded_ = ExchangeFailure{"MsgUnfinishedNotKept", e.message()};
+        return false;
+    }
+    recorded_ = true;
+    entryBackup_ = entry.backup;
+    return true;
+}
+
 void SafeWrite::exchangeProgress(const std::string& textKey, int number, int position) {
     listener_.exchangeProgress(textKey, number, position);
 }
@@ -131,11 +168,13 @@ void SafeWrite::exchangeSucceeded() {
             return;
         }
         listener_.exchangeSucceeded();
+        forgetEntry();
         break;
     case Phase::VerifyRead: {
         phase_ = Phase::Idle;
         std::vector<ImageDifference> differences = imageDifferences(image_, readBack_);
         listener_.verified(differences);
+        forgetEntry();
         listener_.exchangeReleased();
         break;
     }
@@ -151,12 +190,15 @@ void SafeWrite::exchangeFailed(const ExchangeFailure& failure) {
         break;
     case Phase::Writing: {
         ExchangeFailure withBackup = failure;
-        withBackup.backup = backup_.string();
+        withBackup.backup = restoringBackup();
+        withBackup.port = device_;
         listener_.exchangeFailed(withBackup); // the write's release follows
+        forgetEntry();
         break;
     }
     case Phase::VerifyRead:
         endWith(failure);
+        forgetEntry();
         break;
     case Phase::Idle:
         break;
@@ -168,6 +210,10 @@ bool SafeWrite::acceptOtherBand(int radioBandIndex, int imageBandIndex) {
 }
 
 void SafeWrite::exchangeStopped() {
+    if (notRecorded_) {
+        listener_.exchangeFailed(*notRecorded_); // the write's release follows
+        return;
+    }
     listener_.exchangeStopped();
 }
 

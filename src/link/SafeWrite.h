@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "link/ExchangeListener.h"
 #include "link/ImageDifferences.h"
 #include "link/ReadExchange.h"
+#include "link/UnfinishedWrite.h"
 #include "link/WriteExchange.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,18 @@ public:
     struct Options {
         bool backup = true;
         bool verify = false;
+        // The file written, for the unfinished-write entry; empty for the window's channels.
+        std::filesystem::path written{};
     };
 
     // The read and the write may share one serial control.
     SafeWrite(StepScheduler& scheduler, SerialControl& readPort, SerialControl& writePort,
               const BackupStore& backups, SafeWriteListener& listener);
+
+    // Before its first block every write is recorded in `store` (an earlier
+    // entry's backup is kept: the radio has not been whole since), and the
+    // entry is removed once the write's end has been reported.
+    void recordIn(const UnfinishedWriteStore& store) { store_ = &store; }
 
     // Starts with the backup read (or, without backup, the write). False, with
     // the cause in error, when the port cannot be opened.
@@ -69,6 +78,7 @@ private:
     void exchangeFailed(const ExchangeFailure& failure) override;
     bool acceptOtherBand(int radioBandIndex, int imageBandIndex) override;
     void exchangeStopped() override;
+    bool blocksStarting(const std::vector<std::uint8_t>& identification) override;
 
     void enter(Phase phase);
     void startWrite();
@@ -76,6 +86,10 @@ private:
     void identificationRefused();
     // Ends the whole write with a failure the owner is shown.
     void endWith(const ExchangeFailure& failure);
+    // The write has ended and been reported: its entry goes.
+    void forgetEntry();
+    // The backup a partial write names.
+    std::string restoringBackup() const;
 
     StepScheduler& scheduler_;
     const BackupStore& backups_;
@@ -87,6 +101,13 @@ private:
     Options options_;
     std::string device_;
     std::filesystem::path backup_;
+    const UnfinishedWriteStore* store_ = nullptr;
+    // This write's entry is in the store, naming this backup (an earlier write's when that one
+    // was left unfinished): the one that puts the radio back.
+    bool recorded_ = false;
+    std::filesystem::path entryBackup_;
+    // Why the write stopped before its first block, when the entry could not be kept.
+    std::optional<ExchangeFailure> notRecorded_;
     Phase phase_ = Phase::Idle;
 };
 

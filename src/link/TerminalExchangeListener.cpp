@@ -2,7 +2,6 @@
 #include "link/TerminalExchangeListener.h"
 
 #include "link/FailureText.h"
-#include "settings/FilledText.h"
 
 #include <algorithm>
 
@@ -57,6 +56,9 @@ void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
     if (!failure.detail.empty()) {
         err_ << " (" << texts_.text(failure.detail) << ')';
     }
+    if (const std::string pointer = doctorPointer(texts_, failure); !pointer.empty()) {
+        err_ << ' ' << pointer;
+    }
     err_ << std::endl;
     end();
 }
@@ -99,7 +101,7 @@ bool TerminalExchangeListener::writeWithoutBackup() {
 
 void TerminalExchangeListener::backupKept(const std::filesystem::path& file) {
     endProgressLine();
-    err_ << fillText(texts_.text("MsgBackupKept"), {file.string()}) << std::endl;
+    err_ << texts_.text(TextMessage::of("MsgBackupKept", file.string())) << std::endl;
 }
 
 void TerminalExchangeListener::verified(const std::vector<ImageDifference>& differences) {
@@ -130,7 +132,7 @@ void printDifferences(const LanguageTexts& texts, const std::vector<ImageDiffere
         out << texts.text(matchKey) << std::endl;
         return;
     }
-    out << fillText(texts.text(differKey), {std::to_string(differences.size())}) << '\n';
+    out << texts.text(TextMessage::of(differKey, std::to_string(differences.size()))) << '\n';
     for (const ImageDifference& difference : differences) {
         out << "  " << describeDifference(difference, texts) << '\n';
     }

@@ -34,7 +34,8 @@ void WriteExchange::repliedStep() {
         break;
     case IdentifySent:
         if (int radioBand = 0, imageBand = 0;
-            otherBand(radioBand, imageBand) && !listener_.acceptOtherBand(radioBand, imageBand)) {
+            (otherBand(radioBand, imageBand) && !listener_.acceptOtherBand(radioBand, imageBand)) ||
+            !listener_.blocksStarting(identification_)) {
             stopByUser();
             break;
         }

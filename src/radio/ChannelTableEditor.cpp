@@ -5,6 +5,11 @@
 #include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
 namespace lowband {
 namespace {
 
@@ -16,6 +21,38 @@ bool isFrequencyColumn(int column) {
 
 TextMessage cellError(int row, const char* cellNameKey, const EncodingError& error) {
     return TextMessage::of("CellError", std::to_string(row), TextMessage::of(cellNameKey), error.message());
+}
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+// A text of digits and at most one point, as a number.
+std::optional<double> plainNumber(std::string_view text) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); })) {
+        return std::nullopt;
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The tone choice whose number is `number` (the CTCSS tones).
+std::optional<std::string> toneByNumber(double number) {
+    for (const std::string& tone : toneChoices()) {
+        if (const std::optional<double> value = plainNumber(tone);
+            value && std::abs(*value - number) < 1e-9) {
+            return tone;
+        }
+    }
+    return std::nullopt;
 }
 
 void merge(CellLeaveResult& into, const CellLeaveResult& from) {
@@ -30,6 +67,42 @@ void merge(CellLeaveResult& into, const CellLeaveResult& from) {
 ChannelTableEditor::ChannelTableEditor(ScreenModel& screen, std::string& bandLowEdgeText)
     : screen_(screen), bandLowEdgeText_(bandLowEdgeText) {
     enterCell(current_.column, current_.row);
+}
+
+bool ChannelTableEditor::isListColumn(int column) {
+    return column >= ChannelTable::kRxTone && column <= ChannelTable::kShift;
+}
+
+std::optional<std::string> ChannelTableEditor::listChoice(int column, std::string_view typed) {
+    const std::string upper = upperCase(typed);
+    if (upper.empty()) {
+        return upper;
+    }
+    if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
+        if (isToneChoice(upper)) {
+            return upper;
+        }
+        const std::optional<double> number = plainNumber(upper);
+        return number ? toneByNumber(*number) : std::nullopt;
+    }
+    if (column == ChannelTable::kBusy || column == ChannelTable::kShift) {
+        for (std::string_view option : {kYes, kNo}) {
+            if (option.starts_with(upper)) {
+                return std::string(option);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TextMessage ChannelTableEditor::notAChoice(int column, int row, std::string_view typed) {
+    const bool tone = column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
+    const char* cellName = column == ChannelTable::kRxTone   ? "CellRxTone"
+                           : column == ChannelTable::kTxTone ? "CellTxTone"
+                           : column == ChannelTable::kBusy   ? "CellBusy"
+                                                             : "CellShift";
+    return TextMessage::of("CellError", std::to_string(row), TextMessage::of(cellName),
+                           TextMessage::of(tone ? "NotATone" : "NotAnOption", std::string(typed)));
 }
 
 bool ChannelTableEditor::acceptsKey(int column, char key) {

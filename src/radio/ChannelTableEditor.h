@@ -5,7 +5,9 @@
 #include "radio/ScreenModel.h"
 #include "settings/TextMessage.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lowband {
 
@@ -38,6 +40,16 @@ public:
     static bool acceptsKey(int column, char key);
     static constexpr char kBackspace = 8;
     static constexpr char kEnter = 13;
+
+    // The tone and option columns, edited by a list of choices.
+    static bool isListColumn(int column);
+    // The choice of a list column that a typed text stands for: the choice in
+    // any case ("d754i"), a tone by its number ("67" is 67.0), YES or NO by
+    // their first letters ("y"). An empty text stands for itself; none when
+    // the text is no choice.
+    static std::optional<std::string> listChoice(int column, std::string_view typed);
+    // The cell error that refuses a typed text that is no choice of its list.
+    static TextMessage notAChoice(int column, int row, std::string_view typed);
 
     // The cell becomes current; its text is remembered, so that a typed tone
     // that is none of the 206 choices can be put back when it is left.

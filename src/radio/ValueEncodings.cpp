@@ -27,11 +27,6 @@ std::string formatFixed5(double value) {
     return text;
 }
 
-// The channel rasters in 10 Hz units: 5 kHz and 6.25 kHz.
-constexpr double kRaster5kHz = 500;
-constexpr double kRaster6250Hz = 625;
-constexpr double kTenHzPerMHz = 100000;
-
 double readDecimal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -226,6 +221,10 @@ double readFrequencyNumber(std::string_view frequencyText) {
     return readDecimal(frequencyText);
 }
 
+long long frequencyUnits(std::string_view frequencyText) {
+    return std::llround(readFrequencyNumber(frequencyText) * static_cast<double>(kTenHzPerMHz));
+}
+
 std::string snapToChannelStep(std::string_view frequencyText) {
     const double x = readFrequencyNumber(frequencyText);
     if (x >= 1000) {
@@ -233,16 +232,16 @@ std::string snapToChannelStep(std::string_view frequencyText) {
     }
     // A text with at most five decimals is a whole number of 10 Hz units; the
     // nearest raster point then is the one a search in 10 Hz steps meets first.
-    double units = x * kTenHzPerMHz;
+    double units = x * static_cast<double>(kTenHzPerMHz);
     if (std::abs(units - std::round(units)) < 1e-6) {
         units = std::round(units);
     }
-    const double down = std::max(std::floor(units / kRaster5kHz) * kRaster5kHz,
-                                 std::floor(units / kRaster6250Hz) * kRaster6250Hz);
-    const double up = std::min(std::ceil(units / kRaster5kHz) * kRaster5kHz,
-                               std::ceil(units / kRaster6250Hz) * kRaster6250Hz);
+    const double wide = static_cast<double>(kRaster5kHz);
+    const double narrow = static_cast<double>(kRaster6250Hz);
+    const double down = std::max(std::floor(units / wide) * wide, std::floor(units / narrow) * narrow);
+    const double up = std::min(std::ceil(units / wide) * wide, std::ceil(units / narrow) * narrow);
     // An equal distance goes down.
-    return formatFixed5((up - units < units - down ? up : down) / kTenHzPerMHz);
+    return formatFixed5((up - units < units - down ? up : down) / static_cast<double>(kTenHzPerMHz));
 }
 
 BandLimits readBandLimits(std::string_view bandText) {

@@ -28,6 +28,11 @@ private:
     TextMessage message_;
 };
 
+// The radio's frequency unit is 10 Hz; its channel rasters, 5 kHz and 6.25 kHz, in that unit.
+inline constexpr long long kTenHzPerMHz = 100000;
+inline constexpr long long kRaster5kHz = 500;
+inline constexpr long long kRaster6250Hz = 625;
+
 // A frequency in 10 Hz units as packed BCD, least significant pair first:
 // byte 0 = 100 Hz|10 Hz, 1 = 10 kHz|1 kHz, 2 = 1 MHz|100 kHz, 3 = 100 MHz|10 MHz.
 using FrequencyBcd = std::array<std::uint8_t, 4>;
@@ -91,6 +96,8 @@ bool isIntegerText(std::string_view text);
 // most one point and at least one digit ("36.503", "50", ".5"). Throws
 // EncodingError naming the text otherwise (a lone ".", two points, letters).
 double readFrequencyNumber(std::string_view frequencyText);
+// The same number in 10 Hz units, to the nearest ("36.503" gives 3650300).
+long long frequencyUnits(std::string_view frequencyText);
 
 // The nearest point of the 5 kHz or 6.25 kHz raster, "%.5f"; an equal
 // distance goes down. "36.503" gives "36.50500", "36.499999" "36.50000".

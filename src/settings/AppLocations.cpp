@@ -7,19 +7,38 @@
 #include <system_error>
 
 namespace lowband {
+namespace {
+
+// An XDG base folder: the variable when it is an absolute path, else the
+// usual place under $HOME; empty when neither is known.
+std::filesystem::path userFolder(const char* variable, const char* home, const char* underHome) {
+    if (variable != nullptr && std::filesystem::path(variable).is_absolute()) {
+        return variable;
+    }
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / underHome;
+    }
+    return {};
+}
+
+} // namespace
 
 AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& configHome,
-                                      const std::vector<std::filesystem::path>& dataDirs) {
+                                      const std::vector<std::filesystem::path>& dataDirs,
+                                      const std::filesystem::path& dataHome,
+                                      const std::filesystem::path& stateHome) {
     AppLocations locations;
     locations.programDir = programDir;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
-    if (std::filesystem::exists(beside, error) || configHome.empty()) {
-        locations.settingsFile = beside;
-    } else {
-        locations.settingsFile = configHome / "lowband" / "setup.ini";
-    }
+    const bool portable = std::filesystem::exists(beside, error) || configHome.empty();
+    locations.settingsFile = portable ? beside : configHome / "lowband" / "setup.ini";
+    locations.backupsFolder =
+        portable || dataHome.empty() ? programDir / "backups" : dataHome / "lowband" / "backups";
+    constexpr const char* kUnfinishedWriteFile = "unfinished-write.ini";
+    locations.unfinishedWriteFile = portable || stateHome.empty() ? programDir / kUnfinishedWriteFile
+                                                                  : stateHome / "lowband" / kUnfinishedWriteFile;
     auto addLanguageDir = [&locations](const std::filesystem::path& dir) {
         const std::filesystem::path normal = dir.lexically_normal();
         if (std::find(locations.languageDirs.begin(), locations.languageDirs.end(), normal) ==
@@ -37,17 +56,25 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
 
 AppLocations AppLocations::forProgramInEnvironment(const std::filesystem::path& programDir) {
     return forProgram(programDir, configHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                      dataDirs(std::getenv("XDG_DATA_DIRS")));
+                      dataDirs(std::getenv("XDG_DATA_DIRS")),
+                      dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                      stateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+}
+
+std::filesystem::path AppLocations::dataHome(const char* xdgDataHome, const char* home) {
+    return userFolder(xdgDataHome, home, ".local/share");
+}
+
+std::filesystem::path AppLocations::stateHome(const char* xdgStateHome, const char* home) {
+    return userFolder(xdgStateHome, home, ".local/state");
+}
+
+std::filesystem::path AppLocations::backups() const {
+    return backupsFolder.empty() ? settingsFile.parent_path() / "backups" : backupsFolder;
 }
 
 std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome != nullptr && std::filesystem::path(xdgConfigHome).is_absolute()) {
-        return xdgConfigHome;
-    }
-    if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".config";
-    }
-    return {};
+    return userFolder(xdgConfigHome, home, ".config");
 }
 
 std::vector<std::filesystem::path> AppLocations::dataDirs(const char* xdgDataDirs) {

@@ -16,27 +16,42 @@ struct AppLocations {
     std::filesystem::path programDir;
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
-    // Where the read backups go; empty: "backups" beside setup.ini.
+    // Where the backups go; empty: see backups().
     std::filesystem::path backupsFolder;
+    // The entry of a write that has not been reported; empty: none is kept.
+    std::filesystem::path unfinishedWriteFile;
 
     // setup.ini beside the program when one is there (an unpacked, portable
     // copy), otherwise <configHome>/lowband/setup.ini. Language files beside
     // the program, then in <programDir>/../share/lowband (an installation,
     // wherever its prefix was moved), then in lowband/ of each data folder.
+    // The backups beside the program for a portable copy (or when no data
+    // home is known), otherwise in <dataHome>/lowband/backups; the
+    // unfinished-write entry likewise beside the program or in
+    // <stateHome>/lowband/.
     static AppLocations forProgram(const std::filesystem::path& programDir,
                                    const std::filesystem::path& configHome,
-                                   const std::vector<std::filesystem::path>& dataDirs);
+                                   const std::vector<std::filesystem::path>& dataDirs,
+                                   const std::filesystem::path& dataHome,
+                                   const std::filesystem::path& stateHome = {});
 
     // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty
     // when neither is known. Arguments may be null (variable not set).
     static std::filesystem::path configHome(const char* xdgConfigHome, const char* home);
+    // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share;
+    // empty when neither is known.
+    static std::filesystem::path dataHome(const char* xdgDataHome, const char* home);
+    // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state;
+    // empty when neither is known.
+    static std::filesystem::path stateHome(const char* xdgStateHome, const char* home);
+
 
     // The absolute folders of $XDG_DATA_DIRS (a ":" list), in order; when it
     // is unset or names none, /usr/local/share and /usr/share.
     static std::vector<std::filesystem::path> dataDirs(const char* xdgDataDirs);
 
-    // The same for the running program: its folder, the user's config home
-    // and data folders from the environment.
+    // The same for the running program: its folder, the user's config and
+    // data homes and data folders from the environment.
     static AppLocations forProgramInEnvironment(const std::filesystem::path& programDir);
 
     // The file "<name>.ini" in the first language folder that has it. A name
@@ -46,6 +61,10 @@ struct AppLocations {
 
     // The language folders as a message names them: "A or B or C".
     std::string languageDirsText() const;
+
+    // The folder every backup goes to: backupsFolder, or "backups" beside
+    // setup.ini when that is not set.
+    std::filesystem::path backups() const;
 };
 
 } // namespace lowband

@@ -1,17 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/FilledText.h"
 
-namespace lowband {
+#include <charconv>
 
-std::string fillText(std::string text, std::initializer_list<std::string_view> arguments) {
-    int number = 1;
-    for (std::string_view argument : arguments) {
-        const std::string marker = "%" + std::to_string(number++);
-        if (const auto at = text.find(marker); at != std::string::npos) {
-            text.replace(at, marker.size(), argument);
+namespace lowband {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values) {
+    std::string filled;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] != '%' || i + 1 == pattern.size()) {
+            filled += pattern[i++];
+            continue;
         }
+        if (pattern[i + 1] == '%') {
+            filled += '%';
+            i += 2;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < pattern.size() && isDigit(pattern[end])) {
+            ++end;
+        }
+        std::size_t number = 0;
+        const std::from_chars_result parsed =
+            std::from_chars(pattern.data() + i + 1, pattern.data() + end, number);
+        if (parsed.ec != std::errc()) {
+            number = 0; // no digits, or too many for any value
+        }
+        if (number >= 1 && number <= values.size()) {
+            filled += values[number - 1];
+        } else {
+            filled += pattern.substr(i, end - i);
+        }
+        i = end;
     }
-    return text;
+    return filled;
 }
 
 } // namespace lowband

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lowband {
 
-// A language text with %1, %2, ... replaced by the arguments in order.
-std::string fillText(std::string text, std::initializer_list<std::string_view> arguments);
+// `pattern` with each "%N" replaced by the N-th value (from 1), in one pass:
+// a value is never searched for placeholders itself, and "%1" never matches
+// "%10". "%%" is one "%"; a number with no value stays as it is.
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
 
 } // namespace lowband

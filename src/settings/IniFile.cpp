@@ -6,7 +6,9 @@
 #include "settings/PrintableText.h"
 #include "settings/SafeFileReader.h"
 #include "settings/SafeFileWriter.h"
+#include "settings/TrimmedText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -20,31 +22,15 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
+// ASCII letters lowered; other bytes (UTF-8 or GB18030) as they are.
+std::string lowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return true;
+    return lower;
 }
 
 struct Line {
@@ -183,7 +169,9 @@ std::string gb18030ToUtf8(std::string_view bytes) {
 IniFileError::IniFileError(TextMessage message)
     : std::runtime_error(englishText(message)), message_(std::move(message)) {}
 
-IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {}
+IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isValidUtf8(content_)) {
+    index();
+}
 
 IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     try {
@@ -193,75 +181,127 @@ IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     }
 }
 
+void IniFile::reloadOrEmpty(const std::filesystem::path& path) {
+    std::string content;
+    try {
+        content = read(path);
+    } catch (const IniFileError&) {
+        // the defaults, as loadOrEmpty gives them
+    }
+    if (content != content_) {
+        *this = IniFile(std::move(content));
+    }
+}
+
 IniFile IniFile::load(const std::filesystem::path& path) {
+    return IniFile(read(path));
+}
+
+// The file's bytes; none for a missing file.
+std::string IniFile::read(const std::filesystem::path& path) {
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
-        return IniFile(std::string(bytes.begin(), bytes.end()));
+        return std::string(bytes.begin(), bytes.end());
     } catch (const FileError& error) {
         std::error_code ignored;
         if (error.failure() == FileFailure::CannotOpen && !std::filesystem::exists(path, ignored) &&
             !std::filesystem::is_symlink(path, ignored)) {
-            return IniFile();
+            return {};
         }
         throw IniFileError(
             TextMessage::of("CannotReadFile", escapeControlBytes(path.string()), error.cause()));
     }
 }
 
-std::optional<IniFile::SectionSpan> IniFile::findSection(std::string_view section) const {
-    std::optional<SectionSpan> found;
-    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
-        Line line = lineAt(content_, pos);
-        std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        if (auto name = sectionName(text)) {
-            if (found) {
-                found->bodyEnd = line.begin;
-                return found;
-            }
-            if (equalsIgnoringCase(*name, section)) {
-                found = SectionSpan{line.next, content_.size(), line.next};
-            }
-        } else if (found && text.find('=') != std::string_view::npos) {
-            found->lastKeyLineEnd = line.next;
-        }
-        pos = line.next;
-    }
-    return found;
+std::size_t IniFile::KeyNameHash::operator()(const KeyName& name) const {
+    const std::size_t hash = std::hash<std::string>{}(name.lowerName);
+    return hash ^ (name.section + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
 }
 
-std::optional<IniFile::KeyLine> IniFile::findKey(const SectionSpan& span, std::string_view key) const {
-    for (std::size_t pos = span.bodyBegin; pos < span.bodyEnd;) {
-        Line line = lineAt(content_, pos);
-        std::string_view text(content_.data() + line.begin, line.end - line.begin);
-        std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos && !trimmed(text).starts_with(';') &&
-            equalsIgnoringCase(trimmed(text.substr(0, equals)), key)) {
-            return KeyLine{line.begin + equals + 1, line.end};
-        }
+void IniFile::index() {
+    sections_.clear();
+    keys_.clear();
+    sectionByName_.clear();
+    keyByName_.clear();
+    // One line holds at most one name: no rehashing while the index grows.
+    const auto lines = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
+    keys_.reserve(lines);
+    keyByName_.reserve(lines);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t current = kNone; // the first section of the name being read, or none
+    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
+        const Line line = lineAt(content_, pos);
+        const std::string_view text(content_.data() + line.begin, line.end - line.begin);
         pos = line.next;
+        if (const std::optional<std::string_view> name = sectionName(text)) {
+            const auto added = sectionByName_.try_emplace(lowerCase(*name), sections_.size()).second;
+            current = added ? sections_.size() : kNone;
+            if (added) {
+                sections_.push_back({{offsetOf(*name), name->size()}, line.next});
+            }
+            continue;
+        }
+        const std::size_t equals = text.find('=');
+        if (current == kNone || equals == std::string_view::npos) {
+            continue;
+        }
+        sections_[current].lastKeyLineEnd = line.next;
+        if (trimmed(text).starts_with(';')) {
+            continue;
+        }
+        const std::string_view key = trimmed(text.substr(0, equals));
+        if (keyByName_.try_emplace(KeyName{current, lowerCase(key)}, keys_.size()).second) {
+            keys_.push_back({current, {offsetOf(key), key.size()}, line.begin + equals + 1, line.end});
+        }
     }
-    return std::nullopt;
+}
+
+std::size_t IniFile::offsetOf(std::string_view part) const {
+    return static_cast<std::size_t>(part.data() - content_.data());
+}
+
+std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
+    const auto found = sectionByName_.find(lowerCase(section));
+    return found != sectionByName_.end() ? std::optional(found->second) : std::nullopt;
+}
+
+const IniFile::Key* IniFile::findKey(std::size_t section, std::string_view key) const {
+    const auto found = keyByName_.find(KeyName{section, lowerCase(key)});
+    return found != keyByName_.end() ? &keys_[found->second] : nullptr;
+}
+
+std::string IniFile::spelled(Span span) const {
+    const std::string_view raw(content_.data() + span.begin, span.size);
+    return utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    auto span = findSection(section);
-    if (!span) {
+    const std::optional<std::size_t> found = findSection(section);
+    const Key* line = found ? findKey(*found, key) : nullptr;
+    if (line == nullptr) {
         return std::nullopt;
     }
-    auto line = findKey(*span, key);
-    if (!line) {
-        return std::nullopt;
-    }
-    std::string_view raw(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin);
-    raw = stripQuotes(trimmed(raw));
-    std::string text = utf8_ ? std::string(raw) : gb18030ToUtf8(raw);
-    return cutCodePoints(std::move(text), kMaxValueLength);
+    const std::string_view raw = stripQuotes(
+        trimmed(std::string_view(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin)));
+    return cutCodePoints(spelled({offsetOf(raw), raw.size()}), kMaxValueLength);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     auto found = value(section, key);
     return found ? *found : std::string(fallback);
+}
+
+std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
+    std::vector<SectionKeys> listed;
+    listed.reserve(sections_.size());
+    for (const Section& section : sections_) {
+        listed.push_back({spelled(section.name), {}});
+    }
+    for (const Key& key : keys_) {
+        listed[key.section].keys.push_back(spelled(key.name));
+    }
+    return listed;
 }
 
 std::string IniFile::lineBreak() const {
@@ -275,18 +315,18 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     placeValue(section, key, value);
     // A UTF-8 file stays UTF-8 with a UTF-8 value; a GB18030 file is looked at as a whole again.
     utf8_ = utf8_ ? isValidUtf8(value) : isValidUtf8(content_);
+    index();
 }
 
 void IniFile::placeValue(std::string_view section, std::string_view key, std::string_view value) {
     const std::string newline = lineBreak();
-    auto span = findSection(section);
-    if (span) {
-        if (auto line = findKey(*span, key)) {
+    if (const std::optional<std::size_t> found = findSection(section)) {
+        if (const Key* line = findKey(*found, key)) {
             content_.replace(line->valueBegin, line->lineEnd - line->valueBegin, value);
             return;
         }
         std::string added = std::string(key) + "=" + std::string(value) + newline;
-        std::size_t at = span->lastKeyLineEnd;
+        std::size_t at = sections_[*found].lastKeyLineEnd;
         if (at > 0 && content_[at - 1] != '\n' && content_[at - 1] != '\r') {
             added = newline + added;
         }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace lowband {
 
@@ -29,6 +31,10 @@ private:
 // kMaxValueLength characters. Writing a key changes only that key's line (or
 // adds one), so every other byte of the file stays as it was.
 //
+// The content is indexed once when it is set and once after each write:
+// every section and key by its lower-case name, with where its value lies in
+// the bytes; a look-up is one hash look-up of the section and one of the key.
+//
 // The file is kept as its raw bytes. Values read are UTF-8: a file that is not
 // valid UTF-8 is taken as GB18030 (GBK's superset, what Chinese Windows
 // writes) and its values are converted with iconv. Both encodings keep ASCII
@@ -37,8 +43,9 @@ private:
 class IniFile {
 public:
     static constexpr std::size_t kMaxValueLength = 2047;
-    // Settings and language files are a few kilobytes; a bigger file is refused before it is read.
-    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+    // Settings and language files are a few kilobytes (a language file about
+    // 20 KB); a bigger file is refused before it is read.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
 
     IniFile() = default;
     explicit IniFile(std::string content);
@@ -49,9 +56,19 @@ public:
     // As load, but a file that cannot be read gives an empty one: for readers
     // that fall back on defaults where another part of the tool reports the fault.
     static IniFile loadOrEmpty(const std::filesystem::path& path);
+    // As loadOrEmpty, into this one: the index is built again only when the
+    // file's bytes differ from the content.
+    void reloadOrEmpty(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+    // Each section and each key of it, in file order, once under its first spelling.
+    struct SectionKeys {
+        std::string section;
+        std::vector<std::string> keys;
+    };
+    std::vector<SectionKeys> sectionsAndKeys() const;
 
     // Sets a key's value (UTF-8 bytes as given). A value holding a line break
     // or a NUL would spill into other lines and throws std::invalid_argument.
@@ -64,23 +81,46 @@ public:
     const std::string& content() const { return content_; }
 
 private:
-    struct KeyLine {
+    // Where a name lies in the content.
+    struct Span {
+        std::size_t begin;
+        std::size_t size;
+    };
+    struct Section {
+        Span name;
+        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+    };
+    struct Key {
+        std::size_t section; // in sections_
+        Span name;
         std::size_t valueBegin; // first byte after "="
         std::size_t lineEnd;    // the CR or LF that ends the line, or the end
     };
-    struct SectionSpan {
-        std::size_t bodyBegin;      // first byte after the header line
-        std::size_t bodyEnd;        // start of the next header, or the end
-        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or bodyBegin
+    struct KeyName {
+        std::size_t section;
+        std::string lowerName;
+        bool operator==(const KeyName&) const = default;
+    };
+    struct KeyNameHash {
+        std::size_t operator()(const KeyName& name) const;
     };
 
-    std::optional<SectionSpan> findSection(std::string_view section) const;
-    std::optional<KeyLine> findKey(const SectionSpan& span, std::string_view key) const;
+    static std::string read(const std::filesystem::path& path);
+    void index();
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    const Key* findKey(std::size_t section, std::string_view key) const;
+    std::size_t offsetOf(std::string_view part) const; // `part` lies in the content
+    std::string spelled(Span span) const;
     std::string lineBreak() const;
     void placeValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string content_;
     bool utf8_ = true; // checked once per content, not once per value
+    // The first section of each name and the first key of each name in it, in file order.
+    std::vector<Section> sections_;
+    std::vector<Key> keys_;
+    std::unordered_map<std::string, std::size_t> sectionByName_;      // lower-case name -> sections_
+    std::unordered_map<KeyName, std::size_t, KeyNameHash> keyByName_; // -> keys_
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).

@@ -2,6 +2,7 @@
 #include "settings/LanguageSetup.h"
 
 #include "settings/IniFile.h"
+#include "settings/PrintableText.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -43,23 +44,34 @@ void LanguageSetup::store(const IniFile& settings) const {
     settings.save(locations_.settingsFile);
 }
 
-LanguageTexts LanguageSetup::load() const {
+LoadedLanguage loadLanguage(const AppLocations& locations, std::string language) {
+    auto builtIn = [&language](TextMessage problem) {
+        return LoadedLanguage{LanguageTexts::fromFile(IniFile(), language), std::move(problem)};
+    };
+    const std::optional<std::filesystem::path> path = locations.languageFile(language);
+    if (!path) {
+        return builtIn(TextMessage::of("LanguageFileMissing", escapeControlBytes(language + ".ini"),
+                                       locations.languageDirsText()));
+    }
+    std::error_code ignored;
+    if (std::filesystem::equivalent(*path, locations.settingsFile, ignored)) {
+        return builtIn(TextMessage::of("LanguageFileIsSettings", escapeControlBytes(path->string())));
+    }
+    try {
+        return {LanguageTexts::fromFile(IniFile::load(*path), language), std::nullopt};
+    } catch (const IniFileError& error) {
+        return builtIn(TextMessage::of("LanguageFileNotUsed", error.message()));
+    }
+}
+
+LoadedLanguage LanguageSetup::loadReporting() const {
     IniFile settings = IniFile::load(locations_.settingsFile);
     if (settings.readString(kSection, kFirstRunDoneKey, "0") == "0") {
         settings.writeString(kSection, kFirstRunDoneKey, "1");
         settings.writeString(kSection, kLanguageKey, isChineseLocale(userLocale_) ? "chinese" : "english");
         store(settings);
     }
-    std::string language = settings.readString(kSection, kLanguageKey, "chinese");
-    IniFile texts;
-    if (auto path = locations_.languageFile(language)) {
-        try {
-            texts = IniFile::load(*path);
-        } catch (const IniFileError&) {
-            // An unreadable language file is taken as a missing one: key names show.
-        }
-    }
-    return LanguageTexts::fromFile(texts, std::move(language));
+    return loadLanguage(locations_, settings.readString(kSection, kLanguageKey, "chinese"));
 }
 
 void LanguageSetup::switchLanguage(std::string_view currentLanguage) const {

@@ -4,12 +4,25 @@
 #include "settings/AppLocations.h"
 #include "settings/LanguageTexts.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lowband {
 
 class IniFile;
+
+// A language's texts, and why its file was not used when it was not.
+struct LoadedLanguage {
+    LanguageTexts texts;
+    std::optional<TextMessage> problem;
+};
+
+// The texts of `language` from its file in the language folders; its
+// built-in texts, with the reason, when there is no such file, when the name
+// leads to setup.ini (language=setup) or when the file cannot be read (more
+// than IniFile::kMaxFileSize bytes, a FIFO...).
+LoadedLanguage loadLanguage(const AppLocations& locations, std::string language);
 
 // The settings side of loading the language and of the language switch, on setup.ini
 // (section "setup": First "0"/"1", language = name of the language file).
@@ -19,9 +32,11 @@ public:
 
     // Reads setup.ini; on the first start (First is exactly "0" or missing)
     // writes First = "1" and the language of the user's locale; then loads
-    // every text of the named language file. Throws IniFileError naming
-    // setup.ini when it cannot be read or written; no texts are loaded then.
-    LanguageTexts load() const;
+    // every text of the named language file (see loadLanguage). Throws
+    // IniFileError naming setup.ini when it cannot be read or written; no
+    // texts are loaded then.
+    LoadedLanguage loadReporting() const;
+    LanguageTexts load() const { return loadReporting().texts; }
 
     // Writes the other language: "chinese" when `currentLanguage` is exactly
     // "english", else "english". Throws IniFileError naming setup.ini.

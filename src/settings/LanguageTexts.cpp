@@ -1,64 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/LanguageTexts.h"
 
-#include "settings/BuiltInTexts.h"
+#include "settings/FilledText.h"
 #include "settings/IniFile.h"
-
-#include <array>
+#include "settings/ShippedLanguageFiles.h"
 
 namespace lowband {
 
 namespace {
 
-constexpr std::array<std::string_view, 24> kMenuKeys = {
-    "LFile",    "new",  "open",  "save",    "exportCsv", "importCsv", "print", "Lexit",
-    "Lprogram", "read", "write", "test",    "testFrenq", "com",       "com1",  "com2",
-    "com3",     "com4", "view",  "toolbar", "statebar",  "language",  "help",  "about"};
+constexpr std::string_view kDefaultLanguage = "english";
 
-constexpr std::array<std::string_view, 28> kMainKeys = {
-    "Caption",    "Rx",          "Tx",         "RCtcss",    "TCtcss",      "busy",    "shift",
-    "radiosetup", "radioType",   "FrenqBrand", "Funcsetup", "TOT",         "Beep",    "Squelch",
-    "Moni",       "BatterySave", "WN",         "Statebar",  "ChannelEdit", "MEnable", "MDisable",
-    "MWide",      "MNarrow",     "MJT1",       "MJT2",      "MJT3",        "MJT4",    "MPrintView"};
+// The shipped files, each read once: the defaults of their language.
+const std::map<std::string, IniFile, std::less<>>& shippedFiles() {
+    static const std::map<std::string, IniFile, std::less<>> files = [] {
+        std::map<std::string, IniFile, std::less<>> read;
+        for (const ShippedLanguageFile& file : shippedLanguageFiles()) {
+            read.emplace(file.name, IniFile(std::string(file.bytes)));
+        }
+        return read;
+    }();
+    return files;
+}
 
-constexpr std::array<std::string_view, 21> kTestKeys = {
-    "LFtestCaption", "testmodal", "channel", "CTCSS",      "Bset",      "BMicro",      "MicroModal",
-    "Frenq",         "RF",        "Power",   "NoiseClose", "NoiseOpen", "QTW",         "DQTW",
-    "QTN",           "DQTN",      "Bfinish", "Linfor",     "Bcannel",   "Btype_Error", "LReaded"};
+// The shipped file of a language; the English one for a language not shipped.
+const IniFile& shippedFile(std::string_view languageName) {
+    const auto found = shippedFiles().find(languageName);
+    return found != shippedFiles().end() ? found->second : shippedFiles().find(kDefaultLanguage)->second;
+}
 
-constexpr std::array<std::string_view, 21> kMessageKeys = {
-    "NewSure",           "PrintSure",           "ChangeTypeFrenqSure",
-    "OverFrenq",         "connError",           "WriteProcess",
-    "ReadProcess",       "NoTestFrenq",         "Turning",
-    "MsgRead",           "MsgComError",         "MsgWrite",
-    "MsgOpen",           "MsgOnline",           "MsgOpenReadError",
-    "MsgNoPrinter",      "MsgoperatingSuccess", "MsgIsempty",
-    "MsgCsvNotExported", "MsgCsvSkipped",       "MsgCsvNoChannel"};
-
-constexpr std::array<LanguageSection, 4> kSections = {{
-    {"cnMenu", kMenuKeys},
-    {"cnmain", kMainKeys},
-    {"cntest", kTestKeys},
-    {"Msg", kMessageKeys},
-}};
+// Every text of `file` whose key the shipped file of `languageName` has; the
+// shipped wording where `file` lacks one.
+std::map<std::string, std::string, std::less<>> textsOf(const IniFile& file, std::string_view languageName) {
+    const IniFile& shipped = shippedFile(languageName);
+    std::map<std::string, std::string, std::less<>> texts;
+    for (const IniFile::SectionKeys& section : shipped.sectionsAndKeys()) {
+        for (const std::string& key : section.keys) {
+            texts[key] = file.readString(section.section, key, shipped.readString(section.section, key, key));
+        }
+    }
+    return texts;
+}
 
 } // namespace
 
-std::span<const LanguageSection> languageSections() {
-    return kSections;
-}
-
 std::string LanguageTexts::defaultText(std::string_view key) {
-    if (key == "Bfinish") {
-        return "Finish";
-    }
-    if (key == "OverFrenq") {
-        return "Over Frenq";
-    }
-    if (const BuiltInText* builtIn = findBuiltInText(key)) {
-        return std::string(builtIn->english);
-    }
-    return std::string(key);
+    static const std::map<std::string, std::string, std::less<>> english =
+        textsOf(IniFile(), kDefaultLanguage);
+    const auto found = english.find(key);
+    return found != english.end() ? found->second : std::string(key);
 }
 
 std::string LanguageTexts::text(std::string_view key) const {
@@ -84,39 +74,13 @@ void LanguageTexts::set(std::string key, std::string value) {
 
 LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageName) {
     LanguageTexts texts;
+    texts.texts_ = textsOf(file, languageName);
     texts.setLanguageName(std::move(languageName));
-    for (const LanguageSection& section : kSections) {
-        for (std::string_view key : section.keys) {
-            texts.set(std::string(key), file.readString(section.name, key, defaultText(key)));
-        }
-    }
-    for (const BuiltInText& builtIn : builtInTexts()) {
-        texts.set(std::string(builtIn.key),
-                  file.readString(builtIn.section, builtIn.key, builtIn.in(texts.languageName())));
-    }
     return texts;
 }
 
 std::string englishText(const TextMessage& message) {
     return LanguageTexts().text(message);
-}
-
-std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values) {
-    std::string filled;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '%' && next == '%') {
-            filled += '%';
-            ++i;
-        } else if (pattern[i] == '%' && next >= '1' && next <= '9' &&
-                   static_cast<std::size_t>(next - '1') < values.size()) {
-            filled += values[static_cast<std::size_t>(next - '1')];
-            ++i;
-        } else {
-            filled += pattern[i];
-        }
-    }
-    return filled;
 }
 
 std::string windowTitleText(std::string_view menuText) {

@@ -4,7 +4,6 @@
 #include "settings/TextMessage.h"
 
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,20 +12,12 @@ namespace lowband {
 
 class IniFile;
 
-// One section of a language file and its keys, in the order they are read.
-struct LanguageSection {
-    std::string_view name;
-    std::span<const std::string_view> keys;
-};
-
-// The four sections of a language file: cnMenu (menus), cnmain (main window
-// and printout), cntest (test dialogs) and Msg (message boxes and progress).
-std::span<const LanguageSection> languageSections();
-
 // The user-interface texts by key, loaded from a language file at start-up and
-// at each language switch, and replaced as a whole at each load. A key that was
-// not loaded yields its own name, except Bfinish ("Finish") and OverFrenq
-// ("Over Frenq") and the built-in texts (their English wording). Keys compare
+// at each language switch, and replaced as a whole at each load. The shipped
+// language files are compiled in: a key the file lacks has the wording of the
+// shipped file of its language (English for another language), so an older
+// or edited file still has every text. Before any load a key has the shipped
+// English wording; a key no shipped file has yields its own name. Keys compare
 // with case, as they are spelled in the sections ("statebar" of the menu and
 // "Statebar" of the main window are two texts).
 class LanguageTexts {
@@ -42,8 +33,8 @@ public:
 
     static std::string defaultText(std::string_view key);
 
-    // Every key of the four sections and every built-in text read from
-    // `file`, each with its default when the file lacks it.
+    // Every key of the shipped file of `languageName`, read from `file`, each
+    // with the shipped wording when `file` lacks it.
     static LanguageTexts fromFile(const IniFile& file, std::string languageName);
 
 private:
@@ -53,9 +44,6 @@ private:
 
 // The message in the built-in English wording, for what() of errors and the terminal.
 std::string englishText(const TextMessage& message);
-
-// "%1", "%2", ... of `pattern` replaced by the values; "%%" is one "%".
-std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
 
 // A menu text as a window title: without its accelerator marks ("&File",
 // "文件(&F)") and without a trailing ellipsis; "&&" stays one "&".

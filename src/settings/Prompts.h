@@ -12,12 +12,13 @@ enum class PromptKind {
     QuestionYesNo,             // question icon, Yes and No
     QuestionOkCancel,          // question icon, OK and Cancel
     QuestionSaveDiscardCancel, // question icon, Save, Discard and Cancel
+    QuestionRestoreOpenLater,  // warning icon, Restore now, Open the backup and Later (the default)
     Error,                     // error icon, OK
     Information,               // information icon, OK
     Plain,                     // no icon, OK
 };
 
-enum class PromptAnswer { Yes, No, Ok, Cancel, Save, Discard };
+enum class PromptAnswer { Yes, No, Ok, Cancel, Save, Discard, Restore, Open, Later };
 
 struct Prompt {
     PromptKind kind = PromptKind::Plain;

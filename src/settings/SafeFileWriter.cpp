@@ -22,8 +22,24 @@ namespace {
 // As many links as the kernel follows in a path.
 constexpr int kMaxLinks = 40;
 
-ssize_t systemWrite(int fd, const void* data, std::size_t size) {
-    return ::write(fd, data, size);
+// The calls not put in by a test are the system's.
+SafeFileWriter::SystemCalls withSystemCalls(SafeFileWriter::SystemCalls calls) {
+    if (!calls.write) {
+        calls.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
+    }
+    if (!calls.fsync) {
+        calls.fsync = ::fsync;
+    }
+    if (!calls.close) {
+        calls.close = ::close;
+    }
+    if (!calls.rename) {
+        calls.rename = ::rename;
+    }
+    if (!calls.fsyncFolder) {
+        calls.fsyncFolder = ::fsync;
+    }
+    return calls;
 }
 
 // The file a chain of symlinks ends at (the name itself when it is none).
@@ -58,22 +74,14 @@ std::string temporaryName() {
 // What a plain create gives, before the umask.
 constexpr mode_t kNewFileMode = 0666;
 
-void flushFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
-SafeFileWriter::SafeFileWriter(std::filesystem::path name, int fd, WriteCall write)
+SafeFileWriter::SafeFileWriter(std::filesystem::path name, int fd, SystemCalls calls)
     : name_(std::move(name)), fd_(fd), ownsDescriptor_(false), direct_(true),
-      write_(write ? std::move(write) : WriteCall(systemWrite)) {}
+      calls_(withSystemCalls(std::move(calls))) {}
 
-SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, WriteCall write)
-    : name_(target), write_(write ? std::move(write) : WriteCall(systemWrite)) {
+SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, SystemCalls calls)
+    : name_(target), calls_(withSystemCalls(std::move(calls))) {
     target_ = followLinks(target);
     const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
     struct stat status {};
@@ -93,15 +101,15 @@ SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, WriteCall wr
     }
 }
 
-SafeFileWriter SafeFileWriter::standardOutput(WriteCall write) {
-    return SafeFileWriter("-", STDOUT_FILENO, std::move(write));
+SafeFileWriter SafeFileWriter::standardOutput(SystemCalls calls) {
+    return SafeFileWriter("-", STDOUT_FILENO, std::move(calls));
 }
 
 SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
     : name_(std::move(other.name_)), target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)), staging_(std::move(other.staging_)), fd_(other.fd_),
       ownsDescriptor_(other.ownsDescriptor_), direct_(other.direct_), committed_(other.committed_),
-      write_(std::move(other.write_)) {
+      calls_(std::move(other.calls_)) {
     other.fd_ = -1;
     other.temporary_.clear();
     other.staging_.clear();
@@ -165,7 +173,7 @@ void SafeFileWriter::fail(FileFailure failure, TextMessage cause) {
 void SafeFileWriter::write(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = write_(fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t written = calls_.write(fd_, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -239,7 +247,7 @@ void SafeFileWriter::commit() {
         if (!staging_.empty()) {
             copyStagedBytes();
         }
-        if (ownsDescriptor_ && ::close(fd_) != 0) {
+        if (ownsDescriptor_ && calls_.close(fd_) != 0) {
             fd_ = -1;
             fail(FileFailure::WriteError, TextMessage::of("FileCloseFailed", systemErrorText(errno)));
         }
@@ -248,32 +256,48 @@ void SafeFileWriter::commit() {
         removeTemporary();
         return;
     }
-    if (::fsync(fd_) != 0) {
+    if (calls_.fsync(fd_) != 0) {
         fail(FileFailure::WriteError, TextMessage::of("FileFlushFailed", systemErrorText(errno)));
     }
-    const int closed = ::close(fd_);
+    const int closed = calls_.close(fd_);
     fd_ = -1;
     if (closed != 0) {
         fail(FileFailure::WriteError, TextMessage::of("FileCloseFailed", systemErrorText(errno)));
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail(FileFailure::WriteError, TextMessage::of("FileReplaceFailed", systemErrorText(errno)));
     }
     committed_ = true;
-    // The rename itself reaches the disk with the folder's entry.
-    flushFolder(temporary_.parent_path());
+    const std::filesystem::path folder = temporary_.parent_path();
     temporary_.clear();
+    flushFolder(folder);
+}
+
+void SafeFileWriter::flushFolder(const std::filesystem::path& folder) {
+    // The rename itself reaches the disk with the folder's entry.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(FileFailure::WriteError, TextMessage::of("FileFolderFlushFailed", systemErrorText(errno)));
+    }
+    const int synced = calls_.fsyncFolder(fd);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: a file system that cannot flush a folder at all; its renames are as durable as it makes them.
+    if (synced != 0 && error != EINVAL) {
+        fail(FileFailure::WriteError, TextMessage::of("FileFolderFlushFailed", systemErrorText(error)));
+    }
 }
 
 void SafeFileWriter::writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                               WriteCall write) {
-    SafeFileWriter writer(target, std::move(write));
+                               SystemCalls calls) {
+    SafeFileWriter writer(target, std::move(calls));
     writer.write(bytes);
     writer.commit();
 }
 
-void SafeFileWriter::writeFile(const std::filesystem::path& target, std::string_view bytes, WriteCall write) {
-    SafeFileWriter writer(target, std::move(write));
+void SafeFileWriter::writeFile(const std::filesystem::path& target, std::string_view bytes,
+                               SystemCalls calls) {
+    SafeFileWriter writer(target, std::move(calls));
     writer.write(bytes);
     writer.commit();
 }

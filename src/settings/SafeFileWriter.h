@@ -17,6 +17,21 @@ namespace lowband {
 
 enum class FileFailure;
 
+// The system calls SafeFileWriter makes, each as its POSIX namesake (-1 and
+// errno on failure); tests put in ones that fail. An empty one is the
+// system's own.
+struct FileWriterCalls {
+    using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+    using DescriptorCall = std::function<int(int fd)>;
+    using RenameCall = std::function<int(const char* from, const char* to)>;
+
+    WriteCall write = {};
+    DescriptorCall fsync = {};       // the temporary
+    DescriptorCall close = {};       // the temporary or a device
+    RenameCall rename = {};          // the temporary over the target
+    DescriptorCall fsyncFolder = {}; // the folder, opened read-only, after the rename
+};
+
 // The one way Lowband writes a file.
 //
 // A regular file (or a new name) is never changed in place: the bytes go to a
@@ -26,15 +41,17 @@ enum class FileFailure;
 // symlink is followed to the file it names, so the link stays a link. A
 // character device or a FIFO (a terminal, /dev/null, a pipe) is written
 // directly; a folder or another special file is refused. Any failure throws
-// FileError and leaves the old file as it was, with no temporary behind.
+// FileError; up to the rename it leaves the old file as it was, with no
+// temporary behind. A folder that cannot be flushed after the rename fails the
+// write too: the new bytes are in place, but may not survive a power loss.
 class SafeFileWriter {
 public:
-    // The write(2) the writer uses; tests put in one that fails part-way.
-    using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+    using SystemCalls = FileWriterCalls;
+    using WriteCall = FileWriterCalls::WriteCall;
 
-    explicit SafeFileWriter(const std::filesystem::path& target, WriteCall write = {});
+    explicit SafeFileWriter(const std::filesystem::path& target, SystemCalls calls = {});
     // Standard output, named "-" in messages; written directly, never closed.
-    static SafeFileWriter standardOutput(WriteCall write = {});
+    static SafeFileWriter standardOutput(SystemCalls calls = {});
 
     // Removes the temporary of an unfinished write.
     ~SafeFileWriter();
@@ -56,16 +73,18 @@ public:
 
     // The whole file in one go.
     static void writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                          WriteCall write = {});
-    static void writeFile(const std::filesystem::path& target, std::string_view bytes, WriteCall write = {});
+                          SystemCalls calls = {});
+    static void writeFile(const std::filesystem::path& target, std::string_view bytes,
+                          SystemCalls calls = {});
 
 private:
-    SafeFileWriter(std::filesystem::path name, int fd, WriteCall write);
+    SafeFileWriter(std::filesystem::path name, int fd, SystemCalls calls);
     void openTemporary(const std::filesystem::path& folder, std::optional<mode_t> oldMode);
     void openDirectly(const std::filesystem::path& device);
     void copyStagedBytes();
     [[noreturn]] void fail(FileFailure failure, TextMessage cause);
     void removeTemporary();
+    void flushFolder(const std::filesystem::path& folder);
 
     std::filesystem::path name_;   // as the caller gave it, for messages
     std::filesystem::path target_; // the file the bytes end up in (a symlink followed)
@@ -75,7 +94,7 @@ private:
     bool ownsDescriptor_ = true;
     bool direct_ = false;
     bool committed_ = false;
-    WriteCall write_;
+    SystemCalls calls_;
 };
 
 } // namespace lowband

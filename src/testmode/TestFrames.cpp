@@ -2,6 +2,7 @@
 #include "testmode/TestFrames.h"
 
 #include "link/LinkFrames.h"
+#include "settings/TrimmedText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,15 +10,6 @@
 namespace lowband {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 // Two decimal digits as one BCD byte: "25" gives 0x25.
 std::uint8_t bcdPair(char high, char low) {

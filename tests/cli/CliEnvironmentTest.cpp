@@ -43,7 +43,7 @@ protected:
     }
 
     CliEnvironment environment() {
-        return CliEnvironment(AppLocations::forProgram(bin(), config(), {}), "show", err);
+        return CliEnvironment(AppLocations::forProgram(bin(), config(), {}, {}), "show", err);
     }
 
     testing::TestFolder folder{"lowband-cli-environment"};
@@ -88,12 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"OptionWithoutSetup", nullptr, "chinese", "chinese"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
-TEST_F(CliEnvironmentTest, AMissingLanguageFileIsAWarningNamingTheFoldersAndGivesKeyNames) {
+TEST_F(CliEnvironmentTest, AMissingLanguageFileIsAWarningNamingTheFoldersAndGivesTheBuiltInTexts) {
     writeLanguage(bin(), "english");
     const LanguageTexts texts = environment().texts("klingon");
-    EXPECT_EQ(texts.text("MNarrow"), "MNarrow");
-    EXPECT_EQ(err.str(), "lowband-cli show: warning: no language file \"klingon.ini\" in " + bin().string() +
-                             " or " + installedData().string() + " (going on with the text keys)\n");
+    EXPECT_EQ(texts.text("MNarrow"), "Narrow");
+    EXPECT_EQ(err.str(), "lowband-cli show: warning: No language file \"klingon.ini\" in " + bin().string() +
+                             " or " + installedData().string() + ": the built-in texts are used.\n");
+    // A shipped language keeps its own texts without its file.
+    EXPECT_EQ(environment().texts("chinese").text("MNarrow"),
+              LanguageTexts::fromFile(IniFile(), "chinese").text("MNarrow"));
+    EXPECT_NE(environment().texts("chinese").text("MNarrow"), "Narrow");
 }
 
 TEST_F(CliEnvironmentTest, AnUnreadableSetupFileIsAWarningAndTheDefaultsApply) {

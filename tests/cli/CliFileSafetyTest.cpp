@@ -231,7 +231,7 @@ TEST_F(CliFileSafetyTest, APortNameWithANulByteIsRefusedWithAMessage) {
     writeFile("lowband/setup.ini", "[ports]\nCOM1=/dev/ttyS\0X\n"s);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"read", "--port", "COM1", "-o", "out.dat"},
-          {"write", "--port", "COM1", "radio.dat"},
+          {"write", "--force", "--port", "COM1", "radio.dat"},
           {"align", "--port", "COM1", "--item", "0", "--show"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.err;

@@ -208,21 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"SetupEnglish", "english", {}, "english"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
-TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheTextKeys) {
+TEST_F(CliTest, ShowInAnUnknownLanguageWarnsAndShowsTheBuiltInEnglish) {
     writeBytes("dump.bin", craftedDump());
     ASSERT_EQ(run({"import-raw", "dump.bin", "-o", "radio.dat"}).exitCode, 0);
     const auto text = run({"show", "radio.dat", "--language", "klingon"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_THAT(
         text.out,
-        HasSubstr("\ntimeOut     10 300s\nbeep        0  MEnable\nsquelch     9  9\nmonitor     0  MJT1\n"
-                  "batterySave 1  MDisable\nbandwidth   1  MNarrow\n"));
-    EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: no language file \"klingon.ini\" in " +
+        HasSubstr("\ntimeOut     10 300s\nbeep        0  On\nsquelch     9  9\nmonitor     0  Monitor 1\n"
+                  "batterySave 1  Off\nbandwidth   1  Narrow\n"));
+    EXPECT_THAT(text.err, HasSubstr("lowband-cli show: warning: No language file \"klingon.ini\" in " +
                                     fs::path(LOWBAND_BIN_DIR).lexically_normal().string()));
 
     const auto json = run({"show", "radio.dat", "--json", "--language", "klingon"});
-    EXPECT_EQ(shownJson(json).value("settings").toObject().value("monitor").toObject(), setting(0, "MJT1"));
-    EXPECT_THAT(json.err, HasSubstr("no language file \"klingon.ini\""));
+    EXPECT_EQ(shownJson(json).value("settings").toObject().value("monitor").toObject(),
+              setting(0, "Monitor 1"));
+    EXPECT_THAT(json.err, HasSubstr("No language file \"klingon.ini\""));
 }
 
 TEST_F(CliTest, ExportRawGivesBackTheImportedBytes) {

@@ -3,6 +3,9 @@
 
 #include "radio/Bands.h"
 
+#include <functional>
+#include <stdexcept>
+
 namespace lowband {
 namespace {
 
@@ -77,17 +80,16 @@ TEST_F(ChannelDocumentTest, ReplacingStartsANewHistoryFromTheNewSource) {
 
 TEST_F(ChannelDocumentTest, LeavingACellUnchangedRecordsNothing) {
     type(1, 1, "36.503");
-    const DocumentState before = document.snapshot();
-    editor.select(3, 1);
-    editor.select(4, 1);
-    EXPECT_FALSE(document.recordEdit(EditKind::Cell, before));
+    document.selectCell(3, 1);
+    document.selectCell(4, 1);
+    document.chooseSetting(&FunctionSettings::squelch, document.screen().settings.squelch);
     EXPECT_EQ(document.history().size(), 1u);
 }
 
 TEST_F(ChannelDocumentTest, ALanguageSwitchBetweenEditsIsNoEditAndUndoKeepsTheNewHeaders) {
-    const DocumentState before = document.snapshot();
     table().setCell(ChannelTable::kRx, 0, "接收");
-    EXPECT_FALSE(document.recordEdit(EditKind::Cell, before));
+    document.selectCell(2, 1);
+    EXPECT_FALSE(document.canUndo());
 
     type(1, 1, "36.503");
     table().setCell(ChannelTable::kRx, 0, "RX (MHz)");
@@ -98,9 +100,7 @@ TEST_F(ChannelDocumentTest, ALanguageSwitchBetweenEditsIsNoEditAndUndoKeepsTheNe
 TEST_F(ChannelDocumentTest, UndoAndRedoAcrossABandChangeBringBackTableImageAndBand) {
     type(1, 1, "36.503");
     const DocumentState onM1 = document.snapshot();
-    const DocumentState before = document.snapshot();
-    editor.changeBand(2, true, document.image());
-    document.recordEdit(EditKind::BandChange, before);
+    document.chooseBand(2, true);
     const DocumentState onM3 = document.snapshot();
     EXPECT_EQ(row(1), kEmptyRow);
 
@@ -118,9 +118,9 @@ TEST_F(ChannelDocumentTest, UndoAndRedoAcrossABandChangeBringBackTableImageAndBa
 
 TEST_F(ChannelDocumentTest, UndoOfAnImageEditPutsTheImageBack) {
     const RadioImage original = document.image();
-    const DocumentState before = document.snapshot();
-    document.image()[testChannelBlock(1) * RadioImage::kBlockSize] = 0x42;
-    ASSERT_TRUE(document.recordEdit(EditKind::TestFrequencies, before));
+    document.acceptTestFrequencies(
+        [](RadioImage& image) { image[testChannelBlock(1) * RadioImage::kBlockSize] = 0x42; });
+    ASSERT_TRUE(document.canUndo());
     document.undo();
     EXPECT_EQ(document.image(), original);
     document.redo();
@@ -181,6 +181,107 @@ TEST_F(ChannelDocumentTest, TheOldestEditsGoBeyondTheLimit) {
     }
     EXPECT_EQ(undone, static_cast<int>(EditHistory::kLimit));
     EXPECT_TRUE(document.modified()) << "the start lies beyond the history kept";
+}
+
+// Every kind of user edit, each done on a document with one typed channel.
+struct UserEdit {
+    const char* name;
+    std::function<void(ChannelDocument&)> apply;
+};
+
+class EveryUserEditTest : public DocumentFixture, public ::testing::WithParamInterface<UserEdit> {};
+
+TEST_P(EveryUserEditTest, IsOneUndoStepAndUndoingItBackToTheSavedStateClearsTheMark) {
+    type(1, 1, "36.503");
+    document.markSaved("/data/radio-a.dat");
+    const DocumentState saved = document.snapshot();
+    const std::size_t steps = document.history().size();
+
+    GetParam().apply(document);
+    ASSERT_TRUE(document.modified());
+    ASSERT_EQ(document.history().size(), steps + 1);
+    const DocumentState edited = document.snapshot();
+
+    ASSERT_TRUE(document.undo());
+    EXPECT_EQ(document.snapshot(), saved);
+    EXPECT_FALSE(document.modified());
+    ASSERT_TRUE(document.redo());
+    EXPECT_EQ(document.snapshot(), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChannelDocumentTest, EveryUserEditTest,
+    ::testing::Values(UserEdit{"CellTyped",
+                               [](ChannelDocument& d) {
+                                   d.selectCell(3, 1);
+                                   d.typeText(3, 1, "67.0");
+                                   d.pressEnter();
+                               }},
+                      UserEdit{"RowCleared",
+                               [](ChannelDocument& d) {
+                                   d.selectCell(1, 1);
+                                   d.typeText(1, 1, "");
+                                   d.commitCurrentCell();
+                               }},
+                      UserEdit{"Paste",
+                               [](ChannelDocument& d) {
+                                   d.writeCells(EditKind::Paste, std::vector<CellWrite>{{1, 2, "37.1"}});
+                               }},
+                      UserEdit{"CellsCleared",
+                               [](ChannelDocument& d) {
+                                   d.writeCells(EditKind::CellsCleared, std::vector<CellWrite>{{5, 1, ""}});
+                               }},
+                      UserEdit{"BandChosen", [](ChannelDocument& d) { d.chooseBand(2, true); }},
+                      UserEdit{"SettingChosen",
+                               [](ChannelDocument& d) { d.chooseSetting(&FunctionSettings::squelch, 7); }},
+                      UserEdit{"TestFrequenciesAccepted",
+                               [](ChannelDocument& d) {
+                                   d.acceptTestFrequencies([](RadioImage& image) {
+                                       image[testChannelBlock(2) * RadioImage::kBlockSize] ^= 0xFF;
+                                   });
+                               }},
+                      UserEdit{"CsvImported",
+                               [](ChannelDocument& d) {
+                                   d.importCsv([&d] {
+                                       d.screen().table.setCell(1, 1, "40.00000");
+                                       d.screen().table.setCell(2, 1, "40.00000");
+                                   });
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelDocumentTest, ACellStillBeingTypedIsAStepOfItsOwnBeforeTheNextEdit) {
+    type(1, 1, "36.503");
+    document.selectCell(3, 1);
+    document.typeText(3, 1, "67.0");
+    document.chooseSetting(&FunctionSettings::beep, 1);
+    EXPECT_EQ(document.history().size(), 3u);
+
+    document.undo();
+    EXPECT_EQ(document.screen().settings.beep, 0);
+    EXPECT_EQ(table().cell(3, 1), "67.0");
+    document.undo();
+    EXPECT_EQ(row(1), kTyped);
+    document.commitCurrentCell();
+    EXPECT_EQ(document.history().size(), 3u) << "undo left nothing typed to record";
+}
+
+TEST_F(ChannelDocumentTest, AnEditThatFailsLeavesTheDocumentAsItWas) {
+    type(1, 1, "36.503");
+    const DocumentState before = document.snapshot();
+    EXPECT_THROW(document.acceptTestFrequencies([](RadioImage& image) {
+        image[testChannelBlock(1) * RadioImage::kBlockSize] = 0x42;
+        throw std::runtime_error("no image form");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(document.snapshot(), before);
+    EXPECT_EQ(document.history().size(), 1u);
+}
+
+TEST_F(ChannelDocumentTest, ARefusedToneIsPutBackAndNoStep) {
+    type(1, 1, "36.503");
+    type(3, 1, "66.6");
+    EXPECT_EQ(row(1), kTyped);
+    EXPECT_EQ(document.history().size(), 1u);
 }
 
 } // namespace

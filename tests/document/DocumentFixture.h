@@ -2,7 +2,6 @@
 #pragma once
 
 #include "document/ChannelDocument.h"
-#include "radio/ChannelTableEditor.h"
 #include "support/ChannelRow.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 
 namespace lowband::testing {
 
-// A document and the editor the window would type into it with.
+// A document typed into as the window does.
 class DocumentFixture : public ::testing::Test {
 protected:
     ChannelTable& table() { return document.screen().table; }
@@ -24,18 +23,14 @@ protected:
         return cells;
     }
 
-    // Types `text` into a cell and leaves it, as the grid does, and records
-    // the edit the way the window does.
+    // Types `text` into a cell and leaves it, as the grid does.
     void type(int column, int r, const std::string& text) {
-        const DocumentState before = document.snapshot();
-        editor.select(column, r);
-        table().setCell(column, r, text);
-        editor.select(column == ChannelTable::kShift ? 1 : column + 1, r);
-        document.recordEdit(EditKind::Cell, before);
+        document.selectCell(column, r);
+        document.typeText(column, r, text);
+        document.selectCell(column == ChannelTable::kShift ? 1 : column + 1, r);
     }
 
     ChannelDocument document;
-    ChannelTableEditor editor{document.screen(), document.bandLowEdgeText()};
 };
 
 } // namespace lowband::testing

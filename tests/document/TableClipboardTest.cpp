@@ -52,13 +52,14 @@ TEST_F(TableClipboardTest, CopiedRowsPasteBackAtAnotherRow) {
     EXPECT_EQ(row(12), kEmptyRow);
 }
 
+// A tone by its number and an option by its first letter are taken as typing takes them.
 TEST_F(TableClipboardTest, SpreadsheetTextWithOneInvalidCellFillsTheRestAndReportsTheOne) {
-    const std::string sheet = "36.5\t36.6\t67.0\toff\tyes\tno\r\n"
+    const std::string sheet = "36.5\t36.6\t67\toff\ty\tno\r\n"
                               "37.125\t37.2\tD999N\tOFF\tNO\tNO\r\n"
                               "38.0\t\tOFF\tD023I\tNO\tYES\r\n";
     const CellWriteReport report = paste(sheet, {1, 5});
     ASSERT_EQ(report.refused.size(), 1u);
-    EXPECT_EQ(report.refused[0], (RefusedCell{3, 6, "D999N", "not one of the tone choices"}));
+    EXPECT_EQ(report.refused[0], (RefusedCell{3, 6, "D999N", TextMessage::of("RefusedNotTone")}));
     EXPECT_EQ(row(5), (ChannelRow{"36.50000", "36.60000", "67.0", "OFF", "YES", "NO"}));
     EXPECT_EQ(row(6), (ChannelRow{"37.12500", "37.20000", "OFF", "OFF", "NO", "NO"}))
         << "snapped like typing; the refused tone keeps the completed OFF";
@@ -71,7 +72,7 @@ struct RefusalCase {
     const char* name;
     std::string text;
     CellPosition anchor;
-    std::string reason;
+    std::string reason; // its text key
 };
 
 // Names the case in a failure instead of dumping its bytes.
@@ -86,22 +87,21 @@ TEST_P(PasteRefusalTest, RefusedCellKeepsItsRow) {
     const ChannelRow before = row(GetParam().anchor.row <= 16 ? GetParam().anchor.row : 16);
     const CellWriteReport report = paste(GetParam().text, GetParam().anchor);
     ASSERT_EQ(report.refused.size(), 1u);
-    EXPECT_EQ(report.refused[0].reason, GetParam().reason);
+    EXPECT_EQ(report.refused[0].reason, TextMessage::of(GetParam().reason));
     EXPECT_EQ(report.written, 0);
     EXPECT_EQ(row(GetParam().anchor.row <= 16 ? GetParam().anchor.row : 16), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, PasteRefusalTest,
-    ::testing::Values(
-        RefusalCase{"NoNumber", "1.2.3", {1, 2}, "not a frequency"},
-        RefusalCase{"Letters", "36.5 MHz", {2, 2}, "not a frequency"},
-        RefusalCase{"ToneNotInList", "68.0", {3, 2}, "not one of the tone choices"},
-        RefusalCase{"OptionNeitherYesNorNo", "maybe", {5, 3}, "neither YES nor NO"},
-        RefusalCase{"ToneOnAnEmptyChannel", "67.0", {3, 9}, "the channel has no receive frequency"},
-        RefusalCase{"TransmitOnAnEmptyChannel", "36.5", {2, 9}, "the channel has no receive frequency"},
-        RefusalCase{"BelowTheTable", "36.5", {1, 17}, "not a channel cell"},
-        RefusalCase{"ChannelNumberColumn", "07", {0, 4}, "not a channel cell"}),
+    ::testing::Values(RefusalCase{"NoNumber", "1.2.3", {1, 2}, "RefusedNotFrequency"},
+                      RefusalCase{"Letters", "36.5 MHz", {2, 2}, "RefusedNotFrequency"},
+                      RefusalCase{"ToneNotInList", "68.0", {3, 2}, "RefusedNotTone"},
+                      RefusalCase{"OptionNeitherYesNorNo", "maybe", {5, 3}, "RefusedNotOption"},
+                      RefusalCase{"ToneOnAnEmptyChannel", "67.0", {3, 9}, "RefusedNoReceive"},
+                      RefusalCase{"TransmitOnAnEmptyChannel", "36.5", {2, 9}, "RefusedNoReceive"},
+                      RefusalCase{"BelowTheTable", "36.5", {1, 17}, "RefusedNotChannelCell"},
+                      RefusalCase{"ChannelNumberColumn", "07", {0, 4}, "RefusedNotChannelCell"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TableClipboardTest, AFrequencyOutsideTheBandIsReplacedAsTypingDoesAndSaidOnce) {

@@ -10,13 +10,14 @@
 
 namespace lowband::testing {
 
-// A band M1 memory with `channel1` in the table and alignment bytes of its own
+// A band M1 memory with `channel1` alone in the table and alignment bytes of its own
 // (alignmentBase + address % 16), so that a transfer that mixes memories shows.
 inline RadioImage bandM1Memory(const ChannelRow& channel1, std::uint8_t alignmentBase) {
     RadioImage memory;
     clearImage(memory, 0);
     ScreenModel screen;
     showImage(memory, screen);
+    screen.table.clearChannels(); // the cleared memory's zeros would show as channels at 0 MHz
     setChannelRow(screen.table, 1, channel1);
     buildImage(screen, memory);
     for (std::size_t a = RadioImage::kAlignmentAddress; a < RadioImage::kSize; ++a) {

@@ -72,10 +72,26 @@ TEST_F(CliLinkTest, ReadSavesTheRadiosMemory) {
     // Standard output has the result alone; progress and messages go to standard
     // error, and neither has a carriage return when it is no terminal.
     EXPECT_EQ(r.out, file("read.dat") + "\n");
-    EXPECT_THAT(r.err, ::testing::EndsWith(texts.text("MsgoperatingSuccess") + "\n"));
+    // The memory read is kept as a backup too, as the window keeps its reads.
+    const std::string kept = texts.text("MsgoperatingSuccess") + "\nBackup of the radio kept in ";
+    const auto at = r.err.find(kept);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::string backup = r.err.substr(at + kept.size(), r.err.size() - at - kept.size() - 1);
+    EXPECT_EQ(std::filesystem::path(backup).parent_path(),
+              std::filesystem::path(home.path().toStdString()) / ".local/share/lowband/backups");
+    EXPECT_EQ(ChannelDataFile::load(backup), memory);
     EXPECT_EQ(progressLines(r.err, "ReadProcess"), everySixteenth(128)) << r.err;
     EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
     EXPECT_EQ(ChannelDataFile::load(file("read.dat")), memory);
+
+    const CliRun toStandardOutput =
+        cli({"read", "--no-backup", "--port", QString::fromStdString(radio.path()), "-o", "-"});
+    ASSERT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.err;
+    EXPECT_EQ(toStandardOutput.err.find("Backup of the radio kept"), std::string::npos)
+        << toStandardOutput.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(backup).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
@@ -118,7 +134,8 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
 TEST_F(CliLinkTest, QuietHasNoProgressAndVerboseHasEveryFrame) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
     const QString port = QString::fromStdString(radio.path());
-    const CliRun quiet = cli({"read", "-q", "--port", port, "-o", QString::fromStdString(file("quiet.dat"))});
+    const CliRun quiet =
+        cli({"read", "-q", "--no-backup", "--port", port, "-o", QString::fromStdString(file("quiet.dat"))});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err, texts.text("MsgoperatingSuccess") + "\n");
 

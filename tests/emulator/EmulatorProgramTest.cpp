@@ -110,6 +110,7 @@ public:
         }
     }
     bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
 
     // Sends a frame and collects `expected` bytes of answer (fewer if the line ends first).
     Bytes exchange(const Bytes& frame, std::size_t expected) {
@@ -185,6 +186,81 @@ TEST_F(EmulatorProgram, AnswersOverItsPtyAndLeavesCleanlyOnSigterm) {
     }
     EXPECT_EQ(radio.finish(true), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+}
+
+// Waits until the log has a line ending in `name`; false once patience runs out.
+bool logShows(const std::filesystem::path& log, const std::string& name) {
+    for (int waited = 0; waited < kPatienceMs; waited += 10) {
+        std::ifstream file(log);
+        for (std::string line; std::getline(file, line);) {
+            if (line.ends_with(name)) {
+                return true;
+            }
+        }
+        ::usleep(10'000);
+    }
+    return false;
+}
+
+TEST_F(EmulatorProgram, ForgetsAnExchangeTheToolLeftMidFrame) {
+    const auto log = folder_ / "frames.log";
+    RunningRadio radio({"--log", log.string()}, errorsPath());
+    Port port(radio.path());
+    handshake(port);
+    // A tool dies in the middle of a write frame.
+    ASSERT_EQ(::write(port.fd(), "\x57\x00\x10\x08\xAA", 5), 5);
+    ASSERT_TRUE(logShows(log, "exchange timed out"));
+    // The next tool's stray acknowledge is no frame any more: only its program command is answered.
+    EXPECT_EQ(port.exchange(cat({kAck, kProgram}), 1), kAck);
+    EXPECT_EQ(port.exchange({0x02}, 8).at(0), 0x50);
+    EXPECT_EQ(radio.finish(true), 0);
+}
+
+TEST_F(EmulatorProgram, ALineWithoutARadioEchoesOrAnswersNoise) {
+    {
+        RunningRadio echo({"--echo"}, errorsPath());
+        Port port(echo.path());
+        EXPECT_EQ(port.exchange(kProgram, kProgram.size()), kProgram);
+        EXPECT_EQ(port.exchange({0x02}, 1), Bytes{0x02}) << "no identification follows";
+    }
+    RunningRadio noise({"--noise", "--seed=3"}, errorsPath());
+    Port port(noise.path());
+    const Bytes answer = port.exchange(kProgram, kProgram.size());
+    ASSERT_EQ(answer.size(), kProgram.size());
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        EXPECT_NE(answer[i], kProgram[i]) << "byte " << i;
+        EXPECT_NE(answer[i], 0x06) << "byte " << i;
+    }
+}
+
+TEST_F(EmulatorProgram, TwoUnitsAreTwoRadiosWithTheirOwnBytes) {
+    const auto memoryOf = [&](std::vector<std::string> arguments) {
+        RunningRadio radio(std::move(arguments), errorsPath());
+        Port port(radio.path());
+        handshake(port);
+        Bytes memory;
+        for (int block = 0; block < static_cast<int>(RadioImage::kBlockCount); ++block) {
+            const Bytes answer = port.exchange(readRequest(block), 12);
+            EXPECT_EQ(answer.size(), 12u) << "block " << block;
+            memory.insert(memory.end(), answer.begin() + std::min<std::ptrdiff_t>(4, answer.size()),
+                          answer.end());
+            EXPECT_EQ(port.exchange(kAck, 1), kAck);
+        }
+        return memory;
+    };
+    const Bytes first = memoryOf({"--unit", "1"});
+    const Bytes second =
+        memoryOf({"--unit=2", "--alignment", "F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF"});
+    ASSERT_EQ(first.size(), RadioImage::kSize);
+    ASSERT_EQ(second.size(), RadioImage::kSize);
+    const RadioImage factory = defaultRadioMemory();
+    EXPECT_EQ(first[0x3D2], factory[0x3D2]) << "the band stays";
+    EXPECT_NE(Bytes(first.begin(), first.begin() + 16), Bytes(second.begin(), second.begin() + 16));
+    EXPECT_NE(Bytes(first.begin() + 0x218, first.begin() + 0x290),
+              Bytes(second.begin() + 0x218, second.begin() + 0x290));
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(second[0x3F0 + i], 0xF0 + i);
+    }
 }
 
 TEST_F(EmulatorProgram, SavesAFinishedWriteAndExitsWhenAsked) {

@@ -174,5 +174,43 @@ TEST(RadioEngine, AQuietLineEndsAFrameBrokenOff) {
     EXPECT_EQ(radio.memory(), before);
 }
 
+struct QuietLine {
+    const char* name;
+    Bytes sent;     // from a fresh radio, before the line goes quiet
+    bool forgotten; // the radio then waits for a program command again
+};
+
+void PrintTo(const QuietLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AQuietLine : public ::testing::TestWithParam<QuietLine> {};
+
+TEST_P(AQuietLine, GivesUpOnlyAnExchangeThatWaitsForTheTool) {
+    RadioEngine radio(defaultRadioMemory());
+    send(radio, GetParam().sent);
+    const RadioEngine::Mode before = radio.mode();
+
+    const auto frames = radio.timeOut();
+    EXPECT_FALSE(radio.midFrame());
+    const bool noted = std::any_of(frames.begin(), frames.end(),
+                                   [](const auto& f) { return f.name == "exchange timed out"; });
+    EXPECT_EQ(noted, GetParam().forgotten);
+    EXPECT_EQ(radio.mode(), GetParam().forgotten ? RadioEngine::Mode::Idle : before);
+    // A forgotten exchange answers none of its frames, not even an acknowledge.
+    EXPECT_EQ(send(radio, kAck).empty(),
+              GetParam().forgotten || before == RadioEngine::Mode::Test || before == RadioEngine::Mode::Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AQuietLine,
+    ::testing::Values(QuietLine{"after the program command", kProgram, true},
+                      QuietLine{"in clone mode", cat({kProgram, {0x02}, kAck}), true},
+                      QuietLine{"in a write frame broken off",
+                                cat({kProgram, {0x02}, kAck, {0x57, 0x00, 0x10, 0x08, 0xAA}}), true},
+                      QuietLine{"while the tool asks about the band", cat({kProgram, {0x02}}), false},
+                      QuietLine{"in test mode", cat({kProgram, {0x02}, kAck, kService}), false},
+                      QuietLine{"idle", {}, false}));
+
 } // namespace
 } // namespace lowband

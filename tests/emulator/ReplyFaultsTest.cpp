@@ -5,6 +5,8 @@
 #include "emulator/ReplyFaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <ostream>
 
 namespace lowband {
@@ -129,6 +131,38 @@ TEST(ReplyFaults, DroppedBytesAreNoFrameToCount) {
     ReplyFaults faults(With([](auto& f) { f.wrongByteAtFrame = 1; }));
     faults.apply({Kind::Ignored, {0x99}, "ignored", {}, -1});
     EXPECT_EQ(faults.apply(ackFrame()).reply, Bytes{0xF9});
+}
+
+TEST(ReplyFaults, OnlyALineFaultStandsInForTheRadio) {
+    EXPECT_FALSE(ReplyFaults(With([](auto& f) {
+                     f.silent = true;
+                     f.garbage = true;
+                 })).replacesRadio());
+    EXPECT_TRUE(ReplyFaults(With([](auto& f) { f.echo = true; })).replacesRadio());
+    EXPECT_TRUE(ReplyFaults(With([](auto& f) { f.noise = true; })).replacesRadio());
+}
+
+TEST(ReplyFaults, AnEchoingLineSendsBackEveryByte) {
+    ReplyFaults faults(With([](auto& f) { f.echo = true; }));
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(faults.lineAnswer(static_cast<std::uint8_t>(byte)), Bytes{static_cast<std::uint8_t>(byte)});
+    }
+}
+
+TEST(ReplyFaults, NoiseIsNeverTheByteSentNorAnAcknowledge) {
+    ReplyFaults faults(With([](auto& f) { f.noise = true; }));
+    Bytes heard;
+    for (int round = 0; round < 4; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const Bytes answer = faults.lineAnswer(static_cast<std::uint8_t>(byte));
+            ASSERT_EQ(answer.size(), 1u);
+            EXPECT_NE(answer[0], byte);
+            EXPECT_NE(answer[0], 0x06);
+            heard.push_back(answer[0]);
+        }
+    }
+    std::sort(heard.begin(), heard.end());
+    EXPECT_GT(std::unique(heard.begin(), heard.end()) - heard.begin(), 200) << "noise, not a fixed answer";
 }
 
 } // namespace

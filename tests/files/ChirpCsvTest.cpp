@@ -58,13 +58,13 @@ TEST(CsvTextTest, ReadsWhatSpreadsheetsWrite) {
                                                    "\"two\nlines\",z\n"
                                                    "last");
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].line, 1);
+    EXPECT_EQ(records[0].row, 1);
     EXPECT_THAT(records[0].fields, ElementsAre("a", "b", "c"));
-    EXPECT_EQ(records[1].line, 2);
+    EXPECT_EQ(records[1].row, 2);
     EXPECT_THAT(records[1].fields, ElementsAre("x, y", "say \"hi\"", ""));
-    EXPECT_EQ(records[2].line, 4); // the blank line 3 is no record
+    EXPECT_EQ(records[2].row, 4); // the blank row 3 is no record
     EXPECT_THAT(records[2].fields, ElementsAre("two\nlines", "z"));
-    EXPECT_EQ(records[3].line, 6); // the quoted line break counts as a line
+    EXPECT_EQ(records[3].row, 5); // the quoted line break stays within row 4
     EXPECT_THAT(records[3].fields, ElementsAre("last"));
 }
 
@@ -104,11 +104,11 @@ TEST(ChirpCsvExportTest, WritesChirpsColumnsAndToneModes) {
         "1,,36.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone" + tail,
         "2,,35.000000,+,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone" + tail,
         "3,,46.000000,-,0.600000,TSQL,88.5,100.0,023,NN,023,Tone->Tone" + tail,
-        "4,,35.100000,split,46.900000,TSQL-R,88.5,250.3,023,NN,023,Tone->Tone" + tail,
+        "4,,35.100000,split,46.900000,Cross,88.5,250.3,023,NN,023,->Tone" + tail,
         "5,,40.000000,off,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone" + tail,
-        "6,,40.006250,,0.000000,DTCS,88.5,88.5,754,NR,754,Tone->Tone,NFM,6.25,,,,,,,\r\n",
-        "7,,41.000000,,0.000000,DTCS,88.5,88.5,115,RN,115,Tone->Tone" + tail,
-        "8,,42.000000,,0.000000,DTCS,88.5,88.5,606,RR,606,Tone->Tone" + tail,
+        "6,,40.006250,,0.000000,DTCS,88.5,88.5,754,NR,023,Tone->Tone,NFM,6.25,,,,,,,\r\n",
+        "7,,41.000000,,0.000000,DTCS,88.5,88.5,115,RN,023,Tone->Tone" + tail,
+        "8,,42.000000,,0.000000,DTCS,88.5,88.5,606,RR,023,Tone->Tone" + tail,
         "9,,43.000000,,0.000000,Cross,67.0,71.9,023,NN,023,Tone->Tone" + tail,
         "10,,44.000000,,0.000000,Cross,88.5,88.5,023,NR,023,Tone->DTCS" + tail,
         "11,,45.000000,,0.000000,Cross,88.5,123.0,023,NN,023,DTCS->Tone" + tail,
@@ -166,6 +166,19 @@ TEST_F(ChirpCsvImportTest, TakesAFileAsChirpWritesItAndListsTheRowsItSkipped) {
     EXPECT_EQ(rowOf(screen, 16), (ChannelRow{"38.98750", "35.00000", "D754I", "D023N", "NO", "NO"}));
     EXPECT_EQ(screen.settings.bandwidth, 1);
     EXPECT_TRUE(report.notes.empty());
+}
+
+TEST_F(ChirpCsvImportTest, NumbersARefusedRowAsASpreadsheetDoesPastQuotedLineBreaks) {
+    const ChirpCsvImport report = import("Location,Frequency,Comment\r\n"
+                                         "1,36.5,\"first line\r\nsecond line\"\r\n"
+                                         "2,36.5,\"one\ntwo\nthree\"\r\n"
+                                         "\r\n"
+                                         "3,146.52,\r\n");
+    EXPECT_THAT(report.importedChannels, ElementsAre(1, 2));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    // Rows: header 1, channel 1 row 2, channel 2 row 3, the blank row 4, channel 3 row 5.
+    EXPECT_EQ(englishText(report.skipped[0].message()),
+              "row 5, Frequency \"146.52\": outside the band M1:35-38.9875 MHz");
 }
 
 TEST_F(ChirpCsvImportTest, FindsItsColumnsByTheHeaderInAnyOrder) {
@@ -236,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PolarityUnknown", "2,36.5,,,DTCS,,,023,NX,,,", "DtcsPolarity", "NN, NR, RN or RR"},
         RefusedCase{"CrossUnknown", "2,36.5,,,Cross,,,,,,Tone->X,", "CrossMode", "Tone->Tone"},
         RefusedCase{"CrossNoTone", "2,36.5,,,Cross,,,,,,->,", "CrossMode", "Tone->Tone"},
-        RefusedCase{"ToneModeUnknown", "2,36.5,,,DTCS-R,,,,,,,", "Tone", "TSQL-R"},
+        RefusedCase{"ToneModeUnknown", "2,36.5,,,DTCS-R,,,,,,,", "Tone", "Tone, TSQL, DTCS, Cross"},
+        RefusedCase{"ReverseToneSquelch", "2,36.5,,,TSQL-R,,67.0,,,,,", "Tone", "no form in this radio"},
         RefusedCase{"ModeAm", "2,36.5,,,,,,,,,,AM", "Mode", "FM (wide) and NFM (narrow) only"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 

@@ -48,13 +48,13 @@ TEST(PrintContentFromScreen, ShowsTheListItemsAndHeadersOfTheWindowsLanguage) {
     EXPECT_EQ(content.printedAt, "2026-12-22 10:30");
 }
 
-TEST(PrintContentFromScreen, DefaultSettingsWithoutALanguageFileShowKeyNames) {
+TEST(PrintContentFromScreen, DefaultSettingsWithoutALanguageFileShowTheBuiltInEnglish) {
     const PrintContent content = PrintContent::fromScreen(ScreenModel{}, LanguageTexts{}, "");
-    EXPECT_EQ(content.timeOut, (PrintedSetting{"TOT", "180s"}));
-    EXPECT_EQ(content.beep, (PrintedSetting{"Beep", "MEnable"}));
+    EXPECT_EQ(content.timeOut, (PrintedSetting{"Time-out", "180s"}));
+    EXPECT_EQ(content.beep, (PrintedSetting{"Key beep", "On"}));
     EXPECT_EQ(content.squelch, (PrintedSetting{"Squelch", "4"}));
-    EXPECT_EQ(content.monitor, (PrintedSetting{"Moni", "MJT4"}));
-    EXPECT_EQ(content.wideNarrow, (PrintedSetting{"WN", "MWide"}));
+    EXPECT_EQ(content.monitor, (PrintedSetting{"Monitor", "Monitor 4"}));
+    EXPECT_EQ(content.wideNarrow, (PrintedSetting{"Bandwidth", "Wide"}));
 }
 
 TEST(PrintContentFromScreen, AListWithNoItemSelectedPrintsNoValue) {

@@ -5,6 +5,7 @@
 #include "radio/RadioImage.h"
 #include "support/ChannelRow.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace lowband {
@@ -91,46 +92,115 @@ TEST_F(ChannelEditing, EmptyingTheReceiveCellEmptiesTheRow) {
     EXPECT_TRUE(w.channelTableEmpty());
 }
 
-TEST_F(ChannelEditing, ToneEditorSitsOverTheCellAndWritesThePick) {
-    MainWindow& w = open();
+// A key typed on a cell opens its editor with that key in it.
+struct TypedCell {
+    const char* name;
+    int column;
+    const char* typed;
+    const char* stored;
+};
+
+class TypingIntoACell : public MainWindowFixture, public ::testing::WithParamInterface<TypedCell> {};
+
+TEST_P(TypingIntoACell, KeepsTheFirstKeyAndStoresTheChoiceItStandsFor) {
+    open();
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return);
-    press(Qt::Key_Right); // from the transmit cell to the receive tone
-    ASSERT_EQ(current(), grid()->model()->index(1, 3));
-    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    EXPECT_FALSE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
-    EXPECT_TRUE(Child<QComboBox>(w, "toneCellEditor")->hasFocus());
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->currentText(), "OFF");
-    const QRect cell = grid()->cellRect(3, 1);
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->pos(),
-              QPoint(cell.left() + grid()->x() + 2, cell.top() + grid()->y()));
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->width(), 70);
-
-    type("D"); // the list's first item from D: the first DCS code
-    EXPECT_EQ(shownCell(3, 1), "D023N");
-    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    EXPECT_TRUE(grid()->hasFocus());
-
-    // The options editor over the busy cell: a pick is written, leaving hides it.
-    clickCell(5, 1);
-    ASSERT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
-    EXPECT_EQ(Child<QComboBox>(w, "yesNoCellEditor")->currentText(), "NO");
-    type("Y");
-    EXPECT_EQ(shownCell(5, 1), "YES");
-    EXPECT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
+    clickCell(GetParam().column, 1);
+    type(GetParam().typed);
     press(Qt::Key_Return);
-    EXPECT_EQ(current(), grid()->model()->index(1, 6));
-    EXPECT_TRUE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible()); // now over the shift cell
+    EXPECT_EQ(cell(GetParam().column, 1), GetParam().stored);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TypingIntoACell,
+                         ::testing::Values(TypedCell{"Receive", 1, "37.125", "37.12500"},
+                                           TypedCell{"Transmit", 2, "38", "38.00000"},
+                                           TypedCell{"ToneByNumber", 3, "67", "67.0"},
+                                           TypedCell{"ToneInAnyCase", 4, "d754i", "D754I"},
+                                           TypedCell{"BusyLock", 5, "y", "YES"},
+                                           TypedCell{"Shift", 6, "yes", "YES"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelEditing, ATypedToneThatIsNoChoiceIsRefusedWithTheCellError) {
+    struct Refusal {
+        int column;
+        const char* typed;
+        const char* kept;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {3, "66.6", "OFF", "Channel 1 receive tone: \"66.6\" is not a tone."},
+        {6, "x", "NO", "Channel 1 beat shift: \"x\" is neither YES nor NO."},
+    };
+    open();
+    prompts.answersByKey[""] = PromptAnswer::Ok;
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
+    for (const Refusal& refusal : refusals) {
+        prompts.asked.clear();
+        clickCell(refusal.column, 1);
+        type(refusal.typed);
+        press(Qt::Key_Return);
+        EXPECT_EQ(cell(refusal.column, 1), refusal.kept);
+        ASSERT_EQ(prompts.asked.size(), 1u) << refusal.typed;
+        EXPECT_EQ(prompts.asked[0].text, refusal.message);
+    }
+}
+
+// Takes an item from a cell's list with Enter in its drop-down; the list
+// closes with it.
+void pickInEditor(QComboBox* list, int index) {
+    QWidget* window = list->window();
+    QAbstractItemView* grid = qobject_cast<QAbstractItemView*>(list->parentWidget()->parentWidget());
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    view->setCurrentIndex(view->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+    // As on a desktop, the window is active again and the table has the focus
+    // (the offscreen platform leaves that to us).
+    QApplication::setActiveWindow(window);
+    if (QApplication::focusWidget() == nullptr) {
+        grid->setFocus(Qt::PopupFocusReason);
+    }
+}
+
+TEST_F(ChannelEditing, F2OpensTheListOnTheCellsChoiceAndAPickWritesIt) {
+    open();
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
+    clickCell(3, 1);
+    press(Qt::Key_F2);
+    auto* tones = qobject_cast<QComboBox*>(grid()->indexWidget(current()));
+    ASSERT_NE(tones, nullptr) << "the list is the cell's editor";
+    EXPECT_EQ(tones->objectName(), "toneCellEditor");
+    EXPECT_EQ(tones->count(), 206);
+    EXPECT_EQ(tones->maxVisibleItems(), 20);
+    EXPECT_EQ(tones->currentText(), "OFF");
+    pickInEditor(tones, tones->findText("D023N"));
+    EXPECT_EQ(cell(3, 1), "D023N");
+    EXPECT_EQ(grid()->indexWidget(current()), nullptr) << "a pick closes the list";
+
+    clickCell(5, 1);
+    press(Qt::Key_F2);
+    auto* options = qobject_cast<QComboBox*>(grid()->indexWidget(current()));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->objectName(), "yesNoCellEditor");
+    EXPECT_EQ(options->count(), 2);
+    EXPECT_EQ(options->currentText(), "NO");
+    pickInEditor(options, options->findText("YES"));
+    EXPECT_EQ(cell(5, 1), "YES");
 }
 
 TEST_F(ChannelEditing, ToneCellOfAnEmptyRowStaysEmpty) {
-    MainWindow& w = open();
+    open();
     clickCell(3, 7);
-    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->currentIndex(), -1);
+    type("67");
     clickCell(2, 7);
-    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
     EXPECT_EQ(shownCell(3, 7), "");
 }
 
@@ -294,41 +364,33 @@ TEST_F(ChannelEditing, AltAndALabelsLetterReachesItsList) {
     EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(w, "squelchList"));
 }
 
-TEST_F(ChannelEditing, UpAndDownInTheToneEditorChooseATone) {
-    MainWindow& w = open();
+TEST_F(ChannelEditing, UpAndDownInTheOpenToneListChooseAToneThatEnterWrites) {
+    open();
     clickCell(1, 1);
     type("36.5");
     press(Qt::Key_Return); // on to the transmit cell
     press(Qt::Key_Return); // on to the receive tone
-    auto* tones = Child<QComboBox>(w, "toneCellEditor");
-    ASSERT_TRUE(tones->isVisible());
-    ASSERT_EQ(cell(3, 1), "OFF");
-    QTest::keyClick(tones, Qt::Key_Down);
-    QTest::keyClick(tones, Qt::Key_Down);
-    EXPECT_TRUE(tones->isVisible());
-    EXPECT_EQ(cell(3, 1), tones->itemText(2).toStdString());
-    QTest::keyClick(tones, Qt::Key_Up);
+    ASSERT_EQ(current(), grid()->model()->index(1, 3));
+    press(Qt::Key_F2);
+    auto* tones = qobject_cast<QComboBox*>(grid()->indexWidget(current()));
+    ASSERT_NE(tones, nullptr);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(cell(3, 1), "OFF") << "nothing is written while the list is open";
+    press(Qt::Key_Return);
     EXPECT_EQ(cell(3, 1), tones->itemText(1).toStdString());
-    EXPECT_EQ(current(), grid()->model()->index(1, 3)) << "the table stays on the tone cell";
 }
 
 TEST_F(ChannelEditing, F2EditsTheCurrentCell) {
-    MainWindow& w = open();
+    open();
     clickCell(1, 1);
     press(Qt::Key_F2);
-    EXPECT_NE(grid()->indexWidget(current()), nullptr) << "a text editor is open on the cell";
+    EXPECT_NE(qobject_cast<QLineEdit*>(grid()->indexWidget(current())), nullptr)
+        << "a text editor is open on the cell";
     press(Qt::Key_Escape);
-
-    w.screen().table.setCell(1, 2, "36.50000");
-    w.screen().table.setCell(3, 2, "OFF");
-    w.showScreen();
-    clickCell(3, 2);
-    auto* tones = Child<QComboBox>(w, "toneCellEditor");
-    press(Qt::Key_Escape); // the list closes, the table has the focus
-    ASSERT_FALSE(tones->isVisible());
-    press(Qt::Key_F2);
-    EXPECT_TRUE(tones->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), tones);
+    EXPECT_EQ(grid()->indexWidget(current()), nullptr);
+    EXPECT_TRUE(grid()->hasFocus());
 }
 
 } // namespace

@@ -109,12 +109,10 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     w.screen().table.setCell(3, 1, "OFF");
     w.showScreen();
     clickCell(3, 1);
-    ASSERT_TRUE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    Child<QComboBox>(w, "toneCellEditor")
-        ->setCurrentIndex(Child<QComboBox>(w, "toneCellEditor")->findText("67.0"));
+    type("67");
+    ASSERT_NE(grid()->indexWidget(current()), nullptr);
     w.lock(BusyScope::Transfer);
-    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")
-                     ->isVisible()); // an open in-cell list is closed, its choice kept
+    EXPECT_EQ(grid()->indexWidget(current()), nullptr) << "an open in-cell list is closed, its choice kept";
     EXPECT_EQ(cell(3, 1), "67.0");
     EXPECT_TRUE(Child<QFrame>(w, "progressPanel")->isVisible());
     for (QWidget* control :

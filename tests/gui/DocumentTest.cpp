@@ -235,7 +235,7 @@ TEST_F(DocumentWindowTest, PastedSpreadsheetTextFillsTheValidCellsAndReportsTheO
     EXPECT_EQ(cell(3, 3), "OFF");
     EXPECT_EQ(shownCell(2, 3), "37.20000");
     ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgPasteRefused"}) << "one box for the paste";
-    EXPECT_NE(prompts.asked[0].detail.find("D999N"), std::string::npos) << prompts.asked[0].detail;
+    EXPECT_EQ(prompts.asked[0].detail, "Channel 3, RX tone: \"D999N\" (not one of the tone choices)\n");
 
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 2), "") << "one paste, one undo step";

@@ -95,30 +95,30 @@ TEST_F(Language, SwitchReTextsTheTestDialogsAndQtsOwnTexts) {
     EXPECT_EQ(Child<QPushButton>(test, "closeButton")->text(), "&Close");
 }
 
-TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsKeyNames) {
+TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsTheBuiltInTexts) {
     writeSettings("[setup]\nFirst=1\nlanguage=klingon\n");
     prompts.answers = {PromptAnswer::Ok};
     MainWindow& w = open();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[0].text, "No language file \"klingon.ini\" in " + std::string(LOWBAND_BIN_DIR) +
-                                         ": the window shows the names of its texts.");
+                                         ": the built-in texts are used.");
     prompts.asked.clear();
     EXPECT_TRUE(w.loadLanguage());
-    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
-    EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title(), "LFile");
-    EXPECT_EQ(Child<QAction>(w, "statusBarAction")->text(), "statebar");
-    EXPECT_EQ(Child<QGroupBox>(w, "radioGroup")->title(), "radiosetup");
-    EXPECT_EQ(Child<QComboBox>(w, "beepList")->itemText(0), "MEnable");
-    EXPECT_EQ(Child<QComboBox>(w, "monitorList")->currentText(), "MJT4");
-    EXPECT_EQ(Child<QLabel>(w, "statusText")->text(), "Statebar");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Lowband radio programmer");
+    EXPECT_EQ(Child<QMenu>(w, "fileMenu")->title(), "&File");
+    EXPECT_EQ(Child<QAction>(w, "statusBarAction")->text(), "&Status bar");
+    EXPECT_EQ(Child<QGroupBox>(w, "radioGroup")->title(), "Radio");
+    EXPECT_EQ(Child<QComboBox>(w, "beepList")->itemText(0), "On");
+    EXPECT_EQ(Child<QComboBox>(w, "monitorList")->currentText(), "Monitor 4");
+    EXPECT_EQ(Child<QLabel>(w, "statusText")->text().toStdString(), LanguageTexts{}.text("Statebar"));
     EXPECT_EQ(shownCell(0, 0), "CH");
-    EXPECT_EQ(shownCell(5, 0), "busy");
+    EXPECT_EQ(shownCell(5, 0), "Busy lock");
     EXPECT_TRUE(prompts.asked.empty()); // told once a run
     // Switching from an unknown name writes "english".
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(IniFile::load(settingsFile()).value("setup", "language"), "english");
-    EXPECT_NE(w.windowTitle(), "Untitled[*] - Caption");
+    EXPECT_EQ(w.texts().languageName(), "english");
 }
 
 TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
@@ -133,8 +133,8 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     EXPECT_EQ(prompts.asked[0].title, "lowband");
     EXPECT_NE(prompts.asked[0].text.find(where.settingsFile.string()), std::string::npos)
         << prompts.asked[0].text;
-    // Nothing from a language file; the window is still usable with key names.
-    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
+    // Nothing from a language file; the window is still usable with the built-in texts.
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Lowband radio programmer");
     EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentText(), "180s");
     EXPECT_TRUE(w.channelTableEmpty());
 
@@ -142,7 +142,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     prompts.answers = {PromptAnswer::Ok};
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Caption");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] - Lowband radio programmer");
 }
 
 } // namespace

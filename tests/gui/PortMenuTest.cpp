@@ -30,7 +30,7 @@ protected:
     PortMenu::ErrorReport noError = [](const TextMessage& message) { ADD_FAILURE() << englishText(message); };
 };
 
-TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPort) {
+TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPortThenCheckConnection) {
     QMenu menu;
     LinkSetup setup(settings());
     PortMenu ports(&menu, setup, scan, noError, nullptr);
@@ -40,14 +40,17 @@ TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPort) {
             texts << action->objectName() + "=" + action->text();
         }
     }
-    ASSERT_EQ(texts.size(), 7);
+    ASSERT_EQ(texts.size(), 8);
     EXPECT_EQ(item(menu, "portAction2")->toolTip(), "/dev/ttyUSB7");
     EXPECT_TRUE(item(menu, "portAction2")->text().endsWith("\t/dev/ttyUSB7"))
         << item(menu, "portAction2")->text().toStdString();
     EXPECT_EQ(item(menu, "detectedPortAction1")->text(),
               "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0  (/dev/ttyUSB0, FT232R USB UART)");
     EXPECT_EQ(item(menu, "detectedPortAction2")->text(), "/dev/ttyACM0");
-    EXPECT_EQ(menu.actions().back()->objectName(), "otherPortAction");
+    const QList<QAction*> items = menu.actions();
+    EXPECT_EQ(items[items.size() - 3]->objectName(), "otherPortAction");
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    EXPECT_EQ(items.back()->objectName(), "checkConnectionAction");
 }
 
 TEST_F(PortMenuTest, ADetectedPortIsTheNextDeviceAndIsChosenAgainAfterARestart) {
@@ -78,13 +81,15 @@ TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {
     EXPECT_EQ(item(menu, "detectedPortAction2"), nullptr);
 }
 
-TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsAtTheNextUse) {
+TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsFromTheNextReading) {
     LinkSetup setup(settings());
     EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0");
     EXPECT_TRUE(setup.backupBeforeWrite());
     EXPECT_FALSE(setup.verifyAfterWrite());
     std::ofstream(settings())
         << "[ports]\nCOM1=/dev/ttyACM3\n[link]\nBackupBeforeWrite=0\nVerifyAfterWrite=1\n";
+    EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0") << "one reading answers every question of an exchange";
+    setup.reread();
     EXPECT_EQ(setup.portDevice(), "/dev/ttyACM3");
     EXPECT_FALSE(setup.backupBeforeWrite());
     EXPECT_TRUE(setup.verifyAfterWrite());

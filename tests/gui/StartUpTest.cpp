@@ -115,7 +115,6 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_GE(Child<QComboBox>(w, "bandList")->width(),
               Child<QComboBox>(w, "bandList")->fontMetrics().horizontalAdvance("M1:35-38.9875 MHz") + 30);
     EXPECT_EQ(grid()->parentWidget(), Child<QFrame>(w, "clientPanel"));
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->parentWidget(), Child<QFrame>(w, "clientPanel"));
     const int menuHeight = Child<QMenuBar>(w, "menuBar")->height();
     EXPECT_EQ(w.size(), QSize(680, menuHeight + 405));
     EXPECT_EQ(Child<QFrame>(w, "progressPanel")->parentWidget(), Child<QFrame>(w, "clientPanel"));
@@ -123,9 +122,8 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_EQ(Child<QLabel>(w, "tableTitle")->height(), 22);
     EXPECT_EQ(Child<QToolBar>(w, "toolBar")->height(), 22);
 
-    for (const char* name :
-         {"bandList", "modelList", "timeOutList", "beepList", "squelchList", "monitorList", "batterySaveList",
-          "bandwidthList", "toneCellEditor", "yesNoCellEditor", "pollLimitList"}) {
+    for (const char* name : {"bandList", "modelList", "timeOutList", "beepList", "squelchList", "monitorList",
+                             "batterySaveList", "bandwidthList", "pollLimitList"}) {
         EXPECT_NE(w.findChild<QComboBox*>(name), nullptr) << name;
     }
     for (const char* name : {"newAction",
@@ -162,8 +160,6 @@ TEST_F(StartUp, ControlsSitWhereTheDesignPutsThem) {
     for (int row = 0; row < 17; ++row) {
         EXPECT_EQ(grid()->rowHeight(row), 18);
     }
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->count(), 206);
-    EXPECT_EQ(Child<QComboBox>(w, "toneCellEditor")->maxVisibleItems(), 20);
 }
 
 // The window opens at its designed size and shrinks to what its layouts need:
@@ -273,8 +269,8 @@ TEST_F(StartUp, HiddenAndUnavailableControls) {
     EXPECT_FALSE(Child<QToolButton>(w, "pollLimitButton")->isVisible());
     EXPECT_TRUE(Child<QToolButton>(w, "aboutButton")->isVisible());
     EXPECT_FALSE(Child<QFrame>(w, "pollLimitPanel")->isVisible());
-    EXPECT_FALSE(Child<QComboBox>(w, "toneCellEditor")->isVisible());
-    EXPECT_FALSE(Child<QComboBox>(w, "yesNoCellEditor")->isVisible());
+    EXPECT_EQ(w.findChild<QComboBox*>("toneCellEditor"), nullptr)
+        << "the cell lists exist only while editing";
     EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
     EXPECT_EQ(Child<QAction>(w, "newAction")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(Child<QAction>(w, "quitAction")->shortcut(), QKeySequence("Ctrl+Q"));

@@ -78,11 +78,13 @@ TEST_F(InstalledTreeTest, AMovedCopyFindsItsLanguageFiles) {
         EXPECT_EQ(moved.err, "");
         EXPECT_EQ(moved.out, built.out) << language;
     }
-    // Without them it says where it looked.
+    // Without them it says where it looked, and shows the same texts built in.
     fs::remove_all(prefix() / "share" / "lowband");
     const CliRun bare = runInstalled("lowband-cli", {"show", "radio.dat", "--language", "chinese"});
-    EXPECT_THAT(bare.err, HasSubstr("no language file \"chinese.ini\" in " + (prefix() / "bin").string() +
+    EXPECT_THAT(bare.err, HasSubstr("No language file \"chinese.ini\" in " + (prefix() / "bin").string() +
                                     " or " + (prefix() / "share" / "lowband").string()));
+    EXPECT_EQ(bare.out,
+              testing::runCli({"show", "radio.dat", "--language", "chinese"}, folder.path(), home()).out);
 }
 
 // print opens the installed printing library, found from the program's own

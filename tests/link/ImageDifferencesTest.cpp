@@ -11,9 +11,10 @@
 namespace lowband {
 namespace {
 
-std::vector<std::string> described(const RadioImage& a, const RadioImage& b) {
+std::vector<std::string> described(const RadioImage& a, const RadioImage& b,
+                                   ImageArea area = ImageArea::Written) {
     std::vector<std::string> lines;
-    for (const ImageDifference& d : imageDifferences(a, b)) {
+    for (const ImageDifference& d : imageDifferences(a, b, area)) {
         lines.push_back(describeDifference(d, LanguageTexts()));
     }
     return lines;
@@ -31,6 +32,34 @@ TEST(ImageDifferences, OneChannelOneSettingAndOneUnknownByteAreExactlyThreeLines
                                    "byte 0x300: FF -> 12",
                                    "squelch: FF -> 05",
                                }));
+}
+
+// The bytes a write never sends count in the whole image alone; the alignment
+// values are named by their adjustment, in decimal.
+TEST(ImageDifferences, TheWholeImageNamesAlignmentValuesByAdjustment) {
+    RadioImage a;
+    a.bytes().fill(0x20);
+    a[0x3F0] = 120;
+    RadioImage b = a;
+    b[0x3F0] = 118;  // battery alarm level
+    b[0x3F5] = 0x21; // DCS deviation, wide
+    b[0x3F6] = 0x00; // no adjustment of its own
+    b[0x3E0] = 0x00; // block 124, never written
+
+    EXPECT_TRUE(imageDifferences(a, b).empty());
+    EXPECT_EQ(described(a, b, ImageArea::Whole), (std::vector<std::string>{
+                                                     "byte 0x3E0: 20 -> 00",
+                                                     "alignment Battery alarm level (3F0): 120 -> 118",
+                                                     "alignment DCS deviation, wide (3F5): 32 -> 33",
+                                                     "alignment byte 3F6: 32 -> 0",
+                                                 }));
+    EXPECT_EQ(described(a, b, ImageArea::Alignment), (std::vector<std::string>{
+                                                         "alignment Battery alarm level (3F0): 120 -> 118",
+                                                         "alignment DCS deviation, wide (3F5): 32 -> 33",
+                                                         "alignment byte 3F6: 32 -> 0",
+                                                     }));
+    b[0x3C1] = 0x05;
+    EXPECT_EQ(described(a, b, ImageArea::Alignment).size(), 3u) << "the alignment area alone";
 }
 
 // Each field by what it means, found from one byte changed in it.

@@ -5,10 +5,13 @@
 #include "RadioModel.h"
 #include "RecordingWindow.h"
 #include "files/ChannelDataFile.h"
+#include "radio/Bands.h"
+#include "radio/ValueEncodings.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +53,16 @@ protected:
         texts.set("WriteProcess", "Writing block ");
         texts.set("connError", "The radio does not answer.");
         image.bytes().fill(0x5A);
+        // Channels a radio works with, so that no write is questioned for them.
+        image[RadioImage::kBandCodeAddress] = bandCode(0);
+        for (int channel = 1; channel <= RadioImage::kChannelCount; ++channel) {
+            const std::size_t at = static_cast<std::size_t>(channelBlock(channel)) * RadioImage::kBlockSize;
+            for (std::size_t field : {at, at + 4}) {
+                std::ranges::copy(frequencyToBcd("36.50000"), image.bytes().begin() + field);
+            }
+            std::ranges::copy(toneToWord("OFF"), image.bytes().begin() + at + 8);
+            std::ranges::copy(toneToWord("D023N"), image.bytes().begin() + at + 10);
+        }
         before = image;
         readRadio.memory.bytes().fill(0x11);
         options.backup = false; // the plain write; the backup read has tests of its own
@@ -111,6 +124,26 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     EXPECT_EQ(window.position, 127);
 }
 
+// The port choice is read once as each exchange starts (setup.ini anew in the
+// window), and the exchange opens the device of that reading.
+TEST_F(RadioLinkCommandsTest, EveryExchangeReadsThePortChoiceOnceAsItStarts) {
+    readRadio.memory = image;
+    const std::filesystem::path file = folder.path() / "kept.dat";
+    ChannelDataFile::save(file, image);
+    window.deviceAtStart = "/dev/ttyUSB";
+    commands.readRadio();
+    clock.runUntilIdle();
+    commands.writeRadio();
+    clock.runUntilIdle();
+    commands.verifyRadio();
+    clock.runUntilIdle();
+    commands.restoreRadio(file);
+    clock.runUntilIdle();
+    EXPECT_EQ(window.exchangesStarted, 4);
+    EXPECT_EQ(readPort.openedDevices, (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB3"}));
+    EXPECT_EQ(writePort.openedDevices, (std::vector<std::string>{"/dev/ttyUSB2", "/dev/ttyUSB4"}));
+}
+
 TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     readRadio.answerFrame(3 + 2 * 64, std::nullopt);
     commands.readRadio();
@@ -118,6 +151,9 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
     EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
+    EXPECT_EQ(
+        prompts.asked[1].detail,
+        "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
     EXPECT_EQ(image, before);
@@ -140,7 +176,8 @@ TEST_P(OpenFailureTest, ShowsMsgComErrorWithTheCauseAndLeavesNoLock) {
     ASSERT_EQ(prompts.asked.back().key, "MsgComError");
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().detail,
-              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")));
+              texts.text(TextMessage::of("SerialNoPermission", "/dev/ttyUSB0", "dialout")) +
+                  "\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "lock Transfer"), 0);
     if (writing) {
         EXPECT_EQ(window.calls.back(), "hideProgress");
@@ -296,7 +333,7 @@ TEST_F(RadioLinkCommandsTest, VerifyListsWhatTheRadioHoldsOtherwiseAndLeavesTheI
     ASSERT_EQ(prompts.keys(), std::vector<std::string>{"MsgVerifyDiffers"});
     EXPECT_EQ(prompts.asked[0].text, "The radio differs from the channels in 2 places:");
     EXPECT_EQ(prompts.asked[0].detail,
-              "channel 3 receive frequency: 5A 5A 5A 5A -> 5A 42 5A 5A\nsquelch: 5A -> 03\n");
+              "channel 3 receive frequency: 00 00 65 03 -> 00 42 65 03\nsquelch: 5A -> 03\n");
     EXPECT_EQ(image, before);
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "showImage"), 0);
     EXPECT_FALSE(commands.radioWasRead()) << "a verify is no read of the radio into the window";
@@ -327,6 +364,103 @@ TEST_F(RadioLinkCommandsTest, RestoreWritesTheBackupAsItIsAndLeavesTheScreen) {
     }
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "buildImage"), 0);
     EXPECT_EQ(image, before);
+}
+
+TEST_F(RadioLinkCommandsTest, WriteOfChannelsTheRadioWouldMisbehaveWithAsksWithNoAsTheDefault) {
+    window.build = [this] {
+        image[0x010 + 3] = 0x05; // channel 1 receive 56.50000 MHz on an M1 radio
+        return true;
+    };
+    const RadioImage radioBefore = writeRadio.memory;
+    prompts.answers["MsgWriteConcerns"] = PromptAnswer::No;
+    commands.writeRadio();
+    clock.runUntilIdle();
+
+    ASSERT_EQ(prompts.keys(), (std::vector<std::string>{"MsgWrite", "MsgWriteConcerns"}));
+    EXPECT_EQ(prompts.asked[1].kind, PromptKind::QuestionYesNo);
+    EXPECT_TRUE(prompts.asked[1].defaultNo);
+    EXPECT_EQ(prompts.asked[1].detail,
+              "channel 1 receive frequency: 56.50000 MHz lies outside M1:35-38.9875 MHz\n");
+    EXPECT_EQ(writePort.opens, 0);
+    EXPECT_EQ(writeRadio.memory, radioBefore);
+    EXPECT_EQ(window.calls.back(), "hideProgress");
+
+    prompts.answers["MsgWriteConcerns"] = PromptAnswer::Yes;
+    commands.writeRadio();
+    clock.runUntilIdle();
+    EXPECT_EQ(writeRadio.memory[0x010 + 3], 0x05) << "written once the user agrees";
+}
+
+// The offer of a write the program did not live to finish, answered each way.
+struct OfferCase {
+    const char* name;
+    PromptAnswer answer;
+    bool restored;
+    bool opened;
+    bool entryStays;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnfinishedWriteOffer : public RadioLinkCommandsTest, public ::testing::WithParamInterface<OfferCase> {
+protected:
+    UnfinishedWriteOffer() {
+        backup.bytes().fill(0x33);
+        ChannelDataFile::save(backupFile, backup);
+        commands.recordUnfinishedWritesIn(store);
+        store.record({"/dev/ttyUSB7", "50 4C 42 34 37 F4 01 00", backupFile, "", "2026-12-25 17:30:00"});
+        texts.set("MsgUnfinishedWrite", "%1|%2|%3");
+        texts.set("MsgBackupKept", "kept in %1");
+        texts.set("MsgUnfinishedMix", "mixed");
+    }
+
+    RadioImage backup;
+    std::filesystem::path backupFile = folder.path() / "before-write_x.dat";
+    UnfinishedWriteStore store{folder.path() / "unfinished-write.ini"};
+};
+
+TEST_P(UnfinishedWriteOffer, RestoresOpensOrWaits) {
+    const OfferCase& c = GetParam();
+    const RadioImage radioBefore = writeRadio.memory;
+    prompts.answers["MsgUnfinishedWrite"] = c.answer;
+    std::vector<std::filesystem::path> opened;
+    commands.offerUnfinishedWrite([&](const std::filesystem::path& file) { opened.push_back(file); });
+    clock.runUntilIdle();
+
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionRestoreOpenLater);
+    EXPECT_EQ(prompts.asked[0].text, "/dev/ttyUSB7|50 4C 42 34 37 F4 01 00|2026-12-25 17:30:00\nmixed");
+    EXPECT_EQ(prompts.asked[0].detail, "kept in " + backupFile.string());
+    EXPECT_EQ(opened, c.opened ? std::vector<std::filesystem::path>{backupFile}
+                               : std::vector<std::filesystem::path>{});
+    if (c.restored) {
+        EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgUnfinishedWrite", "MsgoperatingSuccess"}))
+            << "no second question";
+        for (int k = 0; k < 128; ++k) {
+            EXPECT_TRUE(
+                std::ranges::equal(writeRadio.memory.block(k), (k <= 122 ? backup : radioBefore).block(k)))
+                << "block " << k;
+        }
+    } else {
+        EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgUnfinishedWrite"});
+        EXPECT_EQ(writePort.opens, 0);
+    }
+    EXPECT_EQ(store.load().has_value(), c.entryStays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnfinishedWriteOffer,
+                         ::testing::Values(OfferCase{"RestoreNow", PromptAnswer::Restore, true, false, false},
+                                           OfferCase{"OpenTheBackup", PromptAnswer::Open, false, true, true},
+                                           OfferCase{"Later", PromptAnswer::Later, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RadioLinkCommandsTest, NoUnfinishedWriteOffersNothing) {
+    const UnfinishedWriteStore store(folder.path() / "unfinished-write.ini");
+    commands.recordUnfinishedWritesIn(store);
+    commands.offerUnfinishedWrite([](const std::filesystem::path&) { ADD_FAILURE() << "nothing to open"; });
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 } // namespace

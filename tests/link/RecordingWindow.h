@@ -21,6 +21,8 @@ public:
 
     int port = 1;
     std::string device = "/dev/ttyUSB0";
+    std::string deviceAtStart; // when set, each exchange's start makes the device this and its count
+    int exchangesStarted = 0;
     bool tableEmpty = false;
     bool cellEditAccepted = true;
     std::function<bool()> build;
@@ -57,7 +59,13 @@ public:
     void lock(BusyScope scope) override { calls.push_back("lock " + scopeName(scope)); }
     void release(BusyScope scope) override { calls.push_back("release " + scopeName(scope)); }
 
-    // PortChoice
+    // PortChoice: each exchange's start counted; the device then is deviceAtStart's when set.
+    void exchangeStarting() override {
+        ++exchangesStarted;
+        if (!deviceAtStart.empty()) {
+            device = deviceAtStart + std::to_string(exchangesStarted);
+        }
+    }
     int portNumber() const override { return port; }
     std::string portDevice() const override { return device; }
 

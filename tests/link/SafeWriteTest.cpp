@@ -4,11 +4,13 @@
 #include "ExchangeFixture.h"
 #include "files/ChannelDataFile.h"
 #include "link/FailureText.h"
+#include "radio/ValueEncodings.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,21 @@ public:
 
     void exchangeProgress(const std::string&, int, int) override {}
     void exchangeReleased() override { events.push_back("released"); }
-    void exchangeSucceeded() override { events.push_back("succeeded"); }
+    // Runs as the end is told, before the call returns.
+    std::function<void()> onEndTold;
+
+    void exchangeSucceeded() override {
+        events.push_back("succeeded");
+        if (onEndTold) {
+            onEndTold();
+        }
+    }
     void exchangeFailed(const ExchangeFailure& failure) override {
         events.push_back("failed:" + failure.textKey);
         failures.push_back(failure);
+        if (onEndTold) {
+            onEndTold();
+        }
     }
     bool acceptOtherBand(int, int) override {
         ++bandQuestions;
@@ -229,7 +242,10 @@ TEST_F(SafeWriteTest, WriteThatStopsAfterBlock50SaysTheRadioTook51Blocks) {
     EXPECT_EQ(failure.backup, write.backup().string());
     const std::string text = failureText(LanguageTexts(), failure);
     EXPECT_NE(text.find("after 51 of 123 blocks"), std::string::npos) << text;
-    EXPECT_NE(text.find(write.backup().string()), std::string::npos) << text;
+    EXPECT_EQ(failure.port, "/dev/ttyUSB0");
+    EXPECT_NE(text.find("lowband-cli restore --port /dev/ttyUSB0 " + shellWord(write.backup().string())),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(SafeWriteTest, FailureBeforeTheFirstBlockIsNoPartialWrite) {
@@ -308,6 +324,101 @@ TEST_F(SafeWriteTest, VerifyAfterWritingFindsABlockTheRadioDidNotKeep) {
     ASSERT_EQ(safeListener.verifications[0].size(), 1u);
     EXPECT_EQ(safeListener.verifications[0][0].textKey, "DiffRxTone");
     EXPECT_EQ(safeListener.verifications[0][0].number, 14);
+}
+
+// The unfinished-write entry: written before the first block, there while
+// the blocks go out and while the end is told, gone after.
+class UnfinishedEntryTest : public SafeWriteTest {
+protected:
+    UnfinishedEntryTest() { write.recordIn(store); }
+
+    // The entry as it stood when the tool sent frame `index`, and when the end was told.
+    void watch(int index) {
+        radio.alter = [this, index](int i, const Bytes&, RadioModel::Answer a) {
+            if (i == index) {
+                duringBlocks = store.load();
+            }
+            return a;
+        };
+        safeListener.onEndTold = [this] { whenTold = store.load(); };
+    }
+
+    UnfinishedWriteStore store{folder.path() / "state" / "unfinished-write.ini"};
+    std::optional<UnfinishedWrite> duringBlocks;
+    std::optional<UnfinishedWrite> whenTold;
+};
+
+TEST_F(UnfinishedEntryTest, NamesPortRadioBackupAndFileWhileTheBlocksGoOutAndGoesAfterTheEnd) {
+    watch(259 + 3 + 10);
+    runWrite({.backup = true, .verify = false, .written = "/home/op/channels.dat"});
+
+    ASSERT_TRUE(duringBlocks.has_value());
+    EXPECT_EQ(duringBlocks->port, "/dev/ttyUSB0");
+    EXPECT_EQ(duringBlocks->identification, spacedHex(radio.identification));
+    EXPECT_EQ(duringBlocks->backup, write.backup());
+    EXPECT_EQ(duringBlocks->written, "/home/op/channels.dat");
+    EXPECT_EQ(duringBlocks->started.size(), 19u) << duringBlocks->started;
+    EXPECT_EQ(whenTold, duringBlocks) << "kept until the success has been seen";
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_FALSE(std::filesystem::exists(store.file()));
+}
+
+TEST_F(UnfinishedEntryTest, APartialWriteKeepsItUntilTheFailureIsToldAndTheBackupReadHasNone) {
+    watch(3 + 2 * 40); // in the backup read
+    radio.answerFrame(259 + 3 + 51, std::nullopt);
+    runWrite({.backup = true, .verify = false});
+    EXPECT_FALSE(duringBlocks.has_value()) << "nothing is recorded before the blocks";
+    ASSERT_TRUE(whenTold.has_value());
+    EXPECT_EQ(whenTold->backup, write.backup());
+    EXPECT_FALSE(store.load().has_value());
+}
+
+TEST_F(UnfinishedEntryTest, AWriteAfterAnUnfinishedOneKeepsTheEarlierBackup) {
+    store.record({"/dev/ttyUSB1", "50 4C", "/backups/before-write_first.dat", "", "2026-12-25 10:00:00"});
+    watch(259 + 3 + 10);
+    runWrite({.backup = true, .verify = false});
+    ASSERT_TRUE(duringBlocks.has_value());
+    EXPECT_EQ(duringBlocks->backup, "/backups/before-write_first.dat")
+        << "the radio has not been whole since the first write";
+    EXPECT_EQ(duringBlocks->port, "/dev/ttyUSB0");
+    EXPECT_FALSE(store.load().has_value());
+}
+
+TEST_F(UnfinishedEntryTest, AnEarlierEntryOutlivesAWriteThatFailsBeforeItsBlocksAndIsNamedByAPartialOne) {
+    const UnfinishedWrite earlier{"/dev/ttyUSB1", "50 4C", "/backups/before-write_first.dat", "",
+                                  "2026-12-25"};
+    store.record(earlier);
+    radio.answerFrame(1, std::nullopt); // no identification
+    runWrite({.backup = false, .verify = false});
+    ASSERT_EQ(safeListener.failures.size(), 1u);
+    EXPECT_EQ(store.load(), earlier) << "the radio is still part-written";
+
+    radio.answerFrame(2 + 3 + 40, std::nullopt); // the tool's frames count on: block 40 of the next write
+    runWrite({.backup = false, .verify = false});
+    ASSERT_EQ(safeListener.failures.size(), 2u);
+    EXPECT_EQ(safeListener.failures[1].backup, "/backups/before-write_first.dat");
+    EXPECT_FALSE(store.load().has_value()) << "the failure has been told";
+}
+
+TEST_F(UnfinishedEntryTest, ARefusedBandLeavesNone) {
+    radio.identification[5] = 0xF6;
+    runWrite({.backup = false, .verify = false});
+    EXPECT_EQ(safeListener.events, (std::vector<std::string>{"stopped", "released"}));
+    EXPECT_FALSE(std::filesystem::exists(store.file()));
+}
+
+TEST_F(UnfinishedEntryTest, ThatCannotBeKeptStopsTheWriteBeforeTheFirstBlock) {
+    std::filesystem::create_directories(folder.path());
+    std::ofstream(folder.path() / "state") << "a file where the folder should be";
+    runWrite({.backup = false, .verify = false});
+    EXPECT_EQ(safeListener.events, (std::vector<std::string>{"failed:MsgUnfinishedNotKept", "released"}));
+    EXPECT_EQ(radio.memory, radioBefore);
+    for (const auto& frame : radio.fromTool()) {
+        EXPECT_NE(frame.front(), 0x57) << "no write frame";
+    }
+    EXPECT_NE(englishText(safeListener.failures[0].detail).find((folder.path() / "state").string()),
+              std::string::npos)
+        << englishText(safeListener.failures[0].detail);
 }
 
 } // namespace

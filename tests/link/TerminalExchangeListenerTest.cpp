@@ -54,7 +54,7 @@ TEST(TerminalExchangeListener, SuccessCompletesTheCount) {
     }
     listener.exchangeSucceeded();
     EXPECT_EQ(err.str().substr(err.str().rfind("Block 112/128")),
-              "Block 112/128\nBlock 128/128\nMsgoperatingSuccess\n");
+              "Block 112/128\nBlock 128/128\n" + texts.text("MsgoperatingSuccess") + "\n");
 }
 
 // A safe write's two exchanges count their own blocks: 128 read, then 123 written.
@@ -90,11 +90,11 @@ TEST(TerminalExchangeListener, PartialWriteSaysHowFarItCameAndWhereTheBackupIs) 
     std::ostringstream err;
     TerminalExchangeListener listener(texts, err, ProgressStyle::Silent, 123);
     listener.exchangeFailed(
-        {"connError", TextMessage::plain("/dev/ttyUSB0"), 51, "/backups/before-write_x.dat"});
+        {"connError", TextMessage::plain("/dev/ttyUSB0"), 51, "/backups/before-write 1.dat", "/dev/ttyUSB0"});
     EXPECT_EQ(err.str(),
               "No answer.\nThe write stopped after 51 of 123 blocks: the radio now holds a mix of new "
-              "and old memory. Write again to finish it.\nOr restore the backup taken before "
-              "writing: /backups/before-write_x.dat (/dev/ttyUSB0)\n");
+              "and old memory. Write again to finish it.\nTo put back the memory the radio had before: "
+              "lowband-cli restore --port /dev/ttyUSB0 '/backups/before-write 1.dat' (/dev/ttyUSB0)\n");
     EXPECT_TRUE(listener.ended());
     EXPECT_FALSE(listener.succeeded());
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -185,6 +186,48 @@ TEST(ChannelTableEditorKeys, FrequencyColumnsLetThroughDigitsPointBackspaceAndEn
     for (int column = 3; column <= 6; ++column) {
         EXPECT_TRUE(ChannelTableEditor::acceptsKey(column, 'x'));
     }
+}
+
+struct ListChoiceCase {
+    int column;
+    const char* typed;
+    std::optional<std::string> choice;
+};
+
+TEST(ChannelTableEditorLists, ATypedTextStandsForTheChoiceItNamesOrForNone) {
+    const ListChoiceCase cases[] = {
+        {3, "67", "67.0"},
+        {3, "67.00", "67.0"},
+        {4, "250.3", "250.3"},
+        {3, "off", "OFF"},
+        {4, "d754i", "D754I"},
+        {3, "D023n", "D023N"},
+        {3, "", ""},
+        {3, "66.6", std::nullopt},
+        {3, "67e0", std::nullopt},
+        {4, "D999N", std::nullopt},
+        {3, "YES", std::nullopt},
+        {5, "y", "YES"},
+        {6, "n", "NO"},
+        {5, "Yes", "YES"},
+        {6, "x", std::nullopt},
+        {5, "yess", std::nullopt},
+        {6, "67.0", std::nullopt},
+    };
+    for (const ListChoiceCase& c : cases) {
+        EXPECT_EQ(ChannelTableEditor::listChoice(c.column, c.typed), c.choice) << c.column << " " << c.typed;
+    }
+    EXPECT_FALSE(ChannelTableEditor::isListColumn(ChannelTable::kTx));
+    EXPECT_TRUE(ChannelTableEditor::isListColumn(ChannelTable::kRxTone));
+    EXPECT_TRUE(ChannelTableEditor::isListColumn(ChannelTable::kShift));
+}
+
+TEST(ChannelTableEditorLists, ATextThatIsNoChoiceIsTheCellErrorOfItsColumn) {
+    const LanguageTexts texts;
+    EXPECT_EQ(texts.text(ChannelTableEditor::notAChoice(ChannelTable::kTxTone, 4, "12")),
+              "Channel 4 transmit tone: \"12\" is not a tone.");
+    EXPECT_EQ(texts.text(ChannelTableEditor::notAChoice(ChannelTable::kBusy, 16, "maybe")),
+              "Channel 16 busy lock: \"maybe\" is neither YES nor NO.");
 }
 
 TEST(ChannelTableEditorMoves, EnterGoesToTheNextColumnThenTheNextRow) {

@@ -313,6 +313,16 @@ TEST(ReadFrequencyNumber, NamesTheTextThatIsNoNumber) {
     }
 }
 
+TEST(FrequencyUnits, CountsTensOfHertzExactly) {
+    EXPECT_EQ(frequencyUnits("36.503"), 3650300);
+    // 0.1 and 0.7 have no exact binary form; the units must still come out whole.
+    EXPECT_EQ(frequencyUnits("38.98750"), 3898750);
+    EXPECT_EQ(frequencyUnits("0.7"), 70000);
+    EXPECT_EQ(frequencyUnits("150"), 150 * kTenHzPerMHz);
+    EXPECT_EQ(frequencyUnits("40.00625") % kRaster6250Hz, 0);
+    EXPECT_THROW(frequencyUnits("3A.5"), EncodingError);
+}
+
 struct FlagsCase {
     int bandwidth;
     const char* shift;

@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppLocationsLanguageDirs, BesideTheProgramThenTheInstallationThenEachDataFolder) {
     const AppLocations where =
-        AppLocations::forProgram("/opt/lowband/bin", "/home/u/.config", {"/d1", "/d2/"});
+        AppLocations::forProgram("/opt/lowband/bin", "/home/u/.config", {"/d1", "/d2/"}, {});
     EXPECT_EQ(where.languageDirs,
               (Paths{"/opt/lowband/bin", "/opt/lowband/share/lowband", "/d1/lowband", "/d2/lowband"}));
 }
 
 TEST(AppLocationsLanguageDirs, AFolderIsSearchedOnce) {
-    const AppLocations where = AppLocations::forProgram("/usr/bin", "/home/u/.config", {"/usr/share", "/x"});
+    const AppLocations where = AppLocations::forProgram("/usr/bin", "/home/u/.config", {"/usr/share", "/x"}, {});
     EXPECT_EQ(where.languageDirs, (Paths{"/usr/bin", "/usr/share/lowband", "/x/lowband"}));
 }
 
@@ -66,10 +66,52 @@ TEST(AppLocationsLanguageFile, TheFirstFolderThatHasTheFileWins) {
     std::ofstream(prefix / "share" / "lowband" / "english.ini") << "[cnmain]\n";
     std::ofstream(data / "lowband" / "english.ini") << "[cnmain]\n";
     std::ofstream(data / "lowband" / "chinese.ini") << "[cnmain]\n";
-    const AppLocations where = AppLocations::forProgram(prefix / "bin", folder.path() / "config", {data});
+    const AppLocations where = AppLocations::forProgram(prefix / "bin", folder.path() / "config", {data}, {});
     EXPECT_EQ(where.languageFile("english"), prefix / "share" / "lowband" / "english.ini");
     EXPECT_EQ(where.languageFile("chinese"), data / "lowband" / "chinese.ini");
     EXPECT_EQ(where.languageFile("french"), std::nullopt);
+}
+
+TEST(AppLocationsBackups, BesideAPortableCopyElseInTheDataHome) {
+    testing::TestFolder folder("lowband-locations");
+    const fs::path portable = folder.path() / "portable";
+    fs::create_directories(portable);
+    std::ofstream(portable / "setup.ini") << "[setup]\n";
+    EXPECT_EQ(AppLocations::forProgram(portable, "/home/u/.config", {}, "/home/u/.local/share").backups(),
+              portable / "backups");
+    const fs::path installed = folder.path() / "bin";
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, "/home/u/.local/share").backups(),
+              fs::path("/home/u/.local/share/lowband/backups"));
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}).backups(), installed / "backups");
+
+    AppLocations chosen;
+    chosen.settingsFile = "/somewhere/setup.ini";
+    EXPECT_EQ(chosen.backups(), fs::path("/somewhere/backups"));
+}
+
+TEST(AppLocationsBackups, TheUnfinishedWriteEntryLivesInTheStateHomeOrBesideAPortableCopy) {
+    testing::TestFolder folder("lowband-locations");
+    const fs::path portable = folder.path() / "portable";
+    fs::create_directories(portable);
+    std::ofstream(portable / "setup.ini") << "[setup]\n";
+    EXPECT_EQ(AppLocations::forProgram(portable, "/home/u/.config", {}, {}, "/home/u/.local/state").unfinishedWriteFile,
+              portable / "unfinished-write.ini");
+    const fs::path installed = folder.path() / "bin";
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, "/home/u/.local/state").unfinishedWriteFile,
+              fs::path("/home/u/.local/state/lowband/unfinished-write.ini"));
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, {}).unfinishedWriteFile,
+              installed / "unfinished-write.ini");
+    EXPECT_EQ(AppLocations::stateHome("/xdg/state", "/home/u"), fs::path("/xdg/state"));
+    EXPECT_EQ(AppLocations::stateHome("relative", "/home/u"), fs::path("/home/u/.local/state"));
+    EXPECT_EQ(AppLocations::stateHome(nullptr, nullptr), fs::path());
+}
+
+TEST(AppLocationsBackups, DataHomeFromTheEnvironment) {
+    EXPECT_EQ(AppLocations::dataHome("/x/data", "/home/u"), fs::path("/x/data"));
+    EXPECT_EQ(AppLocations::dataHome("relative", "/home/u"), fs::path("/home/u/.local/share"));
+    EXPECT_EQ(AppLocations::dataHome(nullptr, "/home/u"), fs::path("/home/u/.local/share"));
+    EXPECT_EQ(AppLocations::dataHome(nullptr, ""), fs::path());
+    EXPECT_EQ(AppLocations::dataHome(nullptr, nullptr), fs::path());
 }
 
 } // namespace

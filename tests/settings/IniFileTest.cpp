@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -64,6 +65,17 @@ TEST(IniFile, ValueIsCutAt2047Characters) {
     }
     std::string cut = *IniFile("[a]\nk=" + chinese + "\n").value("a", "k");
     EXPECT_EQ(cut.size(), 2047u * 3);
+}
+
+TEST(IniFile, ListsSectionsAndKeysInFileOrderUnderTheirFirstSpelling) {
+    const IniFile file("top=before any section\n[Menu]\nOpen=1\n; note=no key\nopen=2\nSave=3\n"
+                       "[main]\nCaption=x\n[MENU]\nLater=4\n");
+    const std::vector<IniFile::SectionKeys> listed = file.sectionsAndKeys();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].section, "Menu");
+    EXPECT_EQ(listed[0].keys, (std::vector<std::string>{"Open", "Save"}));
+    EXPECT_EQ(listed[1].section, "main");
+    EXPECT_EQ(listed[1].keys, (std::vector<std::string>{"Caption"}));
 }
 
 TEST(IniFile, GbkFileIsDecodedToUtf8AndUtf8StaysAsItIs) {
@@ -155,6 +167,39 @@ protected:
     }
     std::filesystem::path dir_;
 };
+
+TEST_F(IniFileOnDisk, AReloadTakesTheFileAsItIsNowAndNothingWhenItCannotBeRead) {
+    const std::filesystem::path path = dir_ / "setup.ini";
+    IniFile file;
+    file.reloadOrEmpty(path);
+    EXPECT_EQ(file.content(), "") << "a missing file";
+    std::ofstream(path) << "[Link]\nPort=COM2\n";
+    file.reloadOrEmpty(path);
+    EXPECT_EQ(file.value("link", "port"), "COM2");
+    std::ofstream(path) << "[link]\nPort=COM3\n[ports]\nCOM3=/dev/ttyACM0\n";
+    file.reloadOrEmpty(path);
+    EXPECT_EQ(file.value("LINK", "Port"), "COM3");
+    EXPECT_EQ(file.value("ports", "com3"), "/dev/ttyACM0");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("setup.ini", path);
+    file.reloadOrEmpty(path);
+    EXPECT_EQ(file.value("link", "Port"), std::nullopt) << "a symlink loop reads as no file";
+}
+
+TEST_F(IniFileOnDisk, AFileOverOneMebibyteIsRefusedNamingIt) {
+    const std::filesystem::path path = dir_ / "setup.ini";
+    std::ofstream(path) << "[setup]\n; " << std::string(IniFile::kMaxFileSize - 11, 'x') << "\n";
+    EXPECT_EQ(std::filesystem::file_size(path), IniFile::kMaxFileSize);
+    EXPECT_NO_THROW(IniFile::load(path)) << "1 MiB is still taken";
+    std::ofstream(path, std::ios::app) << "x";
+    try {
+        IniFile::load(path);
+        FAIL() << "a file of 1 MiB and a byte was read";
+    } catch (const IniFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("1048577"), std::string::npos) << error.what();
+    }
+}
 
 TEST_F(IniFileOnDisk, SaveAndLoadRoundTripTheBytes) {
     const std::string bytes = "[setup]\r\nFirst=1\r\n; \xD6\xD0\r\n";

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/BuiltInTexts.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
@@ -21,13 +20,11 @@ namespace {
 // Every key a language file may hold, with the section it belongs to.
 std::map<std::string, std::string> knownKeys() {
     std::map<std::string, std::string> keys;
-    for (const LanguageSection& section : languageSections()) {
-        for (std::string_view key : section.keys) {
-            keys.emplace(key, section.name);
+    const IniFile english = IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini");
+    for (const IniFile::SectionKeys& section : english.sectionsAndKeys()) {
+        for (const std::string& key : section.keys) {
+            keys.emplace(key, section.section);
         }
-    }
-    for (const BuiltInText& text : builtInTexts()) {
-        keys.emplace(text.key, text.section);
     }
     return keys;
 }

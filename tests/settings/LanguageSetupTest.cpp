@@ -32,7 +32,7 @@ protected:
     }
     static std::string read(const fs::path& path) { return IniFile::load(path).content(); }
 
-    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}); }
+    AppLocations locations() const { return AppLocations::forProgram(dir_ / "bin", dir_ / "config", {}, {}); }
     fs::path settingsFile() const { return dir_ / "config" / "lowband" / "setup.ini"; }
 
     fs::path dir_;
@@ -108,9 +108,10 @@ TEST_F(LanguageSetupTest, LoadsEveryKeyWithItsDefault) {
     LanguageTexts texts = LanguageSetup(locations(), "").load();
     EXPECT_EQ(texts.text("Caption"), "Lowband");
     EXPECT_EQ(texts.text("NewSure"), "Clear?");
-    EXPECT_EQ(texts.text("LFile"), "LFile");
-    EXPECT_EQ(texts.text("Bfinish"), "Finish");
-    EXPECT_EQ(texts.text("OverFrenq"), "Over Frenq");
+    // What the file lacks comes from the shipped file.
+    const IniFile shipped = IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / "english.ini");
+    EXPECT_EQ(texts.text("LFile"), shipped.value("cnMenu", "LFile"));
+    EXPECT_EQ(texts.text("Bfinish"), shipped.value("cntest", "Bfinish"));
 }
 
 TEST_F(LanguageSetupTest, SetupIniBesideTheProgramWinsOverTheConfigFolder) {
@@ -135,7 +136,7 @@ TEST_F(LanguageSetupTest, LanguageNameThatLeavesTheFoldersGivesTheDefaults) {
     for (const char* name : {"../evil", "..", "/tmp/evil", "sub/english", "sub\\english"}) {
         write(settingsFile(), std::string("[setup]\nFirst=1\nlanguage=") + name + "\n");
         LanguageTexts texts = LanguageSetup(locations(), "").load();
-        EXPECT_EQ(texts.text("Caption"), "Caption") << name;
+        EXPECT_EQ(texts.text("Caption"), LanguageTexts{}.text("Caption")) << name;
         EXPECT_EQ(texts.languageName(), name);
     }
 }
@@ -160,6 +161,59 @@ TEST_F(LanguageSetupTest, UnwritableSetupIniThrowsNamingIt) {
     } catch (const IniFileError& error) {
         EXPECT_NE(std::string(error.what()).find(settingsFile().string()), std::string::npos) << error.what();
     }
+}
+
+// setup.ini that cannot be read: the start stops with a message naming it.
+TEST_F(LanguageSetupTest, ASetupIniTooLargeOrASymlinkLoopIsRefusedNamingIt) {
+    fs::create_directories(settingsFile().parent_path());
+    const std::string large =
+        "[setup]\nFirst=1\nlanguage=english\n; " + std::string(IniFile::kMaxFileSize, 'x');
+    for (const char* kind : {"large", "loop"}) {
+        fs::remove(settingsFile());
+        if (std::string(kind) == "large") {
+            write(settingsFile(), large);
+        } else {
+            fs::create_symlink(settingsFile().filename(), settingsFile());
+        }
+        try {
+            LanguageSetup(locations(), "").load();
+            ADD_FAILURE() << kind << " setup.ini was read";
+        } catch (const IniFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(settingsFile().string()), std::string::npos)
+                << kind << ": " << error.what();
+        }
+    }
+}
+
+// A language file that cannot be used: its language's built-in texts, and a
+// message that names the file and says why.
+TEST_F(LanguageSetupTest, ALanguageFileThatCannotBeUsedGivesTheBuiltInTextsAndSaysWhy) {
+    fs::create_directories(settingsFile().parent_path());
+    write(dir_ / "bin" / "chinese.ini",
+          "[cnmain]\nCaption=big\n; " + std::string(IniFile::kMaxFileSize, 'x'));
+    write(settingsFile(), "[setup]\nFirst=1\nlanguage=chinese\n");
+    const LoadedLanguage tooLarge = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(tooLarge.texts.text("Caption"), LanguageTexts::fromFile(IniFile(), "chinese").text("Caption"));
+    ASSERT_TRUE(tooLarge.problem.has_value());
+    const std::string said = englishText(*tooLarge.problem);
+    EXPECT_NE(said.find((dir_ / "bin" / "chinese.ini").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("more than the 1048576"), std::string::npos) << said;
+
+    // language=setup names the settings file of a copy that keeps it beside the program.
+    write(dir_ / "bin" / "setup.ini", "[setup]\nFirst=1\nlanguage=setup\n[cnmain]\nCaption=settings\n");
+    const LoadedLanguage settings = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(settings.texts.text("Caption"), LanguageTexts{}.text("Caption"));
+    ASSERT_TRUE(settings.problem.has_value());
+    EXPECT_EQ(englishText(*settings.problem),
+              "\"" + (dir_ / "bin" / "setup.ini").string() +
+                  "\" is the settings file, not a language file: the built-in "
+                  "texts are used.");
+
+    fs::remove(dir_ / "bin" / "setup.ini");
+    write(dir_ / "bin" / "chinese.ini", "[cnmain]\nCaption=small\n");
+    const LoadedLanguage usable = LanguageSetup(locations(), "").loadReporting();
+    EXPECT_EQ(usable.texts.text("Caption"), "small");
+    EXPECT_FALSE(usable.problem.has_value());
 }
 
 TEST(AppLocationsConfigHome, FollowsTheXdgRules) {

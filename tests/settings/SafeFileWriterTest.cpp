@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -36,9 +37,9 @@ class SafeFileWriterTest : public ::testing::Test {
 protected:
     std::vector<std::string> names() const { return testing::fileNames(folder); }
     FileError failureOf(const fs::path& target, const std::string& bytes,
-                        SafeFileWriter::WriteCall write = {}) {
+                        SafeFileWriter::SystemCalls calls = {}) {
         try {
-            SafeFileWriter::writeFile(target, bytes, std::move(write));
+            SafeFileWriter::writeFile(target, bytes, std::move(calls));
         } catch (const FileError& error) {
             return error;
         }
@@ -81,7 +82,7 @@ TEST_F(SafeFileWriterTest, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
         errno = ENOSPC;
         return ssize_t{-1};
     };
-    const FileError error = failureOf(path, std::string(1000, 'x'), diskFullAfter100Bytes);
+    const FileError error = failureOf(path, std::string(1000, 'x'), {.write = diskFullAfter100Bytes});
     EXPECT_EQ(error.failure(), FileFailure::WriteError);
     EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("after 100 bytes: No space left on device"), std::string::npos)
@@ -90,12 +91,90 @@ TEST_F(SafeFileWriterTest, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(names(), std::vector<std::string>{"channels.dat"});
 }
 
+// A call that fails with EIO; a close still closes, so that nothing leaks.
+int failingCall(int) {
+    errno = EIO;
+    return -1;
+}
+int failingClose(int fd) {
+    ::close(fd);
+    errno = EIO;
+    return -1;
+}
+int failingRename(const char*, const char*) {
+    errno = EIO;
+    return -1;
+}
+
+struct CommitFault {
+    const char* name;
+    SafeFileWriter::SystemCalls calls;
+    const char* cause; // what the message says
+};
+
+void PrintTo(const CommitFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SafeFileWriterCommitFault : public SafeFileWriterTest,
+                                  public ::testing::WithParamInterface<CommitFault> {};
+
+TEST_P(SafeFileWriterCommitFault, LeavesTheOldFileAndReportsTheCause) {
+    const fs::path path = folder / "channels.dat";
+    std::ofstream(path) << "the old contents";
+    const FileError error = failureOf(path, "new contents", GetParam().calls);
+    EXPECT_EQ(error.failure(), FileFailure::WriteError);
+    const std::string message = error.what();
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(GetParam().cause) + ": Input/output error"), std::string::npos)
+        << message;
+    EXPECT_EQ(readText(path), "the old contents");
+    EXPECT_EQ(names(), std::vector<std::string>{"channels.dat"}) << "no temporary stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeFileWriterCommitFault,
+    ::testing::Values(CommitFault{"fsync", {.fsync = failingCall}, "flushing to disk failed"},
+                      CommitFault{"close", {.close = failingClose}, "closing failed"},
+                      CommitFault{"rename", {.rename = failingRename}, "replacing the file failed"}));
+
+TEST_F(SafeFileWriterTest, AFolderThatCannotBeFlushedAfterTheRenameFailsTheWrite) {
+    const fs::path path = folder / "channels.dat";
+    std::ofstream(path) << "the old contents";
+    bool flushedAFolder = false;
+    const auto failingFolder = [&](int fd) {
+        struct stat status {};
+        flushedAFolder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+        errno = EIO;
+        return -1;
+    };
+    const FileError error = failureOf(path, "new contents", {.fsyncFolder = failingFolder});
+    EXPECT_TRUE(flushedAFolder);
+    EXPECT_EQ(error.failure(), FileFailure::WriteError);
+    EXPECT_NE(std::string(error.what()).find("flushing its folder to disk failed"), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("Input/output error"), std::string::npos) << error.what();
+    // The rename has happened: the new bytes are there, and no temporary.
+    EXPECT_EQ(readText(path), "new contents");
+    EXPECT_EQ(names(), std::vector<std::string>{"channels.dat"});
+}
+
+TEST_F(SafeFileWriterTest, AFileSystemThatCannotFlushFoldersAtAllIsNoFailure) {
+    const auto cannotFlushFolders = [](int) {
+        errno = EINVAL;
+        return -1;
+    };
+    SafeFileWriter::writeFile(folder / "channels.dat", std::string("new contents"),
+                              {.fsyncFolder = cannotFlushFolders});
+    EXPECT_EQ(readText(folder / "channels.dat"), "new contents");
+}
+
 TEST_F(SafeFileWriterTest, ShortWritesAreContinued) {
     const SafeFileWriter::WriteCall sevenAtATime = [](int fd, const void* data, std::size_t size) {
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
     const std::string bytes(1032, 'q');
-    SafeFileWriter::writeFile(folder / "short.dat", bytes, sevenAtATime);
+    SafeFileWriter::writeFile(folder / "short.dat", bytes, {.write = sevenAtATime});
     EXPECT_EQ(readText(folder / "short.dat"), bytes);
 }
 

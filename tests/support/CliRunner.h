@@ -21,10 +21,21 @@ struct CliRun {
     std::string err;
 };
 
+// The environment of a run whose home is `home`: setup.ini, backups and the
+// unfinished-write entry all under it.
+inline QProcessEnvironment homeEnvironment(const std::filesystem::path& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.string()));
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_STATE_HOME");
+    return env;
+}
+
 // Runs `program` with `arguments` in `folder`, capturing both output streams.
 // Its home (HOME and XDG_CONFIG_HOME) is `home`, so no setup.ini of the user's
-// applies; `environment` adds or replaces more variables. A run that has not
-// finished after `timeoutMs` fails the test.
+// applies, and its backups and unfinished-write entry lie under it too; `environment` adds or replaces more
+// variables. A run that has not finished after `timeoutMs` fails the test.
 inline CliRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::filesystem::path& home,
                          const QProcessEnvironment& environment = {}, int timeoutMs = 60000) {
@@ -33,9 +44,7 @@ inline CliRun runProgram(const std::filesystem::path& program, const std::vector
         list << QString::fromStdString(argument);
     }
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home.string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.string()));
+    QProcessEnvironment env = homeEnvironment(home);
     env.insert(environment);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(folder.string()));

@@ -26,7 +26,7 @@ inline const std::array<std::pair<int, ChannelRow>, 15>& craftedRows() {
         {1, {"36.50000", "36.50000", "OFF", "OFF", "NO", "NO"}},       // simplex, no tones
         {2, {"35.00000", "35.60000", "OFF", "67.0", "NO", "NO"}},      // up; Tone
         {3, {"46.00000", "45.40000", "100.0", "100.0", "NO", "NO"}},   // down; TSQL
-        {4, {"35.10000", "46.90000", "250.3", "OFF", "NO", "NO"}},     // split; TSQL-R
+        {4, {"35.10000", "46.90000", "250.3", "OFF", "NO", "NO"}},     // split; receive-only CTCSS
         {5, {"40.00000", "", "D023N", "D023N", "NO", "NO"}},           // receive only; DTCS NN
         {6, {"40.00625", "40.00625", "D754I", "D754N", "NO", "NO"}},   // 6.25 kHz raster; DTCS NR
         {7, {"41.00000", "41.00000", "D115N", "D115I", "NO", "NO"}},   // DTCS RN

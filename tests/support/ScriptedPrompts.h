@@ -49,7 +49,8 @@ public:
         }
         const bool question = prompt.kind == PromptKind::QuestionYesNo ||
                               prompt.kind == PromptKind::QuestionOkCancel ||
-                              prompt.kind == PromptKind::QuestionSaveDiscardCancel;
+                              prompt.kind == PromptKind::QuestionSaveDiscardCancel ||
+                              prompt.kind == PromptKind::QuestionRestoreOpenLater;
         if (!question && !okBoxesTakeAnswers) {
             return PromptAnswer::Ok;
         }
@@ -67,6 +68,8 @@ public:
             return PromptAnswer::Yes;
         case PromptKind::QuestionSaveDiscardCancel:
             return PromptAnswer::Discard;
+        case PromptKind::QuestionRestoreOpenLater:
+            return PromptAnswer::Later;
         default:
             return PromptAnswer::Ok;
         }

@@ -110,7 +110,7 @@ TEST_F(TestModeDialogTest, HasItsControlsWhereTheyBelong) {
     EXPECT_EQ(widget<StepButtons>("stepButtons")->geometry(), QRect(275, 15, 46, 43));
     EXPECT_EQ(widget<QLabel>("valueLabel")->text(), "132");
     EXPECT_TRUE(widget<QPlainTextEdit>("log")->isReadOnly());
-    EXPECT_EQ(adjustmentChoice()->button(3)->text(), "NoiseClose");
+    EXPECT_EQ(adjustmentChoice()->button(3)->text().toStdString(), texts.text("NoiseClose"));
     // Items run down the columns: the fourth item opens the second column.
     EXPECT_GT(adjustmentChoice()->button(3)->x(), adjustmentChoice()->button(2)->x());
 }
@@ -175,11 +175,11 @@ TEST_F(TestModeDialogTest, ModesFollowTheCourseOfAnAdjustment) {
     enterTestMode();
 
     click("setButton");
-    EXPECT_EQ(logLines().last(), "MsgoperatingSuccess");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("MsgoperatingSuccess"));
     expectEnabling({{"fineAdjustButton", true}, {"setButton", true}});
 
     click("fineAdjustButton");
-    EXPECT_EQ(logLines().last(), "Turning");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Turning"));
     expectEnabling({{"adjustmentItems", true},
                     {"backButton", true},
                     {"testChannelList", false},
@@ -190,7 +190,7 @@ TEST_F(TestModeDialogTest, ModesFollowTheCourseOfAnAdjustment) {
     chooseItem(2);
     EXPECT_EQ(widget<QProgressBar>("valueBar")->value(), 215);
     EXPECT_EQ(widget<QLabel>("valueLabel")->text(), "215");
-    EXPECT_EQ(logLines().last(), "Power");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Power"));
     EXPECT_TRUE(widget<QRadioButton>("transmitIndicator")->isChecked());
     expectEnabling({{"valueBar", true},
                     {"stepButtons", true},
@@ -309,7 +309,7 @@ TEST_F(TestModeDialogTest, AChoiceWhileAnotherRunsIsHeldBackAndTheGroupKeepsTheR
     adjustmentChoice()->button(5)->click();
     EXPECT_EQ(adjustmentChoice()->checkedId(), 2);
     clock.runUntilIdle();
-    EXPECT_EQ(logLines().last(), "Power");
+    EXPECT_EQ(logLines().last().toStdString(), texts.text("Power"));
     EXPECT_EQ(radio.frames.size(), framesBefore + 8); // channel, 4 preamble, 2 opening, value: one Choose
     EXPECT_EQ(radio.frames.back(), (Frame{0x42, 0x28}));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "settings/LanguageTexts.h"
 
 #include <QDialog>

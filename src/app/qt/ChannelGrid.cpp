@@ -109,12 +109,6 @@ void ChannelGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_F2 && !isFrequencyColumn(currentIndex().column()) &&
-        currentIndex().column() > 0) {
-        emit listEditRequested();
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit enterPressed();
         event->accept();

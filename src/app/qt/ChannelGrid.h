@@ -38,8 +38,6 @@ public:
 
 signals:
     void enterPressed();
-    // F2 on a cell edited by an in-cell list.
-    void listEditRequested();
     void currentCellChanged(int column, int row);
 
 protected:

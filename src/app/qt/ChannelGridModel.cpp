@@ -6,8 +6,8 @@
 
 namespace lowband {
 
-ChannelGridModel::ChannelGridModel(ChannelTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {}
+ChannelGridModel::ChannelGridModel(ChannelDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {}
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ChannelTable::kRows;
@@ -24,7 +24,7 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(table_.cell(index.column(), index.row()));
+        return QString::fromStdString(document_.screen().table.cell(index.column(), index.row()));
     case Qt::BackgroundRole:
         if (isFixed(index.column(), index.row())) {
             return QApplication::palette().button();
@@ -45,7 +45,7 @@ bool ChannelGridModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || role != Qt::EditRole || isFixed(index.column(), index.row())) {
         return false;
     }
-    table_.setCell(index.column(), index.row(), value.toString().toStdString());
+    document_.typeText(index.column(), index.row(), value.toString().toStdString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -54,11 +54,7 @@ Qt::ItemFlags ChannelGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || isFixed(index.column(), index.row())) {
         return Qt::NoItemFlags;
     }
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() <= ChannelTable::kTxTone) {
-        flags |= Qt::ItemIsEditable;
-    }
-    return flags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
 void ChannelGridModel::refresh() {

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "radio/ScreenModel.h"
+#include "document/ChannelDocument.h"
 
 #include <QAbstractTableModel>
 
 namespace lowband {
 
 // The channel table's texts as the grid shows them: 17 rows by 7 columns over
-// the screen model's ChannelTable, row 0 (headers) and column 0 (channel
-// numbers) fixed. Text editing is on in columns 1 to 4; columns 5 and 6 change
-// only through their option editor.
+// the document's ChannelTable, row 0 (headers) and column 0 (channel
+// numbers) fixed. Every channel cell is editable; a text written into one is
+// the document's typing.
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    ChannelGridModel(ChannelTable& table, QObject* parent = nullptr);
+    ChannelGridModel(ChannelDocument& document, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +28,7 @@ public:
     void refresh();
 
 private:
-    ChannelTable& table_;
+    ChannelDocument& document_;
 };
 
 } // namespace lowband

@@ -4,7 +4,6 @@
 #include "app/qt/DocumentController.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/PortMenu.h"
-#include "document/BackupStore.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "link/qt/SerialPortScan.h"
@@ -12,22 +11,15 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QTimer>
+
 namespace lowband {
 
-namespace {
-
-// Where reads, and the reads before a write, are kept.
-std::filesystem::path backupsFolder(const AppLocations& where) {
-    return where.backupsFolder.empty() ? where.settingsFile.parent_path() / "backups" : where.backupsFolder;
-}
-
-} // namespace
-
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
-    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))) {
+    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
+      backups_(window_->locations().backups()) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
-    const BackupStore backups(backupsFolder(where));
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.
     const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
 
@@ -37,13 +29,18 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
         &window);
     ports_->setObjectName("portList");
     link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
-                                                  window.linkSetup(), backups);
+                                                  window.linkSetup(), backups_);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
-                                                      window.texts(), where.settingsFile, backups, &window);
+                                                      window.texts(), where.settingsFile, backups_, &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
+    link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    // Asked once the window is shown: a write the last run left unfinished.
+    QTimer::singleShot(0, &window, [this] {
+        link_->offerUnfinishedWrite([this](const auto& backup) { window_->openAtStartUp(backup.string()); });
+    });
 }
 
 DesktopApplication::~DesktopApplication() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/BackupStore.h"
 #include "settings/LanguageSetup.h"
 #include "settings/Prompts.h"
 
@@ -35,6 +36,7 @@ public:
 private:
     // The window first: the controllers hold on to it and go before it.
     std::unique_ptr<MainWindow> window_;
+    const BackupStore backups_;
     std::unique_ptr<PortMenu> ports_;
     std::unique_ptr<RadioLinkController> link_;
     std::unique_ptr<FileMenuController> files_;

@@ -32,9 +32,9 @@ QAction* namedAction(QObject* parent, const char* name, QKeySequence shortcut = 
 DocumentController::DocumentController(ChannelDocument& document, DocumentView& view,
                                        FileMenuController& files, Prompts& prompts,
                                        const LanguageTexts& texts, std::filesystem::path settingsFile,
-                                       BackupStore backups, QWidget* window)
+                                       const BackupStore& backups, QWidget* window)
     : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
-      settingsFile_(std::move(settingsFile)), backups_(std::move(backups)), window_(window) {
+      settingsFile_(std::move(settingsFile)), backups_(backups), window_(window) {
     actions_.saveAs = namedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_.backups = namedAction(this, "backups");
     actions_.printPreview = namedAction(this, "printPreview");
@@ -92,7 +92,6 @@ void DocumentController::showTitle() {
     window_->setWindowModified(document_.modified());
 }
 
-// Title, modified mark and what can be undone, after any change of the document.
 void DocumentController::showChanged() {
     actions_.undo->setEnabled(document_.canUndo());
     actions_.redo->setEnabled(document_.canRedo());
@@ -109,11 +108,8 @@ bool DocumentController::maySetAside() {
     if (!document_.modified()) {
         return true;
     }
-    std::string question = texts_.text("MsgSaveChanges");
-    const std::string name = document_.displayName(texts_.text("Untitled"));
-    if (const std::size_t at = question.find("%1"); at != std::string::npos) {
-        question.replace(at, 2, name);
-    }
+    const std::string question =
+        texts_.text(TextMessage::of("MsgSaveChanges", document_.displayName(texts_.text("Untitled"))));
     const PromptAnswer answer = prompts_.ask(Prompt{PromptKind::QuestionSaveDiscardCancel, "MsgSaveChanges",
                                                     texts_.text("Caption"), question, ""});
     switch (answer) {
@@ -123,12 +119,6 @@ bool DocumentController::maySetAside() {
         return true;
     default:
         return false;
-    }
-}
-
-void DocumentController::recordEdit(EditKind kind, const DocumentState& before) {
-    if (document_.recordEdit(kind, before)) {
-        showChanged();
     }
 }
 
@@ -190,9 +180,8 @@ void DocumentController::importCsv() {
     if (!view_.buildImage()) {
         return;
     }
-    const DocumentState before = document_.snapshot();
-    files_.importCsv();
-    recordEdit(EditKind::CsvImport, before);
+    document_.importCsv([this] { files_.importCsv(); });
+    showChanged();
 }
 
 void DocumentController::showBackups() {
@@ -272,9 +261,11 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
     std::string detail;
     for (const RefusedCell& cell : report.refused) {
         const bool inTable = cell.column >= 0 && cell.column < ChannelTable::kColumns;
-        detail += "Channel " + std::to_string(cell.row) + ", " +
-                  (inTable ? table.cell(cell.column, 0) : "column " + std::to_string(cell.column)) + ": \"" +
-                  cell.text + "\" (" + cell.reason + ")\n";
+        const TextMessage column = inTable ? TextMessage::plain(table.cell(cell.column, 0))
+                                           : TextMessage::of("PasteColumn", std::to_string(cell.column));
+        detail += texts_.text(TextMessage::of("PasteRefusedCell", std::to_string(cell.row), column, cell.text,
+                                              cell.reason)) +
+                  "\n";
     }
     if (report.outOfBand) {
         detail += texts_.text("MsgPasteOverFrenq");

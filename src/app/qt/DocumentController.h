@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/qt/DocumentView.h"
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "document/RecentFiles.h"
 #include "settings/LanguageTexts.h"
@@ -47,7 +47,7 @@ public:
 
     DocumentController(ChannelDocument& document, DocumentView& view, FileMenuController& files,
                        Prompts& prompts, const LanguageTexts& texts, std::filesystem::path settingsFile,
-                       BackupStore backups, QWidget* window);
+                       const BackupStore& backups, QWidget* window);
 
     const Actions& actions() const { return actions_; }
     const BackupStore& backups() const { return backups_; }
@@ -66,8 +66,8 @@ public:
     // Cancel, and when the save failed or was cancelled.
     bool maySetAside();
 
-    // An edit the window made since `before`.
-    void recordEdit(EditKind kind, const DocumentState& before);
+    // Title, modified mark and what can be undone, after any change of the document.
+    void showChanged();
     // New cleared the document.
     void startedNew();
     // The file Open chose is now the document.
@@ -100,7 +100,6 @@ private:
     void storeRecentFiles();
     void showRecentFiles();
     void openRecent(const std::string& path);
-    void showChanged();
     void reportPaste(const CellWriteReport& report);
 
     ChannelDocument& document_;
@@ -109,7 +108,7 @@ private:
     Prompts& prompts_;
     const LanguageTexts& texts_;
     std::filesystem::path settingsFile_;
-    BackupStore backups_;
+    const BackupStore& backups_;
     QWidget* window_;
     Actions actions_;
     RecentFiles recent_;

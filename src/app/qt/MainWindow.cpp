@@ -16,7 +16,6 @@
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
-#include "radio/ToneChoices.h"
 #include "radio/ValueEncodings.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
@@ -24,12 +23,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,8 +83,6 @@ constexpr int kPollLimitMargin = 5;
 constexpr int kPollLimitImageHeight = 46;
 constexpr int kPollLimitWidth = 156;
 // The in-cell lists at the designed column widths.
-constexpr int kToneEditorWidth = 70;
-constexpr int kYesNoEditorWidth = 60;
 constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
@@ -127,8 +122,7 @@ template <typename Change> void changeUnpainted(QProgressBar& bar, Change change
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()),
-      editor_(screen_, document_.bandLowEdgeText()) {
+      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -152,7 +146,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
 
     showStartState();
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
-    settings_ = IniFile::loadOrEmpty(locations().settingsFile);
+    settings_ = linkSetup_.settings();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
 }
@@ -213,7 +207,6 @@ void MainWindow::enterTestMode() {
 
 void MainWindow::editTestFrequencies() {
     commitPendingCellEdit();
-    testFrequenciesBefore_ = document_.snapshot();
     testMode_->editTestFrequencies();
 }
 
@@ -421,7 +414,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridModel_ = new ChannelGridModel(screen_.table, this);
+    gridModel_ = new ChannelGridModel(document_, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
     channelGrid_->setItemDelegate(cellDelegate_);
@@ -436,33 +429,14 @@ void MainWindow::buildClientArea(QWidget* client) {
     // the keys typed right after the click.
     channelGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
-    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, [this](int column, int row) {
-        cellSelected(column, row);
-        placeCellEditor();
-    });
-    connect(channelGrid_, &QAbstractItemView::clicked, this, &MainWindow::placeCellEditor);
+    connect(channelGrid_, &ChannelGrid::currentCellChanged, this, &MainWindow::cellSelected);
     connect(channelGrid_, &ChannelGrid::enterPressed, this, &MainWindow::enterPressedInGrid);
-    connect(channelGrid_, &ChannelGrid::listEditRequested, this, &MainWindow::placeCellEditor);
     connect(cellDelegate_, &ChannelCellDelegate::enterPressed, this, &MainWindow::enterPressedInGrid);
 
-    toneCellEditor_ = named(new QComboBox(clientPanel_), "toneCellEditor");
-    toneCellEditor_->setFixedWidth(kToneEditorWidth);
-    for (const std::string& tone : toneChoices()) {
-        toneCellEditor_->addItem(toQString(tone));
-    }
-    toneCellEditor_->setMaxVisibleItems(20);
-    toneCellEditor_->setStyleSheet(
-        "QComboBox { combobox-popup: 0; }"); // a list of 20 rows, not a full-height popup
-    yesNoCellEditor_ = named(new QComboBox(clientPanel_), "yesNoCellEditor");
-    yesNoCellEditor_->setFixedWidth(kYesNoEditorWidth);
-    yesNoCellEditor_->addItems({toQString(std::string(kYes)), toQString(std::string(kNo))});
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->setFixedHeight(20);
-        editor->hide();
-        editor->installEventFilter(this);
-    }
-    connect(toneCellEditor_, &QComboBox::activated, this, &MainWindow::toneChosen);
-    connect(yesNoCellEditor_, &QComboBox::activated, this, [this] { writeCellEditor(yesNoCellEditor_); });
+    connect(cellDelegate_, &ChannelCellDelegate::choiceRefused, this,
+            [this](int column, int row, const std::string& typed) {
+                report({false, ChannelTableEditor::notAChoice(column, row, typed)});
+            });
 
     radioGroup_ = named(new QGroupBox(clientPanel_), "radioGroup");
     bandLabel_ = named(new QLabel(radioGroup_), "bandLabel");
@@ -606,23 +580,25 @@ void MainWindow::showStartState() {
     screen_.selectBand(0);
     screen_.savedBandIndex = 0;
     showScreen();
-    channelGrid_->setCurrentIndex(gridModel_->index(editor_.current().row, editor_.current().column));
+    channelGrid_->setCurrentIndex(
+        gridModel_->index(document_.currentCell().row, document_.currentCell().column));
 }
 
 bool MainWindow::loadLanguage() {
     bool loaded = true;
+    std::optional<TextMessage> problem;
     try {
-        texts_ = languageSetup_.load();
+        LoadedLanguage language = languageSetup_.loadReporting();
+        texts_ = std::move(language.texts);
+        problem = std::move(language.problem);
     } catch (const IniFileError& error) {
         showSystemError(texts_.text(error.message()));
         loaded = false;
     }
-    const AppLocations& where = languageSetup_.locations();
-    if (loaded && !languageFileMissingTold_ && !where.languageFile(texts_.languageName())) {
-        // Without its file the window shows key names; it says why, in English, as no texts are there.
+    if (problem && !languageFileMissingTold_) {
+        // Without its file the window shows the built-in texts; it says why, once a run.
         languageFileMissingTold_ = true;
-        showSystemError("No language file \"" + texts_.languageName() + ".ini\" in " +
-                        where.languageDirsText() + ": the window shows the names of its texts.");
+        showSystemError(texts_.text(*problem));
     }
     applyTexts();
     qtTranslations_.apply(texts_.languageName());
@@ -732,18 +708,16 @@ void MainWindow::showScreen() {
     }
     bandList_->setCurrentIndex(screen_.bandIndex);
     gridModel_->refresh();
-    cellBefore_ = document_.snapshot();
 }
 
 void MainWindow::newChannels() {
     if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
         return;
     }
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     screen_.table.clearChannels();
     putDefaultSettings();
     clearImage(image(), 0);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
     showScreen();
     documents_->startedNew();
 }
@@ -784,7 +758,7 @@ void MainWindow::lock(BusyScope scope) {
         toolBar_->setEnabled(false);
         return;
     }
-    closeCellEditors(); // the in-cell lists are not part of the grid the lock disables
+    channelGrid_->commitOpenEditor();
     showProgress();
     setTransferControlsEnabled(false);
 }
@@ -833,6 +807,10 @@ void MainWindow::setProgress(const std::string& label, int position) {
     changeUnpainted(*progressBar_, [position](QProgressBar& bar) { bar.setValue(position); });
 }
 
+void MainWindow::exchangeStarting() {
+    linkSetup_.reread();
+}
+
 std::string MainWindow::portDevice() const {
     return linkSetup_.portDevice();
 }
@@ -866,6 +844,15 @@ void MainWindow::setMenusEnabled(bool enabled) {
     }
 }
 
+// The grid, the title and the undo items after the editing rules ran, and what they had to say.
+void MainWindow::showCellEdit(const CellLeaveResult& result) {
+    gridModel_->refresh();
+    if (documents_) {
+        documents_->showChanged();
+    }
+    report(result);
+}
+
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
@@ -877,116 +864,11 @@ void MainWindow::report(const CellLeaveResult& result) {
 }
 
 void MainWindow::cellSelected(int column, int row) {
-    if (CellPosition{column, row} == editor_.current()) {
+    if (CellPosition{column, row} == document_.currentCell()) {
         return; // a move the editing rules made themselves
     }
-    const CellLeaveResult result = editor_.select(column, row);
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
-}
-
-void MainWindow::placeCellEditor() {
-    const QModelIndex current = channelGrid_->currentIndex();
-    const int column = current.column();
-    const int row = current.row();
-    QComboBox* shown = nullptr;
-    if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
-        shown = toneCellEditor_;
-    } else if (column == ChannelTable::kBusy || column == ChannelTable::kShift) {
-        shown = yesNoCellEditor_;
-    }
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (editor != shown) {
-            editor->hide();
-        }
-    }
-    if (shown == nullptr) {
-        return;
-    }
-    // Over the cell: its left edge + the grid's left + 2, its top + the grid's top.
-    const QRect cell = channelGrid_->cellRect(column, row);
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        editor->move(cell.left() + channelGrid_->x() + 2, cell.top() + channelGrid_->y());
-    }
-    // As wide as its cell once the columns stretch; never narrower than designed.
-    shown->setFixedWidth(
-        std::max(shown == toneCellEditor_ ? kToneEditorWidth : kYesNoEditorWidth, cell.width() - 2));
-    editorCell_ = {column, row};
-    shown->setCurrentIndex(shown->findText(toQString(screen_.table.cell(column, row)), Qt::MatchExactly));
-    shown->show();
-    shown->raise();
-    shown->setFocus();
-}
-
-void MainWindow::writeCellEditor(QComboBox* editor) {
-    screen_.table.setCell(editorCell_.column, editorCell_.row, editor->currentText().toStdString());
-    gridModel_->refresh();
-}
-
-void MainWindow::toneChosen() {
-    writeCellEditor(toneCellEditor_);
-    toneCellEditor_->hide();
-    channelGrid_->setFocus();
-}
-
-// An in-cell list that loses the focus writes its text into its cell and hides.
-// Keys that leave the cell (Enter, arrows, Tab) take the list's text first and
-// then move in the grid, so the whole table is usable from the keyboard.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* editor = qobject_cast<QComboBox*>(watched);
-    if (editor == nullptr || (editor != toneCellEditor_ && editor != yesNoCellEditor_) ||
-        editor->isHidden()) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::AltModifier) {
-            return false; // Alt+Down opens the list
-        }
-        auto leaveEditor = [this, editor] {
-            writeCellEditor(editor);
-            editor->hide();
-            channelGrid_->setFocus();
-        };
-        if (editor == toneCellEditor_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            // Up and Down choose a tone; the list stays open on its cell.
-            const int step = key->key() == Qt::Key_Down ? 1 : -1;
-            editor->setCurrentIndex(std::clamp(editor->currentIndex() + step, 0, editor->count() - 1));
-            writeCellEditor(editor);
-            return true;
-        }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            leaveEditor();
-            enterPressedInGrid();
-            return true;
-        case Qt::Key_Escape:
-            leaveEditor();
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            leaveEditor();
-            QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text());
-            QApplication::sendEvent(channelGrid_, &forwarded);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    const CellLeaveResult result = document_.selectCell(column, row);
+    showCellEdit(result);
 }
 
 void MainWindow::moveGridTo(CellPosition cell) {
@@ -994,31 +876,16 @@ void MainWindow::moveGridTo(CellPosition cell) {
 }
 
 void MainWindow::enterPressedInGrid() {
-    closeCellEditors();
-    const CellLeaveResult result = editor_.pressEnter();
-    gridModel_->refresh();
-    recordCellEdit();
-    moveGridTo(editor_.current());
-    report(result);
-    placeCellEditor();
-}
-
-void MainWindow::closeCellEditors() {
     channelGrid_->commitOpenEditor();
-    for (QComboBox* editor : {toneCellEditor_, yesNoCellEditor_}) {
-        if (!editor->isHidden()) {
-            writeCellEditor(editor);
-            editor->hide();
-        }
-    }
+    const CellLeaveResult result = document_.pressEnter();
+    moveGridTo(document_.currentCell());
+    showCellEdit(result);
 }
 
 bool MainWindow::commitPendingCellEdit() {
-    closeCellEditors();
-    const CellLeaveResult result = editor_.commitCurrentCell();
-    gridModel_->refresh();
-    recordCellEdit();
-    report(result);
+    channelGrid_->commitOpenEditor();
+    const CellLeaveResult result = document_.commitCurrentCell();
+    showCellEdit(result);
     return result.error.empty();
 }
 
@@ -1026,11 +893,9 @@ bool MainWindow::buildImage() {
     if (!commitPendingCellEdit()) {
         return false;
     }
-    const CellLeaveResult completed = editor_.completeRows();
-    gridModel_->refresh();
-    recordCellEdit();
+    const CellLeaveResult completed = document_.completeRows();
+    showCellEdit({false, completed.error}); // completing says nothing but an error
     if (!completed.error.empty()) {
-        report(completed);
         return false;
     }
     try {
@@ -1039,7 +904,6 @@ bool MainWindow::buildImage() {
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(error.message()), ""});
         return false;
     }
-    cellBefore_ = document_.snapshot(); // the image follows the screen: no edit of the user's
     return true;
 }
 
@@ -1053,9 +917,9 @@ void MainWindow::showReadImage() {
 }
 
 void MainWindow::showImage() {
-    closeCellEditors();
+    channelGrid_->commitOpenEditor();
     lowband::showImage(image(), screen_);
-    editor_.enterCell(editor_.current().column, editor_.current().row);
+    document_.screenShown();
     showScreen();
     bandList_->setFocus();
 }
@@ -1064,12 +928,10 @@ void MainWindow::bandChosen(int index) {
     if (index == screen_.bandIndex) {
         return; // the same band picked again: no change
     }
-    closeCellEditors();
-    recordCellEdit();
-    const DocumentState before = document_.snapshot();
+    channelGrid_->commitOpenEditor();
     const bool confirmed = ask(PromptKind::QuestionYesNo, "ChangeTypeFrenqSure") == PromptAnswer::Yes;
-    editor_.changeBand(index, confirmed, image());
-    documents_->recordEdit(EditKind::BandChange, before);
+    document_.chooseBand(index, confirmed);
+    documents_->showChanged();
     showScreen();
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/qt/DocumentView.h"
 #include "app/qt/QtTranslations.h"
-#include "document/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "link/BusyLock.h"
 #include "link/LinkSetup.h"
@@ -80,7 +79,6 @@ public:
     ScreenModel& screen() override { return document_.screen(); }
     ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
-    Prompts& prompts() { return prompts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
 
@@ -129,6 +127,7 @@ public:
     void lock(BusyScope scope) override;
     void release(BusyScope scope) override;
     // PortChoice
+    void exchangeStarting() override;
     std::string portDevice() const override;
     // PollLimit
     int pollLimit() const override;
@@ -170,14 +169,11 @@ public slots:
     void togglePollLimit();
     // Keeps the window's size and place in setup.ini for the next run.
     void storeGeometry() const;
-    void placeCellEditor();
     void cellSelected(int column, int row);
     void enterPressedInGrid();
-    void toneChosen();
     void bandChosen(int index);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -201,29 +197,25 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
-    void writeCellEditor(QComboBox* editor);
-    void closeCellEditors();
     void setTransferControlsEnabled(bool enabled);
     void setMenusEnabled(bool enabled);
     void buildDocumentCommands();
     void applyDocumentTexts();
-    void recordCellEdit();
     void settingChosen(int FunctionSettings::*setting, int index);
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
+    // Every read and every read before a write is kept here.
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up; its link part is read anew at each use.
+    // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
     LinkSetup linkSetup_;
     ChannelDocument document_;
     ScreenModel& screen_; // the document's
-    ChannelTableEditor editor_;
-    DocumentState cellBefore_;            // the document when the current cell was entered
-    DocumentState testFrequenciesBefore_; // ... when the test-frequency dialog opened
 
     // Widgets, top to bottom.
     QMenuBar* menuBar_;
@@ -253,7 +245,6 @@ private:
     QFrame* pollLimitPanel_;
     QLabel* pollLimitImage_;
     QComboBox* pollLimitList_;
-    QComboBox *toneCellEditor_, *yesNoCellEditor_;
     QStatusBar* statusBar_;
     QLabel* statusText_;
     QFrame* progressPanel_;
@@ -264,7 +255,6 @@ private:
 
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
-    CellPosition editorCell_;                            // the cell an in-cell list was placed over
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
     RadioLinkController* link_ = nullptr;

@@ -64,10 +64,9 @@ void MainWindow::buildDocumentCommands() {
     toolBar_->insertAction(before, commands.redo);
 
     connect(importCsvAction_, &QAction::triggered, documents_, &DocumentController::importCsv);
-    connect(&testMode_->testFrequencyDialog(), &QDialog::accepted, this, [this] {
-        documents_->recordEdit(EditKind::TestFrequencies, testFrequenciesBefore_);
-        // The dialog wrote the image: the cell being edited starts from here.
-        cellBefore_ = document_.snapshot();
+    testMode_->testFrequencyDialog().useImageWriter([this](const std::function<void(RadioImage&)>& write) {
+        document_.acceptTestFrequencies(write);
+        documents_->showChanged();
     });
     setAcceptDrops(true);
     applyDocumentTexts();
@@ -81,36 +80,19 @@ void MainWindow::applyDocumentTexts() {
     documents_->applyTexts();
 }
 
-void MainWindow::recordCellEdit() {
-    if (!documents_) {
-        return;
-    }
-    bool rowCleared = false;
-    for (int row = 1; row < ChannelTable::kRows && !rowCleared; ++row) {
-        rowCleared = !cellBefore_.screen.table.cell(ChannelTable::kRx, row).empty() &&
-                     screen_.table.cell(ChannelTable::kRx, row).empty();
-    }
-    documents_->recordEdit(rowCleared ? EditKind::RowCleared : EditKind::Cell, cellBefore_);
-    cellBefore_ = document_.snapshot();
-}
-
 void MainWindow::settingChosen(int FunctionSettings::*setting, int index) {
-    recordCellEdit();
-    const DocumentState before = document_.snapshot();
-    screen_.settings.*setting = index;
-    documents_->recordEdit(EditKind::Settings, before);
-    cellBefore_ = document_.snapshot();
+    document_.chooseSetting(setting, index);
+    documents_->showChanged();
 }
 
 void MainWindow::showDocument() {
-    closeCellEditors();
-    editor_.enterCell(editor_.current().column, editor_.current().row);
+    channelGrid_->commitOpenEditor();
     showScreen();
 }
 
 CellRange MainWindow::selectedCells() const {
     const QModelIndexList selected = channelGrid_->selectionModel()->selectedIndexes();
-    const CellPosition current = editor_.current();
+    const CellPosition current = document_.currentCell();
     CellRange range{current.column, current.row, current.column, current.row};
     if (selected.isEmpty()) {
         return range;

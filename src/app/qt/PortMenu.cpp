@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/PortMenu.h"
 
+#include "app/qt/ConnectionDoctorDialog.h"
 #include "link/PortDeviceCheck.h"
 #include "settings/IniFile.h"
 
@@ -27,6 +28,10 @@ PortMenu::PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportE
     otherAction_ = menu_->addAction(QString());
     otherAction_->setObjectName("otherPortAction");
     connect(otherAction_, &QAction::triggered, this, &PortMenu::askOtherPort);
+    menu_->addSeparator();
+    checkConnectionAction_ = menu_->addAction(QString());
+    checkConnectionAction_->setObjectName("checkConnectionAction");
+    connect(checkConnectionAction_, &QAction::triggered, this, &PortMenu::checkConnection);
     connect(menu_, &QMenu::aboutToShow, this, &PortMenu::refresh);
     menu_->setToolTipsVisible(true);
     refresh();
@@ -39,6 +44,8 @@ void PortMenu::applyTexts(const LanguageTexts& texts) {
     }
     refresh();
     otherAction_->setText(QString::fromStdString(texts.text("otherPort")));
+    checkConnectionAction_->setText(QString::fromStdString(texts.text("checkConnection")));
+    texts_ = texts;
     otherTitle_ = QString::fromStdString(windowTitleText(texts.text("otherPort")));
     otherPrompt_ = QString::fromStdString(texts.text("OtherPortPrompt"));
 }
@@ -101,6 +108,15 @@ void PortMenu::showCheck() {
         item->setChecked(item->data().toString().toStdString() == chosen);
     }
     otherAction_->setChecked(false);
+}
+
+// The chosen port first, then every other serial port on USB.
+void PortMenu::checkConnection() {
+    auto* dialog = new ConnectionDoctorDialog(texts_, SystemRoot(), dialogParent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
+    dialog->check(portsToCheck(SystemRoot(), setup_.portDevice()));
 }
 
 void PortMenu::askOtherPort() {

@@ -20,7 +20,8 @@ namespace lowband {
 
 // The Port menu: COM1..COM4 with their devices, the serial ports present
 // (looked for each time the menu opens), then "Other port..." to type a
-// device path. The choice is kept in setup.ini and checked again at start.
+// device path, and Check Connection... for the connection doctor. The choice
+// is kept in setup.ini and checked again at start.
 class PortMenu : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ public:
 
 private:
     void askOtherPort();
+    void checkConnection();
     void showCheck();
 
     QMenu* menu_;
@@ -55,6 +57,8 @@ private:
     std::vector<QAction*> detectedActions_;
     QAction* otherSeparator_;
     QAction* otherAction_;
+    QAction* checkConnectionAction_;
+    LanguageTexts texts_;
     QString otherTitle_, otherPrompt_;
     std::array<QString, 4> comTexts_; // "COM&1" .. "COM&4" in the language in force
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/QtPrompts.h"
 
-
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -85,6 +84,17 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
             box.button(QMessageBox::Cancel)->setText(QString::fromStdString(texts_->text("BCancel")));
         }
         break;
+    case PromptKind::QuestionRestoreOpenLater:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Apply | QMessageBox::Open | QMessageBox::Ignore);
+        box.setDefaultButton(QMessageBox::Ignore);
+        box.setEscapeButton(QMessageBox::Ignore);
+        if (texts_ != nullptr) {
+            box.button(QMessageBox::Apply)->setText(QString::fromStdString(texts_->text("BRestoreNow")));
+            box.button(QMessageBox::Open)->setText(QString::fromStdString(texts_->text("BOpenBackup")));
+            box.button(QMessageBox::Ignore)->setText(QString::fromStdString(texts_->text("BLater")));
+        }
+        break;
     case PromptKind::Error:
         box.setIcon(QMessageBox::Critical);
         box.setStandardButtons(QMessageBox::Ok);
@@ -111,6 +121,12 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         return PromptAnswer::Save;
     case QMessageBox::Discard:
         return PromptAnswer::Discard;
+    case QMessageBox::Apply:
+        return PromptAnswer::Restore;
+    case QMessageBox::Open:
+        return PromptAnswer::Open;
+    case QMessageBox::Ignore:
+        return PromptAnswer::Later;
     default:
         // Closed with Escape or the close box: the question's negative answer.
         switch (prompt.kind) {
@@ -119,6 +135,8 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         case PromptKind::QuestionOkCancel:
         case PromptKind::QuestionSaveDiscardCancel:
             return PromptAnswer::Cancel;
+        case PromptKind::QuestionRestoreOpenLater:
+            return PromptAnswer::Later;
         default:
             return PromptAnswer::Ok;
         }

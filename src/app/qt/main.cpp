@@ -8,7 +8,6 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "app/qt/SplashScreen.h"
-#include "document/BackupStore.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
@@ -102,9 +101,6 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
-    locations.backupsFolder = lowband::BackupStore::defaultFolder(
-        programDir, locations.settingsFile,
-        lowband::BackupStore::dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     lowband::QtPrompts prompts;
     lowband::DesktopApplication program(
         prompts, lowband::LanguageSetup(std::move(locations),

@@ -9,19 +9,24 @@
 namespace lowband {
 
 // The main window's link to the radio: the serial controls of the read and
-// the write exchange (traced into the sinks added), the step timers, where
-// the backups before a write go, and the commands.
+// the write exchange (traced into the sinks added), the step timers and the
+// commands, which keep their backups in the store given.
 class RadioLinkController {
 public:
     RadioLinkController(ChannelScreen& screen, TransferProgress& progress, BusyLock& busyLock,
                         PortChoice& port, Prompts& prompts, const LanguageTexts& texts,
-                        const LinkOptions& options, BackupStore backups);
+                        const LinkOptions& options, const BackupStore& backups);
 
     void readRadio() { commands_.readRadio(); }
     void writeRadio() { commands_.writeRadio(); }
     void verifyRadio() { commands_.verifyRadio(); }
     void restoreRadio(const std::filesystem::path& backup) { commands_.restoreRadio(backup); }
     void cancelExchange() { commands_.cancelExchange(); }
+    // Writes are recorded in this entry until reported; none for an empty path.
+    void keepUnfinishedWrites(const std::filesystem::path& entry);
+    void offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup) {
+        commands_.offerUnfinishedWrite(openBackup);
+    }
 
     bool running() const { return commands_.running(); }
     bool radioWasRead() const { return commands_.radioWasRead(); }
@@ -35,7 +40,7 @@ private:
     TracingSerialControl readPort_{readLine_};
     TracingSerialControl writePort_{writeLine_};
     QtStepScheduler scheduler_;
-    BackupStore backups_;
+    UnfinishedWriteStore unfinishedWrites_{{}};
     RadioLinkCommands commands_;
 };
 

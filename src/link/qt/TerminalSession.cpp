@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt/TerminalSession.h"
 
+#include "link/FailureText.h"
 #include "link/TerminalExchangeListener.h"
 #include "link/qt/InterruptWatch.h"
 
@@ -65,7 +66,8 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
     });
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ')' << std::endl;
+        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
+             << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
         return false;
     }
     if (!listener.ended()) {

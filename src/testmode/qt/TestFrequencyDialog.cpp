@@ -222,7 +222,12 @@ void TestFrequencyDialog::acceptTable() {
     }
     gridToTable();
     try {
-        table_.build(channels_.image());
+        const auto build = [this](RadioImage& image) { table_.build(image); };
+        if (writeImage_) {
+            writeImage_(build);
+        } else {
+            build(channels_.image());
+        }
     } catch (const EncodingError& error) {
         prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(error.message()), {}});
         return;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -32,6 +33,11 @@ public:
     // The caption, the tab, the buttons and the column headers in the texts in force.
     void applyTexts();
 
+    // How OK puts the table into the image: `write` is to be run on it once.
+    // Unset, it goes straight into the channel screen's image.
+    using ImageWriter = std::function<void(const std::function<void(RadioImage&)>& write)>;
+    void useImageWriter(ImageWriter writer) { writeImage_ = std::move(writer); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +54,7 @@ private:
     void acceptTable();
 
     ChannelScreen& channels_;
+    ImageWriter writeImage_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
     TestFrequencyTable table_;

@@ -44,6 +44,7 @@ void TestModeController::enterTestMode() {
     }
     busyLock_.lock(BusyScope::TestMode);
     testDialog_->setChannelLines(testChannelLines(channels_.image()));
+    port_.exchangeStarting();
     const std::string device = port_.portDevice();
     SerialOpenError error;
     if (!link_->start(device, error)) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
+#include "settings/AppLocations.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -63,25 +64,6 @@ struct ListedBackup {
 };
 
 } // namespace
-
-std::filesystem::path BackupStore::defaultFolder(const std::filesystem::path& programDir,
-                                                 const std::filesystem::path& settingsFile,
-                                                 const std::filesystem::path& dataHome) {
-    if (settingsFile.parent_path() == programDir || dataHome.empty()) {
-        return programDir / "backups";
-    }
-    return dataHome / "lowband" / "backups";
-}
-
-std::filesystem::path BackupStore::dataHome(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
-        return xdgDataHome;
-    }
-    if (home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share";
-    }
-    return {};
-}
 
 std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime) {
     char stamp[32];

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/BackupStore.h"
+#include "files/BackupStore.h"
 
 #include "files/ChannelDataFile.h"
 #include "files/DataFileError.h"
@@ -132,24 +132,6 @@ TEST_F(BackupStoreTest, AFolderThatCannotBeMadeIsReportedByName) {
 
 TEST_F(BackupStoreTest, AMissingFolderHasNoBackups) {
     EXPECT_TRUE(store.list().empty());
-}
-
-TEST(BackupStoreFolder, PortableCopiesKeepThemBesideTheProgram) {
-    EXPECT_EQ(BackupStore::defaultFolder("/opt/lb", "/opt/lb/setup.ini", "/home/u/.local/share"),
-              "/opt/lb/backups");
-    EXPECT_EQ(
-        BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", "/home/u/.local/share"),
-        "/home/u/.local/share/lowband/backups");
-    EXPECT_EQ(BackupStore::defaultFolder("/usr/bin", "/home/u/.config/lowband/setup.ini", ""),
-              "/usr/bin/backups");
-}
-
-TEST(BackupStoreFolder, DataHomeFromTheEnvironment) {
-    EXPECT_EQ(BackupStore::dataHome("/x/data", "/home/u"), "/x/data");
-    EXPECT_EQ(BackupStore::dataHome("relative", "/home/u"), "/home/u/.local/share");
-    EXPECT_EQ(BackupStore::dataHome(nullptr, "/home/u"), "/home/u/.local/share");
-    EXPECT_EQ(BackupStore::dataHome(nullptr, ""), "");
-    EXPECT_EQ(BackupStore::dataHome(nullptr, nullptr), "");
 }
 
 } // namespace

@@ -41,16 +41,6 @@ class BackupStore {
 public:
     explicit BackupStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    // The backups folder: "backups" beside the program for a portable copy
-    // (its setup.ini lies beside the program), otherwise
-    // <dataHome>/lowband/backups.
-    static std::filesystem::path defaultFolder(const std::filesystem::path& programDir,
-                                               const std::filesystem::path& settingsFile,
-                                               const std::filesystem::path& dataHome);
-    // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share;
-    // empty when neither is known. Arguments may be null (variable not set).
-    static std::filesystem::path dataHome(const char* xdgDataHome, const char* home);
-
     const std::filesystem::path& folder() const { return folder_; }
 
     // Stores the image as a channel data file named

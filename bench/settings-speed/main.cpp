@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// settings-speed: what setup.ini and the language files cost, as ratios in
+// one run. `lowband-cli show` of a channel data file against `cat` of the
+// same file; `lowband-cli show` with a 1 MiB setup.ini and with a 1 MiB
+// language file against the usual ones; and in process, the start-up's
+// loading of the language and a read's and a write's questions to setup.ini
+// (LinkSetup) with a 1 MiB setup.ini against an empty one. Each figure is the
+// median of several runs, taken in turns so that the machine's load falls on
+// both sides alike.
+//
+//   settings-speed [--bin DIR]    DIR: where lowband-cli is (default: beside this program)
+
+#include "files/ChannelDataFile.h"
+#include "files/FreshImage.h"
+#include "link/LinkSetup.h"
+#include "settings/AppLocations.h"
+#include "settings/LanguageSetup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lowband;
+
+constexpr int kRuns = 21;
+constexpr std::size_t kMiB = 1024 * 1024;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the program with its output thrown away; the wall time in ms.
+double timedRun(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        throw std::runtime_error("cannot start " + command[0]);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double ms = msSince(start);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(command[0] + " " + command[1] + " failed");
+    }
+    return ms;
+}
+
+// The medians of two things timed in turns.
+std::pair<double, double> inTurns(const std::function<double()>& a, const std::function<double()>& b) {
+    std::vector<double> first;
+    std::vector<double> second;
+    for (int run = 0; run < kRuns; ++run) {
+        first.push_back(a());
+        second.push_back(b());
+    }
+    return {median(first), median(second)};
+}
+
+double timed(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return msSince(start);
+}
+
+void report(const char* what, std::pair<double, double> times, const char* against) {
+    std::printf("%-50s %8.2f ms  against %-22s %8.2f ms  ratio %6.2fx\n", what, times.first, against,
+                times.second, times.first / times.second);
+}
+
+// Just under 1 MiB of sections and keys, the real ones last, where a scan finds them latest.
+void writeLargeSetup(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    std::size_t written = 0;
+    for (int section = 0; written < kMiB - 4096; ++section) {
+        const std::string text = "[unused" + std::to_string(section) + "]\nKey1=some value\nKey2=another value\n"
+                                 "Key3=a third value\nKey4=and a fourth\n";
+        out << text;
+        written += text.size();
+    }
+    out << "[setup]\nFirst=1\nlanguage=english\n[link]\nPort=COM2\nBackupBeforeWrite=1\nVerifyAfterWrite=1\n"
+           "[ports]\nCOM2=/dev/ttyUSB7\n";
+}
+
+// The shipped English file padded with comment lines to just under 1 MiB.
+void writeLargeLanguage(const fs::path& shipped, const fs::path& path) {
+    std::ifstream in(shipped, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string filler = "; a comment line that a language file may carry\n";
+    std::string padded;
+    while (padded.size() + filler.size() + text.size() < kMiB - 64) {
+        padded += filler;
+    }
+    std::ofstream(path, std::ios::binary) << padded << text;
+}
+
+// What a read and a write ask setup.ini: the port and its device, the two write options.
+void exchangeQuestions(LinkSetup& setup) {
+    setup.reread();
+    const std::string device = setup.portDevice();
+    const bool backup = setup.backupBeforeWrite();
+    const bool verify = setup.verifyAfterWrite();
+    if (device.empty() && backup && verify) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path binDir = fs::canonical("/proc/self/exe").parent_path();
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--bin") {
+            binDir = argv[i + 1];
+        }
+    }
+    const std::string cli = (binDir / "lowband-cli").string();
+    if (fs::exists(binDir / "setup.ini")) {
+        std::fprintf(stderr, "settings-speed: %s/setup.ini would be read instead of the test ones\n",
+                     binDir.c_str());
+        return 1;
+    }
+    const fs::path work = fs::temp_directory_path() / ("lowband-settings-speed-" + std::to_string(getpid()));
+    try {
+        const fs::path emptyConfig = work / "empty";
+        const fs::path largeConfig = work / "large";
+        const fs::path data = work / "data";
+        fs::create_directories(emptyConfig / "lowband");
+        fs::create_directories(largeConfig / "lowband");
+        fs::create_directories(data / "lowband");
+        std::ofstream(emptyConfig / "lowband" / "setup.ini") << "[setup]\nFirst=1\nlanguage=english\n";
+        writeLargeSetup(largeConfig / "lowband" / "setup.ini");
+        writeLargeLanguage(binDir / "english.ini", data / "lowband" / "large.ini");
+        const std::string dat = (work / "radio.dat").string();
+        ChannelDataFile::save(dat, freshImage(0));
+
+        auto cliWith = [&](const fs::path& config, const std::vector<std::string>& args) {
+            return [&cli, config, args] {
+                setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+                std::vector<std::string> command{cli};
+                command.insert(command.end(), args.begin(), args.end());
+                return timedRun(command);
+            };
+        };
+        setenv("XDG_DATA_DIRS", data.c_str(), 1);
+        report("lowband-cli show", inTurns(cliWith(emptyConfig, {"show", dat}), [&] {
+                   return timedRun({"cat", dat});
+               }),
+               "cat of the same file");
+        report("lowband-cli show, 1 MiB setup.ini",
+               inTurns(cliWith(largeConfig, {"show", dat}), cliWith(emptyConfig, {"show", dat})),
+               "a small one");
+        report("lowband-cli show, 1 MiB language file",
+               inTurns(cliWith(emptyConfig, {"show", dat, "--language", "large"}),
+                       cliWith(emptyConfig, {"show", dat, "--language", "english"})),
+               "the shipped one");
+
+        auto locationsWith = [&](const fs::path& config) {
+            return AppLocations::forProgram(binDir, config, {data}, work);
+        };
+        const AppLocations large = locationsWith(largeConfig);
+        const AppLocations empty = locationsWith(emptyConfig);
+        report("start-up: the language loaded, 1 MiB setup.ini",
+               inTurns([&] { return timed([&] { LanguageSetup(large, "").load(); }); },
+                       [&] { return timed([&] { LanguageSetup(empty, "").load(); }); }),
+               "a small one");
+        LinkSetup largeLink(large.settingsFile);
+        LinkSetup emptyLink(empty.settingsFile);
+        report("an exchange's setup.ini questions, 1 MiB",
+               inTurns([&] { return timed([&] { exchangeQuestions(largeLink); }); },
+                       [&] { return timed([&] { exchangeQuestions(emptyLink); }); }),
+               "a small one");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "settings-speed: %s\n", e.what());
+        fs::remove_all(work);
+        return 1;
+    }
+    fs::remove_all(work);
+    return 0;
+}
