@@ -39,9 +39,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <fcntl.h>
+#include "support/ChildRun.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,11 +53,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace lowband;
+using bench::ChildRun;
+using bench::contextSwitches;
+using bench::runChild;
 
 constexpr double kByteMs = 10.0 / 9.6;
 constexpr int kReadWireBytes = 2324;
@@ -125,10 +126,6 @@ struct Timing {
     bool ok = false;
     double ms = 0;
 };
-
-long contextSwitches(const rusage& usage) {
-    return usage.ru_nvcsw + usage.ru_nivcsw;
-}
 
 // The context switches of this process while `work` runs.
 template <typename Work> long switchesDuring(Work work) {
@@ -244,38 +241,6 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
         throw std::runtime_error("the window's read ended with " + prompts.keys.back());
     }
     return {endedMs, meter.longestStallMs(), meter.longestStallEndMs()};
-}
-
-// One run of a program to its end: wall time and its context switches.
-struct ChildRun {
-    bool ok = false;
-    double ms = 0;
-    long switches = 0;
-};
-
-ChildRun runChild(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot run " + arguments[0]);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, static_cast<double>(clock.nsecsElapsed()) / 1e6,
-            contextSwitches(usage)};
 }
 
 // Busy processes, two per core, while it lives.
