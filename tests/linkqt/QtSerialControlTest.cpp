@@ -91,21 +91,6 @@ TEST_F(QtSerialControlTest, ReceiveEventWaitsForTheThreshold) {
     EXPECT_EQ(port.readAll(), (std::vector<std::uint8_t>{0x57, 0x00, 0x28, 0x08, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
-// The part of a reply stays in the line driver, so the event loop is not woken
-// for it; a lower threshold takes it at once.
-TEST_F(QtSerialControlTest, APartReplyStaysInTheLineDriverUntilTheThresholdIsMet) {
-    ASSERT_TRUE(openPort());
-    port.setReceiveThreshold(12);
-    send(std::string("\x57\x00\x28\x08\x01", 5));
-    QTest::qWait(30);
-    EXPECT_EQ(port.bytesAvailable(), 0);
-    EXPECT_EQ(receiveEvents, 0);
-    port.setReceiveThreshold(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiveEvents > 0; }, 2000));
-    EXPECT_EQ(waitingAtEvent, 5);
-    EXPECT_EQ(port.readAll(), (std::vector<std::uint8_t>{0x57, 0x00, 0x28, 0x08, 1}));
-}
-
 TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
     ASSERT_TRUE(openPort());
     port.setReceiveThreshold(0);

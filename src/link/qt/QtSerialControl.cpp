@@ -9,10 +9,7 @@
 #include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace lowband {
 
@@ -27,7 +24,6 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     }
     failing_ = false;
     threshold_ = 1;
-    driverMinimum_ = 0;
     if (std::optional<TextMessage> problem = portDeviceProblem(device)) {
         error =
             SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), std::move(*problem)};
@@ -49,30 +45,7 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     // text for that refusal while the exchange waits to start.
     const int requestToSend = TIOCM_RTS;
     ::ioctl(port_.handle(), TIOCMBIS, &requestToSend);
-    awaitThreshold();
     return true;
-}
-
-void QtSerialControl::setReceiveThreshold(int bytes) {
-    threshold_ = bytes;
-    awaitThreshold();
-}
-
-void QtSerialControl::awaitThreshold() {
-    if (!port_.isOpen()) {
-        return;
-    }
-    const int missing = std::clamp(threshold_ - static_cast<int>(port_.bytesAvailable()), 1, 255);
-    termios settings{};
-    if (missing == driverMinimum_ || ::tcgetattr(port_.handle(), &settings) != 0) {
-        return;
-    }
-    // VTIME 0: no inter-byte timer; the exchange's polls time a missing reply.
-    settings.c_cc[VMIN] = static_cast<cc_t>(missing);
-    settings.c_cc[VTIME] = 0;
-    if (::tcsetattr(port_.handle(), TCSANOW, &settings) == 0) {
-        driverMinimum_ = missing;
-    }
 }
 
 SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
@@ -107,7 +80,6 @@ void QtSerialControl::close() {
 void QtSerialControl::discardInput() {
     if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);
-        awaitThreshold();
     }
 }
 
@@ -142,7 +114,6 @@ int QtSerialControl::bytesAvailable() const {
 
 std::vector<std::uint8_t> QtSerialControl::readAll() {
     const QByteArray data = port_.isOpen() ? port_.readAll() : QByteArray();
-    awaitThreshold();
     return {data.begin(), data.end()};
 }
 
@@ -150,7 +121,6 @@ void QtSerialControl::dataArrived() {
     if (threshold_ > 0 && port_.isOpen() && port_.bytesAvailable() >= threshold_ && onReceive) {
         onReceive();
     }
-    awaitThreshold();
 }
 
 // The first failure of an open port closes it and is reported once, from the

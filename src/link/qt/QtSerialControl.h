@@ -25,7 +25,7 @@ public:
     void discardOutput() override;
     int bytesAvailable() const override;
     std::vector<std::uint8_t> readAll() override;
-    void setReceiveThreshold(int bytes) override;
+    void setReceiveThreshold(int bytes) override { threshold_ = bytes; }
 
     // The cause of a failed open, from the port's error and the device node.
     static SerialOpenError describeOpenError(const std::string& device, QSerialPort::SerialPortError error,
@@ -36,14 +36,9 @@ private:
     void portError(QSerialPort::SerialPortError error);
     // The first failure of an open port: closed, and onError posted once.
     void lineFailed(TextMessage what);
-    // The line driver reports the port readable only once the bytes still
-    // missing to the threshold are there (VMIN), so that a reply of many
-    // bytes wakes the event loop once rather than once a byte.
-    void awaitThreshold();
 
     QSerialPort port_;
     int threshold_ = 1;
-    int driverMinimum_ = 0; // the VMIN last set on the open port
     bool failing_ = false;
 };
 
