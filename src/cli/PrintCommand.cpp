@@ -36,46 +36,36 @@ struct PrintOptions {
     std::optional<std::string> language; // setup.ini's when not given
 };
 
-std::optional<PrintOptions> parse(const CliCommandLine& line, const CliCommand& command, std::ostream& err) {
-    PrintOptions options{line.operands()[0], *line.value("pdf"), kDefaultDpi, line.value("language")};
-    if (const std::optional<std::string> value = line.value("dpi")) {
-        const std::optional<int> dpi = parseWholeNumber(*value);
-        if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
-            cliUsageError(command,
-                          "--dpi wants a whole number from " + std::to_string(kMinDpi) + " to " +
-                              std::to_string(kMaxDpi) + ", not \"" + *value + "\".",
-                          err);
-            return std::nullopt;
-        }
-        options.dpi = *dpi;
-    }
-    return options;
+std::string checkDpi(std::string_view, std::string_view value) {
+    const std::optional<int> dpi = parseWholeNumber(value);
+    return dpi && *dpi >= kMinDpi && *dpi <= kMaxDpi
+               ? ""
+               : "a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
 }
 
 int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    const std::optional<PrintOptions> options = parse(line, kPrintCommand, err);
-    if (!options) {
-        return kExitUsage;
-    }
+    const std::optional<std::string> dpi = line.value("dpi");
+    const PrintOptions options{line.operands()[0], *line.value("pdf"),
+                               dpi ? *parseWholeNumber(*dpi) : kDefaultDpi, line.value("language")};
     ScreenModel screen;
     try {
-        showImage(loadChannelFile(options->file), screen);
+        showImage(loadChannelFile(options.file), screen);
     } catch (const std::exception& e) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
     }
     const CliEnvironment environment("print", err);
-    const LanguageTexts texts = environment.texts(options->language);
+    const LanguageTexts texts = environment.texts(options.language);
     try {
         // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
-        SafeFileWriter output = openOutput(options->pdf);
+        SafeFileWriter output = openOutput(options.pdf);
         const std::string printedAt =
             QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
         const std::unique_ptr<PrintCanvas> canvas = printingLibrary(environment.locations().programDir)
-                                                        .pdfCanvas(output.stagingPath().string(), options->dpi);
+                                                        .pdfCanvas(output.stagingPath().string(), options.dpi);
         if (const auto failure =
                 printChannelList(*canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
-            err << "lowband-cli print: cannot print into " << escapeControlBytes(options->pdf) << ": "
+            err << "lowband-cli print: cannot print into " << escapeControlBytes(options.pdf) << ": "
                 << *failure << "\n";
             return kExitFailure;
         }
@@ -90,7 +80,7 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 
 constexpr CliOption kPrintOptions[] = {
     {"pdf", "", "OUT.pdf", "the PDF to write; an existing one is replaced only by a finished printout", true},
-    {"dpi", "", "N", "printer resolution in dots per inch, 72 to 4800 (default 600)"},
+    {"dpi", "", "N", "printer resolution in dots per inch, 72 to 4800 (default 600)", false, checkDpi},
     {"language", "", "NAME", "the language file of the labels (default: setup.ini's language, else english)"},
 };
 
