@@ -216,6 +216,8 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     AppLocations where;
     where.settingsFile = settings;
     where.languageDirs = {QCoreApplication::applicationDirPath().toStdString()};
+    where.backupsFolder = settingsDir.filePath("backups").toStdString();
+    where.unfinishedWriteFile = settingsDir.filePath("unfinished-write.ini").toStdString();
     AnsweringPrompts prompts;
     DesktopApplication program(prompts, LanguageSetup(where, "en_US.UTF-8"));
     MainWindow& window = program.window();
