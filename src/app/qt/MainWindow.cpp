@@ -110,6 +110,15 @@ QString withoutAccelerator(QString text) {
     return text.remove(QLatin1Char('&'));
 }
 
+// QProgressBar repaints itself at once when its value changes, in the middle
+// of the exchange's step; with its updates off for the change, the new value
+// is painted with the rest of the window in the next pass of the event loop.
+template <typename Change> void changeUnpainted(QProgressBar& bar, Change change) {
+    bar.setUpdatesEnabled(false);
+    change(bar);
+    bar.setUpdatesEnabled(true);
+}
+
 } // namespace
 
 MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
@@ -784,7 +793,7 @@ void MainWindow::setTransferControlsEnabled(bool enabled) {
 void MainWindow::showProgress() {
     // Nothing of an earlier exchange shows until this one reports.
     progressLabel_->clear();
-    progressBar_->reset();
+    changeUnpainted(*progressBar_, [](QProgressBar& bar) { bar.reset(); });
     progressPanel_->show();
     progressPanel_->raise();
     cancelButton_->show();
@@ -797,13 +806,15 @@ void MainWindow::hideProgress() {
 }
 
 void MainWindow::resetProgress(int maximum) {
-    progressBar_->setRange(0, maximum);
-    progressBar_->setValue(0);
+    changeUnpainted(*progressBar_, [maximum](QProgressBar& bar) {
+        bar.setRange(0, maximum);
+        bar.setValue(0);
+    });
 }
 
 void MainWindow::setProgress(const std::string& label, int position) {
     progressLabel_->setText(toQString(label));
-    progressBar_->setValue(position);
+    changeUnpainted(*progressBar_, [position](QProgressBar& bar) { bar.setValue(position); });
 }
 
 void MainWindow::exchangeStarting() {

@@ -8,6 +8,7 @@
 
 #include <grp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,10 +41,11 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
         port_.clearError();
         return false;
     }
-    // A pty has no modem lines and refuses RTS; that is no fault of the link.
-    if (!port_.setRequestToSend(true)) {
-        port_.clearError();
-    }
+    // RTS straight through the driver: a pty has no modem lines and refuses
+    // it, which is no fault of the link, and QSerialPort would word an error
+    // text for that refusal while the exchange waits to start.
+    const int requestToSend = TIOCM_RTS;
+    ::ioctl(port_.handle(), TIOCMBIS, &requestToSend);
     return true;
 }
 
