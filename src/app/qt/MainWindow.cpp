@@ -21,6 +21,7 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -294,6 +295,11 @@ void MainWindow::buildMenus() {
     // The window sees Ctrl+Alt+G before any control does.
     auto* pollLimitShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
     connect(pollLimitShortcut, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+
+    auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(nextPane, &QShortcut::activated, this, [this] { focusNextPane(true); });
+    auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(previousPane, &QShortcut::activated, this, [this] { focusNextPane(false); });
 }
 
 // Verify, Restore and the two write options under Program, the Port menu's
@@ -348,7 +354,7 @@ void MainWindow::buildToolBar() {
     auto button = [this](const char* name, QAction* action) {
         auto* b = named(new QToolButton(toolBar_), name);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus); // F6 and Tab reach it, a click leaves the focus where it was
         if (action != nullptr) {
             b->setDefaultAction(action);
         }
@@ -405,7 +411,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridModel_ = new ChannelGridModel(document_, this);
+    gridModel_ = new ChannelGridModel(document_, texts_, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
     channelGrid_->setItemDelegate(cellDelegate_);
@@ -538,7 +544,7 @@ void MainWindow::buildProgressPanel() {
     progressBar_->setFixedHeight(kProgressBarHeight);
     progressBar_->setTextVisible(false);
     progressNote_ = named(new QLabel(progressPanel_), "progressNote");
-    progressNote_->setStyleSheet("color: blue;");
+    progressNote_->setForegroundRole(QPalette::Link); // the desktop's, readable on a dark palette too
     progressNote_->hide();
 
     // The Cancel button sits beside the title, reaching down beside the label.
@@ -643,6 +649,7 @@ void MainWindow::applyTexts() {
     placeRows(*radioGroup_, kBandRows);
     placeRows(*functionsGroup_, kSettingRows);
     applySettingTexts();
+    applyAccessibleTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
 
@@ -658,6 +665,28 @@ void MainWindow::applyTexts() {
         screen_.table.setCell(column, 0, headers[static_cast<std::size_t>(column)]);
     }
     gridModel_->refresh();
+}
+
+// What a screen reader says for the controls whose label or text does not say it.
+void MainWindow::applyAccessibleTexts() {
+    auto text = [this](const char* key) { return withoutAccelerator(toQString(texts_.text(key))); };
+    channelGrid_->setAccessibleName(text("AccTable"));
+    channelGrid_->setAccessibleDescription(text("AccTableHelp"));
+    toolBar_->setAccessibleName(text("AccToolBar"));
+    for (QToolButton* button : {newButton_, openButton_, saveButton_, printButton_, readButton_, writeButton_,
+                                testModeButton_}) {
+        button->setAccessibleName(withoutAccelerator(button->defaultAction()->text()));
+    }
+    aboutButton_->setAccessibleName(text("about"));
+    pollLimitButton_->setAccessibleName(text("AccPollLimit"));
+    pollLimitList_->setAccessibleName(text("AccPollLimit"));
+    bandList_->setAccessibleName(withoutAccelerator(bandLabel_->text()));
+    modelList_->setAccessibleName(withoutAccelerator(modelLabel_->text()));
+    for (std::size_t row = 0; row < settingLists_.size(); ++row) {
+        settingLists_[row]->setAccessibleName(withoutAccelerator(settingLabels_[row]->text()));
+    }
+    progressPanel_->setAccessibleName(text("AccProgress"));
+    progressBar_->setAccessibleName(text("AccProgress"));
 }
 
 PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::string detail) {
@@ -793,6 +822,7 @@ void MainWindow::resetProgress(int maximum) {
 
 void MainWindow::setProgress(const std::string& label, int position) {
     progressLabel_->setText(toQString(label));
+    progressBar_->setAccessibleDescription(toQString(label));
     progressBar_->setValue(position);
 }
 
@@ -844,12 +874,22 @@ void MainWindow::showCellEdit(const CellLeaveResult& result) {
 
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
+        announce(texts_.text("OverFrenq"));
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
                             texts_.text(bandLimitsNotice(screen_.bandText))});
     }
     if (!result.error.empty()) {
+        announce(texts_.text(result.error));
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(result.error), ""});
     }
+}
+
+// A refused value is said at once, as an alert on the table, whether or not a box follows.
+void MainWindow::announce(const std::string& message) {
+    channelGrid_->setAccessibleDescription(toQString(message));
+    QAccessibleEvent alert(channelGrid_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    channelGrid_->setAccessibleDescription(toQString(texts_.text("AccTableHelp")));
 }
 
 void MainWindow::cellSelected(int column, int row) {
@@ -910,7 +950,51 @@ void MainWindow::showImage() {
     lowband::showImage(image(), screen_);
     document_.screenShown();
     showScreen();
-    bandList_->setFocus();
+    focusFirstChannel();
+}
+
+// Typing starts in channel 1's receive cell, at start and after a file or a read is shown.
+void MainWindow::focusFirstChannel() {
+    moveGridTo(document_.currentCell());
+    channelGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+// F6 goes on from the pane holding the focus: the table, the band and
+// settings, the tool bar, and round again; Shift+F6 goes back.
+void MainWindow::focusNextPane(bool forward) {
+    QWidget* focused = QApplication::focusWidget();
+    auto holds = [focused](QWidget* pane) { return focused != nullptr && pane->isAncestorOf(focused); };
+    const std::array<QWidget*, 3> panes = {channelGrid_, bandList_, toolBar_};
+    std::size_t at = 0;
+    if (holds(radioGroup_) || holds(functionsGroup_)) {
+        at = 1;
+    } else if (focused == toolBar_ || holds(toolBar_)) {
+        at = 2;
+    }
+    for (std::size_t step = 1; step <= panes.size(); ++step) {
+        const std::size_t next = (at + (forward ? step : panes.size() - step)) % panes.size();
+        QWidget* pane = panes[next];
+        if (pane == toolBar_) {
+            pane = firstToolButton();
+        }
+        if (pane != nullptr && pane->isEnabled() && pane->isVisible()) {
+            pane->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+QWidget* MainWindow::firstToolButton() const {
+    if (!toolBar_->isVisible() || !toolBar_->isEnabled()) {
+        return nullptr;
+    }
+    for (QToolButton* button : {newButton_, openButton_, saveButton_, printButton_, readButton_, writeButton_,
+                                testModeButton_, aboutButton_, pollLimitButton_}) {
+        if (button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 void MainWindow::bandChosen(int index) {
@@ -929,6 +1013,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
+        focusFirstChannel();
     }
 }
 
@@ -989,12 +1074,21 @@ void MainWindow::layOutClientPanel() {
     panel->setColumnStretch(0, 1);
 }
 
-// Every label's shortcut letter reaches its list; Tab goes from the table
-// to the band and then through the six settings in order.
+// Every label's shortcut letter reaches its list; Tab goes in reading order:
+// the tool bar, the table, the band and then the six settings.
 void MainWindow::setKeyboardOrder() {
+    QWidget* previous = nullptr;
+    for (QWidget* next : std::initializer_list<QWidget*>{newButton_, openButton_, saveButton_, printButton_,
+                                                         readButton_, writeButton_, testModeButton_,
+                                                         aboutButton_, pollLimitButton_, channelGrid_}) {
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    }
     bandLabel_->setBuddy(bandList_);
-    QWidget* previous = bandList_;
     setTabOrder(channelGrid_, bandList_);
+    previous = bandList_;
     for (std::size_t row = 0; row < settingLists_.size(); ++row) {
         settingLabels_[row]->setBuddy(settingLists_[row]);
         setTabOrder(previous, settingLists_[row]);

@@ -197,6 +197,11 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void announce(const std::string& message);
+    void applyAccessibleTexts();
+    void focusFirstChannel();
+    void focusNextPane(bool forward);
+    QWidget* firstToolButton() const;
     void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void setTransferControlsEnabled(bool enabled);
