@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -106,8 +107,10 @@ void placeRows(QGroupBox& group, QMargins designed) {
     group.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
+// A text without its keyboard accelerator, as "&Band" or the "(&B)" after a Chinese text.
 QString withoutAccelerator(QString text) {
-    return text.remove(QLatin1Char('&'));
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
+    return text.remove(bracketed).remove(QLatin1Char('&'));
 }
 
 } // namespace
@@ -354,7 +357,6 @@ void MainWindow::buildToolBar() {
     auto button = [this](const char* name, QAction* action) {
         auto* b = named(new QToolButton(toolBar_), name);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::TabFocus); // F6 and Tab reach it, a click leaves the focus where it was
         if (action != nullptr) {
             b->setDefaultAction(action);
         }
@@ -673,12 +675,18 @@ void MainWindow::applyAccessibleTexts() {
     channelGrid_->setAccessibleName(text("AccTable"));
     channelGrid_->setAccessibleDescription(text("AccTableHelp"));
     toolBar_->setAccessibleName(text("AccToolBar"));
-    for (QToolButton* button : {newButton_, openButton_, saveButton_, printButton_, readButton_, writeButton_,
-                                testModeButton_}) {
-        button->setAccessibleName(withoutAccelerator(button->defaultAction()->text()));
+    for (QToolButton* button : toolButtons()) {
+        if (button->defaultAction() != nullptr) {
+            button->setAccessibleName(withoutAccelerator(button->defaultAction()->text()));
+        }
     }
     aboutButton_->setAccessibleName(text("about"));
     pollLimitButton_->setAccessibleName(text("AccPollLimit"));
+    bandLabel_->setAccessibleName(withoutAccelerator(bandLabel_->text()));
+    modelLabel_->setAccessibleName(withoutAccelerator(modelLabel_->text()));
+    for (QLabel* label : settingLabels_) {
+        label->setAccessibleName(withoutAccelerator(label->text()));
+    }
     pollLimitList_->setAccessibleName(text("AccPollLimit"));
     bandList_->setAccessibleName(withoutAccelerator(bandLabel_->text()));
     modelList_->setAccessibleName(withoutAccelerator(modelLabel_->text()));
@@ -988,13 +996,23 @@ QWidget* MainWindow::firstToolButton() const {
     if (!toolBar_->isVisible() || !toolBar_->isEnabled()) {
         return nullptr;
     }
-    for (QToolButton* button : {newButton_, openButton_, saveButton_, printButton_, readButton_, writeButton_,
-                                testModeButton_, aboutButton_, pollLimitButton_}) {
+    for (QToolButton* button : toolButtons()) {
         if (button->isVisible() && button->isEnabled()) {
             return button;
         }
     }
     return nullptr;
+}
+
+// The tool bar's buttons from left to right.
+std::vector<QToolButton*> MainWindow::toolButtons() const {
+    std::vector<QToolButton*> buttons;
+    for (QAction* tool : toolBar_->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(tool))) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
 }
 
 void MainWindow::bandChosen(int index) {
@@ -1078,15 +1096,16 @@ void MainWindow::layOutClientPanel() {
 // the tool bar, the table, the band and then the six settings.
 void MainWindow::setKeyboardOrder() {
     QWidget* previous = nullptr;
-    for (QWidget* next : std::initializer_list<QWidget*>{newButton_, openButton_, saveButton_, printButton_,
-                                                         readButton_, writeButton_, testModeButton_,
-                                                         aboutButton_, pollLimitButton_, channelGrid_}) {
+    for (QToolButton* button : toolButtons()) {
+        button->setFocusPolicy(Qt::TabFocus); // F6 and Tab reach it, a click leaves the focus where it was
         if (previous != nullptr) {
-            setTabOrder(previous, next);
+            setTabOrder(previous, button);
         }
-        previous = next;
+        previous = button;
     }
+    setTabOrder(previous, channelGrid_);
     bandLabel_->setBuddy(bandList_);
+    modelLabel_->setBuddy(modelList_);
     setTabOrder(channelGrid_, bandList_);
     previous = bandList_;
     for (std::size_t row = 0; row < settingLists_.size(); ++row) {

@@ -202,6 +202,7 @@ private:
     void focusFirstChannel();
     void focusNextPane(bool forward);
     QWidget* firstToolButton() const;
+    std::vector<QToolButton*> toolButtons() const;
     void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void setTransferControlsEnabled(bool enabled);
