@@ -19,6 +19,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
 
     list_ = new QTableWidget(static_cast<int>(backups_.size()), 4, this);
     list_->setObjectName("backupList");
+    list_->setAccessibleName(QString::fromStdString(texts.text("AccBackupList")));
     list_->setHorizontalHeaderLabels(
         {text("BackupTaken"), text("BackupBand"), text("BackupChannels"), text("BackupFile")});
     list_->verticalHeader()->hide();

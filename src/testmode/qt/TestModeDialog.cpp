@@ -249,6 +249,8 @@ void TestModeDialog::applyTexts() {
     logLabel_->setText(qt(texts_.text("Linfor")));
     closeButton_->setText(qt(texts_.text("Bclose")));
     closeHint_->setText(qt(texts_.text("CloseHint")));
+    log_->setAccessibleName(qt(texts_.text("AccTestLog")));
+    valueBar_->setAccessibleName(adjustmentItems_->title());
     channelLabel_->setBuddy(testChannelList_);
     toneLabel_->setBuddy(toneList_);
     for (QLabel* widget : {channelLabel_, toneLabel_, logLabel_}) {
