@@ -95,6 +95,28 @@ TEST_F(KeyboardAndScreenReader, ACellSaysItsChannelColumnAndValueInTheLanguageIn
     EXPECT_EQ(Child<QComboBox>(w, "bandList")->accessibleName(), "频段") << "no \"(B)\" read out";
 }
 
+// A value the table refuses is said on the table itself, not only in a box,
+// until the next move in the table.
+TEST_F(KeyboardAndScreenReader, ARefusedValueIsTheTablesDescriptionUntilTheNextMove) {
+    MainWindow& w = open();
+    type("50");
+    prompts.answers = {PromptAnswer::Ok};
+    press(Qt::Key_Return);
+    ASSERT_EQ(prompts.keys(), std::vector<std::string>{"OverFrenq"});
+    EXPECT_EQ(grid()->accessibleDescription().toStdString(), w.texts().text("OverFrenq"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid()->accessibleDescription().toStdString(), w.texts().text("AccTableHelp"));
+
+    clickCell(3, 2);
+    type("X"); // no tone starts with X
+    prompts.answers = {PromptAnswer::Ok};
+    press(Qt::Key_Return);
+    ASSERT_EQ(prompts.asked.size(), 2U);
+    EXPECT_EQ(grid()->accessibleDescription().toStdString(), prompts.asked.back().text);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid()->accessibleDescription().toStdString(), w.texts().text("AccTableHelp"));
+}
+
 // Every command of the menus has a shortcut or an accelerator letter.
 TEST_F(KeyboardAndScreenReader, EveryMenuItemHasAKey) {
     MainWindow& w = open();

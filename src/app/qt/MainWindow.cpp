@@ -673,7 +673,7 @@ void MainWindow::applyTexts() {
 void MainWindow::applyAccessibleTexts() {
     auto text = [this](const char* key) { return withoutAccelerator(toQString(texts_.text(key))); };
     channelGrid_->setAccessibleName(text("AccTable"));
-    channelGrid_->setAccessibleDescription(text("AccTableHelp"));
+    showTableHelp();
     toolBar_->setAccessibleName(text("AccToolBar"));
     for (QToolButton* button : toolButtons()) {
         if (button->defaultAction() != nullptr) {
@@ -892,20 +892,36 @@ void MainWindow::report(const CellLeaveResult& result) {
     }
 }
 
-// A refused value is said at once, as an alert on the table, whether or not a box follows.
+void MainWindow::showTableHelp() {
+    channelGrid_->setAccessibleDescription(toQString(texts_.text("AccTableHelp")));
+}
+
+// The table's description says how to use it again once the user moves on,
+// unless the editor just closed by this move refused its text.
+void MainWindow::showTableHelpAfterMove() {
+    if (!refusalJustTold_) {
+        showTableHelp();
+    }
+}
+
+// A refused value is said at once, whether or not a box follows: an alert on
+// the table, and the table's description, which a screen reader reads out as
+// it changes, until the next move in the table.
 void MainWindow::announce(const std::string& message) {
     channelGrid_->setAccessibleDescription(toQString(message));
+    refusalJustTold_ = true;
     QAccessibleEvent alert(channelGrid_, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    channelGrid_->setAccessibleDescription(toQString(texts_.text("AccTableHelp")));
 }
 
 void MainWindow::cellSelected(int column, int row) {
     if (CellPosition{column, row} == document_.currentCell()) {
         return; // a move the editing rules made themselves
     }
+    showTableHelpAfterMove();
     const CellLeaveResult result = document_.selectCell(column, row);
     showCellEdit(result);
+    refusalJustTold_ = false;
 }
 
 void MainWindow::moveGridTo(CellPosition cell) {
@@ -913,10 +929,12 @@ void MainWindow::moveGridTo(CellPosition cell) {
 }
 
 void MainWindow::enterPressedInGrid() {
+    showTableHelpAfterMove();
     channelGrid_->commitOpenEditor();
     const CellLeaveResult result = document_.pressEnter();
     moveGridTo(document_.currentCell());
     showCellEdit(result);
+    refusalJustTold_ = false;
 }
 
 bool MainWindow::commitPendingCellEdit() {

@@ -198,6 +198,8 @@ private:
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
     void announce(const std::string& message);
+    void showTableHelp();
+    void showTableHelpAfterMove();
     void applyAccessibleTexts();
     void focusFirstChannel();
     void focusNextPane(bool forward);
@@ -263,6 +265,7 @@ private:
     ChannelCellDelegate* cellDelegate_;
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
+    bool refusalJustTold_ = false; // by the editor closed in the move being handled
     RadioLinkController* link_ = nullptr;
     TestModeController* testMode_ = nullptr;
     FileMenuController* files_ = nullptr;
