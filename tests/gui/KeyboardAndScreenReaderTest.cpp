@@ -126,7 +126,8 @@ TEST_F(KeyboardAndScreenReader, EveryMenuItemHasAKey) {
             if (item->isSeparator() || item->menu() != nullptr) {
                 continue;
             }
-            EXPECT_TRUE(!item->shortcut().isEmpty() || item->text().contains('&')) << item->text().toStdString();
+            EXPECT_TRUE(!item->shortcut().isEmpty() || item->text().contains('&'))
+                << item->text().toStdString();
         }
     }
 }
