@@ -7,6 +7,7 @@
 #include "radio/ImageTransfer.h"
 #include "support/ChannelRow.h"
 
+#include <QFocusFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -62,9 +63,12 @@ TEST_F(KeyboardAndScreenReader, F6GoesRoundTheTableTheSettingsAndTheToolBar) {
     QWidget* table = grid();
     QWidget* band = Child<QComboBox>(w, "bandList");
     QWidget* tools = Child<QToolButton>(w, "newButton");
+    const auto* focusFrame = Child<QFocusFrame>(w, "focusFrame");
     for (QWidget* next : {band, tools, table, band}) {
         press(Qt::Key_F6);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        EXPECT_EQ(focusFrame->widget(), next)
+            << "the focus is drawn round " << next->objectName().toStdString();
     }
     Child<QComboBox>(w, "squelchList")->setFocus();
     press(Qt::Key_F6);

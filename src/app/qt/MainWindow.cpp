@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -137,6 +138,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     buildProgressPanel();
     layOutClientPanel();
     setKeyboardOrder();
+    showFocus();
     aboutDialog_ = new AboutDialog(this);
 
     showStartState();
@@ -1004,7 +1006,7 @@ void MainWindow::focusNextPane(bool forward) {
             pane = firstToolButton();
         }
         if (pane != nullptr && pane->isEnabled() && pane->isVisible()) {
-            pane->setFocus(Qt::OtherFocusReason);
+            pane->setFocus(Qt::TabFocusReason); // a keyboard move: the style draws the focus
             return;
         }
     }
@@ -1108,6 +1110,15 @@ void MainWindow::layOutClientPanel() {
     settings->addStretch(1);
     panel->addLayout(settings, 0, 1);
     panel->setColumnStretch(0, 1);
+}
+
+// A frame in the palette's text colour around the control with the focus: the
+// style's own mark is faint or missing on lists and flat tool buttons.
+void MainWindow::showFocus() {
+    auto* frame = named(new QFocusFrame(this), "focusFrame");
+    connect(qApp, &QApplication::focusChanged, frame, [this, frame](QWidget*, QWidget* now) {
+        frame->setWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
+    });
 }
 
 // Every label's shortcut letter reaches its list; Tab goes in reading order:

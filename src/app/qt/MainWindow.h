@@ -188,6 +188,7 @@ private:
     void buildProgressPanel();
     void layOutClientPanel();
     void setKeyboardOrder();
+    void showFocus();
     void placeProgressPanel();
     void placeOnScreen();
     void showStartState();
