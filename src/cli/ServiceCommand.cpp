@@ -18,7 +18,6 @@ namespace lowband {
 
 namespace {
 
-
 bool ofRadio(const ServiceRadio& radio, const std::string& fingerprint) {
     return std::any_of(radio.sessions.begin(), radio.sessions.end(), [&](const ServiceSession& session) {
         return session.fingerprint == fingerprint || session.finalFingerprint() == fingerprint;

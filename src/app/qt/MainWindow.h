@@ -190,6 +190,7 @@ private:
     void buildProgressPanel();
     void layOutClientPanel();
     void setKeyboardOrder();
+    void showFocus();
     void placeProgressPanel();
     void placeOnScreen();
     void showStartState();
@@ -199,6 +200,14 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void announce(const std::string& message);
+    void showTableHelp();
+    void showTableHelpAfterMove();
+    void applyAccessibleTexts();
+    void focusFirstChannel();
+    void focusNextPane(bool forward);
+    QWidget* firstToolButton() const;
+    std::vector<QToolButton*> toolButtons() const;
     void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void setTransferControlsEnabled(bool enabled);
@@ -260,6 +269,7 @@ private:
     ChannelCellDelegate* cellDelegate_;
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
+    bool refusalJustTold_ = false; // by the editor closed in the move being handled
     RadioLinkController* link_ = nullptr;
     TestModeController* testMode_ = nullptr;
     FileMenuController* files_ = nullptr;
