@@ -164,6 +164,7 @@ void QtSerialControl::portError(QSerialPort::SerialPortError error) {
         port_.setReadBufferSize(port_.readBufferSize());
         return;
     }
+    // A failed read with no cause is an end of file (see eventFilter).
     if (error == QSerialPort::ResourceError || hungUp() || (readFailed && cause == 0)) {
         lineFailed(TextMessage::of("LineDeviceGone"));
         return;
