@@ -126,9 +126,10 @@ template <typename Change> void changeUnpainted(QProgressBar& bar, Change change
 
 } // namespace
 
-MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
+MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document,
+                       LinkSetup& linkSetup, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)), linkSetup_(linkSetup),
+      document_(document), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");

@@ -73,12 +73,14 @@ class MainWindow : public QMainWindow,
                    public PollLimit {
     Q_OBJECT
 public:
-    MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent = nullptr);
+    // A view over `document`, with `linkSetup` behind the Port and Program
+    // menus; both belong to the application and outlive the window.
+    MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document, LinkSetup& linkSetup,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RadioImage& image() override { return document_.image(); }
     ScreenModel& screen() override { return document_.screen(); }
-    ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
@@ -144,8 +146,6 @@ public:
     };
     // Wires the commands to the controllers and places the document's commands.
     void attach(const Controllers& controllers);
-    // The link part of setup.ini, which the Port and Program menus show and set.
-    LinkSetup& linkSetup() { return linkSetup_; }
     // The Port menu, for the items of the port choice.
     QMenu* portsMenu() { return portMenu_; }
     // A file named on the command line: opened, or a box that says why not.
@@ -224,8 +224,8 @@ private:
     QtTranslations qtTranslations_;
     // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
-    LinkSetup linkSetup_;
-    ChannelDocument document_;
+    LinkSetup& linkSetup_;
+    ChannelDocument& document_;
     ScreenModel& screen_; // the document's
 
     // Widgets, top to bottom.
