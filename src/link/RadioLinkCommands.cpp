@@ -158,6 +158,15 @@ void RadioLinkCommands::verifyRadio() {
 }
 
 void RadioLinkCommands::cancelExchange() {
+    if (exchangeKind_ == ExchangeKind::Write && safeWrite_.phase() == SafeWrite::Phase::Writing) {
+        // Blocks have gone out: a stray Escape must not leave the radio half written.
+        Prompt question{PromptKind::QuestionYesNo, "MsgStopWrite", texts_.text("Caption"),
+                        texts_.text("MsgStopWrite"), ""};
+        question.defaultNo = true;
+        if (prompts_.ask(question) != PromptAnswer::Yes || !safeWrite_.running()) {
+            return; // kept on, or ended while the question was open
+        }
+    }
     if (exchangeKind_ == ExchangeKind::Read) {
         read_.cancel();
     } else if (exchangeKind_ == ExchangeKind::Write) {

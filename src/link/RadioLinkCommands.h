@@ -48,7 +48,8 @@ public:
     // (the entry stays for the next start).
     void offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup);
     // Ends the running exchange at once and releases the window; a write that
-    // had begun sending blocks says how far it came.
+    // has begun sending blocks is ended only when the user confirms it (No is
+    // the default), and then says how far it came.
     void cancelExchange();
 
     bool running() const { return read_.running() || safeWrite_.running() || verify_.running(); }

@@ -275,6 +275,52 @@ TEST_F(RadioLinkCommandsTest, CancelEndsTheRunningReadAndReleasesTheWindow) {
     EXPECT_EQ(image, before);
 }
 
+struct StopCase {
+    const char* name;
+    bool duringBlocks;     // cancelled while blocks go out, else during the backup read
+    PromptAnswer answer;   // to the question, when there is one
+    bool stops;
+};
+
+class StopWhileWritingTest : public RadioLinkCommandsTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopWhileWritingTest, OnlyAStopOnceBlocksGoOutIsAskedFirstWithNoAsTheDefault) {
+    const StopCase& c = GetParam();
+    options.backup = true;
+    prompts.answers["MsgStopWrite"] = c.answer;
+    const RadioImage radioBefore = writeRadio.memory;
+    RadioModel& cancelled = c.duringBlocks ? writeRadio : readRadio;
+    cancelled.alter = [this](int index, const std::vector<std::uint8_t>&, RadioModel::Answer a) {
+        if (index == 3 + 20) {
+            clock.post([this] { commands.cancelExchange(); });
+        }
+        return a;
+    };
+    commands.writeRadio();
+    clock.runUntilIdle();
+
+    const std::vector<std::string> keys = prompts.keys();
+    const bool asked = std::ranges::count(keys, "MsgStopWrite") == 1;
+    EXPECT_EQ(asked, c.duringBlocks);
+    if (asked) {
+        const Prompt& question = *std::ranges::find(prompts.asked, "MsgStopWrite", &Prompt::key);
+        EXPECT_TRUE(question.defaultNo);
+        EXPECT_EQ(question.kind, PromptKind::QuestionYesNo);
+    }
+    EXPECT_EQ(std::ranges::count(keys, "MsgoperatingSuccess") == 1, !c.stops);
+    EXPECT_EQ(writeRadio.memory == radioBefore, c.stops && !c.duringBlocks);
+    EXPECT_EQ(std::ranges::equal(writeRadio.memory.block(100), image.block(100)), !c.stops);
+    EXPECT_FALSE(commands.running());
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopWhileWritingTest,
+    ::testing::Values(StopCase{"BackupReadStopsAtOnce", false, PromptAnswer::No, true},
+                      StopCase{"WriteKeptOnWhenAnsweredNo", true, PromptAnswer::No, false},
+                      StopCase{"WriteStoppedWhenAnsweredYes", true, PromptAnswer::Yes, true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory) {
     options.backup = true;
     const RadioImage radioBefore = readRadio.memory;

@@ -93,9 +93,17 @@ void DocumentController::showTitle() {
 }
 
 void DocumentController::showChanged() {
-    actions_.undo->setEnabled(document_.canUndo());
-    actions_.redo->setEnabled(document_.canRedo());
+    actions_.undo->setEnabled(!editingLocked_ && document_.canUndo());
+    actions_.redo->setEnabled(!editingLocked_ && document_.canRedo());
+    for (QAction* edit : {actions_.cut, actions_.paste, actions_.deleteCells}) {
+        edit->setEnabled(!editingLocked_);
+    }
     showTitle();
+}
+
+void DocumentController::lockEditing(bool locked) {
+    editingLocked_ = locked;
+    showChanged();
 }
 
 PromptAnswer DocumentController::ask(PromptKind kind, const std::string& key, std::string detail) {
@@ -248,12 +256,20 @@ void DocumentController::paste() {
     reportPaste(report);
 }
 
-// One box for the whole paste: every refused cell, and whether frequencies
-// outside the band were replaced.
+// One box for the whole paste: every refused cell, and what became of
+// frequencies outside the band.
 void DocumentController::reportPaste(const CellWriteReport& report) {
+    std::string outOfBand;
+    for (const auto& [happened, key] : {std::pair{report.outOfBandKept, "MsgPasteOverFrenqKept"},
+                                        std::pair{report.outOfBandReplaced, "MsgPasteOverFrenqReplaced"}}) {
+        if (happened) {
+            outOfBand += (outOfBand.empty() ? "" : "\n") + texts_.text(key);
+        }
+    }
     if (report.refused.empty()) {
-        if (report.outOfBand) {
-            ask(PromptKind::Information, "MsgPasteOverFrenq");
+        if (!outOfBand.empty()) {
+            const char* key = report.outOfBandKept ? "MsgPasteOverFrenqKept" : "MsgPasteOverFrenqReplaced";
+            prompts_.ask(Prompt{PromptKind::Information, key, texts_.text("Caption"), outOfBand, ""});
         }
         return;
     }
@@ -267,9 +283,7 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
                                               cell.reason)) +
                   "\n";
     }
-    if (report.outOfBand) {
-        detail += texts_.text("MsgPasteOverFrenq");
-    }
+    detail += outOfBand;
     ask(PromptKind::Error, "MsgPasteRefused", detail);
 }
 

@@ -68,6 +68,9 @@ public:
 
     // Title, modified mark and what can be undone, after any change of the document.
     void showChanged();
+    // While the radio is busy no edit command runs: the screen stays what is
+    // being written or compared.
+    void lockEditing(bool locked);
     // New cleared the document.
     void startedNew();
     // The file Open chose is now the document.
@@ -113,6 +116,7 @@ private:
     Actions actions_;
     RecentFiles recent_;
     BackupChooser chooseBackup_;
+    bool editingLocked_ = false;
 };
 
 } // namespace lowband

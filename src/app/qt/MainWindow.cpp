@@ -816,6 +816,11 @@ void MainWindow::setMenusEnabled(bool enabled) {
     for (QMenu* menu : menus) {
         menu->menuAction()->setEnabled(enabled);
     }
+    // The edit commands follow the document, which knows what can be undone.
+    if (documents_ != nullptr) {
+        editMenu_->menuAction()->setEnabled(enabled);
+        documents_->lockEditing(!enabled);
+    }
     // A disabled menu still lets its items' shortcuts through: the items are
     // disabled too, and get back the state each had before.
     if (!enabled && lockedItems_.empty()) {
