@@ -64,9 +64,6 @@ std::optional<std::string> FileCommands::save(const std::optional<std::string>& 
 }
 
 std::optional<std::string> FileCommands::open() {
-    if (ask(PromptKind::QuestionYesNo, "MsgOpen") != PromptAnswer::Yes) {
-        return std::nullopt;
-    }
     const std::optional<std::string> path = dialogs_.openFileName(dialogRequest());
     if (!path || !openPath(*path)) {
         return std::nullopt;

@@ -7,7 +7,22 @@
 #include "link/WriteConcerns.h"
 #include "settings/FilledText.h"
 
+#include <ctime>
+
 namespace lowband {
+namespace {
+
+// The local time of day as "14:03".
+std::string clockTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+} // namespace
 
 RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort,
                                      SerialControl& writePort, ChannelScreen& screen,
@@ -20,7 +35,7 @@ RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& re
       verify_(scheduler, readPort, verifyImage_, *this) {}
 
 void RadioLinkCommands::readRadio() {
-    if (running() || ask(PromptKind::QuestionYesNo, "MsgRead") != PromptAnswer::Yes) {
+    if (running()) {
         return;
     }
     SerialOpenError error;
@@ -197,7 +212,10 @@ void RadioLinkCommands::exchangeSucceeded() {
         showDifferences(imageDifferences(verifyTarget_, verifyImage_));
         return;
     }
-    ask(PromptKind::Information, "MsgoperatingSuccess");
+    // Said in the window's status line, naming the port and the time: no box to click away.
+    const std::string done = exchangeKind_ == ExchangeKind::Read ? "StatusRead" : "StatusWritten";
+    prompts_.ask({PromptKind::Notice, "MsgoperatingSuccess", texts_.text("Caption"),
+                  fillPlaceholders(texts_.text(done), {port_.portDevice(), clockTime()}), ""});
 }
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {

@@ -29,7 +29,8 @@ public:
                       Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
                       const BackupStore& backups);
 
-    // Read: the question, then the exchange; the image changes only when it succeeds.
+    // Read: the exchange at once (the window has asked about unsaved changes);
+    // the image changes only when it succeeds.
     void readRadio();
     // Write: the cell being edited committed, the table check, the question,
     // the image built from the screen, then (after the backup read, when the

@@ -115,7 +115,7 @@ TEST_F(SafeTransferGuiTest, EscapeStopsAReadAndKeepsTheDocument) {
     EXPECT_TRUE(windowUsable());
     EXPECT_EQ(w.image(), before);
     EXPECT_FALSE(w.radioWasRead());
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no box after a cancel";
+    EXPECT_TRUE(prompts.asked.empty()) << "no box after a cancel";
     EXPECT_LE(serialLog().lines().size(), linesAtCancel + 1) << "nothing sent after the cancel";
 }
 

@@ -143,7 +143,7 @@ TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "PrintSure"}));
 
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::No, PromptAnswer::Cancel};
@@ -151,7 +151,7 @@ TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
          {toolButton("saveAction"), toolButton("openAction"), toolButton("printAction")}) {
         button->click();
     }
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "PrintSure"}));
 }
 
 TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
@@ -166,12 +166,10 @@ TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
     EXPECT_EQ(built, shown); // showing and building an image the tool built changes nothing
     EXPECT_EQ(readBytes(pathIn("all.dat")), fileBytesOf(built));
 
-    prompts.answers = {PromptAnswer::Yes};
     form.newChannels(); // New: table and image reset
     ASSERT_NE(form.image(), built);
-    prompts.answers = {PromptAnswer::Yes};
     action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"NewSure", "MsgOpen"}));
+    EXPECT_TRUE(prompts.asked.empty()) << "nothing to ask of a saved document";
     EXPECT_EQ(form.image(), built);
     EXPECT_EQ(form.screen().table, screenShown.table);
     EXPECT_EQ(form.screen().settings.squelch, 7);
@@ -251,23 +249,13 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
     }
 }
 
-TEST_F(FileMenu, NoToMsgOpenOpensNoDialog) {
-    prompts.answers = {PromptAnswer::No};
-    const RadioImage before = form.image();
-    action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOpen"});
-    EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionYesNo);
-    EXPECT_EQ(dialogs->openCalls, 0);
-    EXPECT_EQ(form.image(), before);
-}
-
 TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
     showSixteenChannels();
     const RadioImage before = form.image();
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("gone.dat");
     action("openAction")->trigger();
-    ASSERT_EQ(prompts.asked.size(), 2u);
+    ASSERT_EQ(prompts.asked.size(), 1u);
     expectFileError(prompts.asked.back(), pathIn("gone.dat"));
     EXPECT_EQ(form.image(), before);
 }
@@ -299,7 +287,7 @@ TEST_P(FileMenuBadFile, IsRefusedWithMsgOpenReadErrorLeavingImageAndScreen) {
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("bad.dat");
     action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpen", "MsgOpenReadError"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpenReadError"}));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().title, form.caption());
     EXPECT_EQ(form.image(), image);

@@ -33,29 +33,28 @@ void fillBlock(MainWindow& w) {
     w.showScreen();
 }
 
-TEST_F(Commands, NewAnsweredNoChangesNothing) {
+TEST_F(Commands, NewOfAModifiedDocumentAsksToSaveAndCancelChangesNothing) {
     MainWindow& w = open();
-    fillBlock(w);
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
     const ScreenModel screen = w.screen();
     const RadioImage image = w.image();
-    prompts.answers = {PromptAnswer::No};
+    prompts.answersByKey["MsgSaveChanges"] = PromptAnswer::Cancel;
     Child<QAction>(w, "newAction")->trigger();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
-    EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionYesNo);
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgSaveChanges"}) << "the one question";
     EXPECT_EQ(prompts.asked[0].title, w.caption());
     EXPECT_EQ(w.screen(), screen);
     EXPECT_EQ(w.image(), image);
-    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentIndex(), 2);
 }
 
-TEST_F(Commands, NewAnsweredYesClearsTableSettingsAndImageButKeepsBandAndAlignment) {
+TEST_F(Commands, NewOfAnUnmodifiedDocumentAsksNothingAndClearsTableSettingsAndImageButKeepsBandAndAlignment) {
     MainWindow& w = open();
     fillBlock(w);
     RadioImage expected = w.image();
     clearImage(expected, 0);
-    prompts.answers = {PromptAnswer::Yes};
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
+    EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(w.channelTableEmpty());
     EXPECT_EQ(shownCell(3, 2), "");
     EXPECT_EQ(w.screen().settings, FunctionSettings{});

@@ -48,9 +48,10 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
         }
     }
     // Message boxes speak the new language at once.
-    prompts.answers = {PromptAnswer::No};
-    Child<QAction>(w, "newAction")->trigger();
-    EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "NewSure"));
+    w.screen().table.clearChannels();
+    prompts.answers = {PromptAnswer::Ok};
+    Child<QAction>(w, "writeAction")->trigger();
+    EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "MsgIsempty"));
     EXPECT_EQ(prompts.asked.at(0).title, *chinese.value("cnmain", "Caption"));
 
     Child<QAction>(w, "languageAction")->trigger();

@@ -85,16 +85,6 @@ protected:
                                window, prompts,  texts,     options, backups};
 };
 
-TEST_F(RadioLinkCommandsTest, ReadAnsweredNoOpensNothing) {
-    prompts.answers["MsgRead"] = PromptAnswer::No;
-    commands.readRadio();
-    clock.runUntilIdle();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"});
-    EXPECT_EQ(readPort.opens, 0);
-    EXPECT_TRUE(window.calls.empty());
-    EXPECT_EQ(image, before);
-}
-
 TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     window.port = 3;
     window.device = "/dev/ttyUSB3";
@@ -112,9 +102,9 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     EXPECT_EQ(image, readRadio.memory);
     EXPECT_TRUE(commands.radioWasRead());
     EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::Read);
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "MsgoperatingSuccess"}));
-    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Information);
-    EXPECT_EQ(prompts.asked[1].title, "Lowband main");
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgoperatingSuccess"}));
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Notice) << "the status line says it, no box";
+    EXPECT_EQ(prompts.asked[0].title, "Lowband main");
     EXPECT_EQ(callsWhenSuccessShown,
               (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128", "hideProgress",
                                         "release Transfer", "showImage"}));
@@ -148,11 +138,11 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     readRadio.answerFrame(3 + 2 * 64, std::nullopt);
     commands.readRadio();
     clock.runUntilIdle();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
-    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"connError"});
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked[0].text, "The radio does not answer.");
     EXPECT_EQ(
-        prompts.asked[1].detail,
+        prompts.asked[0].detail,
         "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
@@ -271,7 +261,7 @@ TEST_F(RadioLinkCommandsTest, CancelEndsTheRunningReadAndReleasesTheWindow) {
     EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::None);
     EXPECT_FALSE(readPort.isOpen());
     EXPECT_FALSE(commands.running());
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no time-out box after a cancel";
+    EXPECT_TRUE(prompts.asked.empty()) << "no time-out box after a cancel";
     EXPECT_EQ(image, before);
 }
 

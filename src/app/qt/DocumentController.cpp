@@ -139,6 +139,7 @@ void DocumentController::opened(const std::string& path) {
     document_.replace(DocumentSource::fromFile(std::filesystem::absolute(path)));
     remember(std::filesystem::absolute(path).string());
     showChanged();
+    emit said(toQString(texts_.text(TextMessage::of("StatusOpened", std::filesystem::absolute(path).string()))));
 }
 
 void DocumentController::openFile(const std::filesystem::path& path) {
@@ -179,6 +180,7 @@ bool DocumentController::store(const std::optional<std::string>& saved) {
     document_.markSaved(std::filesystem::absolute(*saved));
     remember(std::filesystem::absolute(*saved).string());
     showChanged();
+    emit said(toQString(texts_.text(TextMessage::of("StatusSaved", std::filesystem::absolute(*saved).string()))));
     return true;
 }
 

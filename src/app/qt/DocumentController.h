@@ -82,6 +82,10 @@ public:
     // new document from that port (the window shows it afterwards).
     void radioImageTaken(const std::string& port);
 
+signals:
+    // What has just happened to the document, for the status line.
+    void said(const QString& text);
+
 public slots:
     bool save();
     bool saveAs();

@@ -163,6 +163,13 @@ void MainWindow::attach(const Controllers& controllers) {
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
     testMode_->applyTexts();
+    connect(documents_, &DocumentController::said, this, &MainWindow::showStatus);
+    connect(portList_, &PortMenu::chosenChanged, this, &MainWindow::showChosenPort);
+    showChosenPort();
+}
+
+void MainWindow::showChosenPort() {
+    statusPort_->setText(toQString(texts_.text(TextMessage::of("StatusPort", portList_->chosenDescription().toStdString()))));
 }
 
 void MainWindow::openFile() {
@@ -401,6 +408,9 @@ void MainWindow::buildClientArea(QWidget* client) {
     statusBar_->setSizeGripEnabled(false);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
+    statusPort_ = named(new QLabel(statusBar_), "statusPort");
+    statusPort_->setMinimumWidth(1); // a long device path never widens the window
+    statusBar_->addPermanentWidget(statusPort_);
     setStatusBar(statusBar_);
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
@@ -664,6 +674,10 @@ PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::strin
     return prompts_.ask(Prompt{kind, key, caption(), texts_.text(key), std::move(detail)});
 }
 
+void MainWindow::showStatus(const QString& text) {
+    statusText_->setText(text);
+}
+
 void MainWindow::showSystemError(const std::string& message) {
     prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
 }
@@ -702,7 +716,8 @@ void MainWindow::showScreen() {
 }
 
 void MainWindow::newChannels() {
-    if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
+    // A modified document is asked about; an unmodified one is nothing to lose.
+    if (!documents_->maySetAside()) {
         return;
     }
     channelGrid_->commitOpenEditor();

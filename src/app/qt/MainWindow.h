@@ -102,6 +102,8 @@ public:
     // that says why) when its text is no frequency.
     bool commitPendingCellEdit() override;
     bool channelTableEmpty() const override;
+    // The status bar's line: what has just happened.
+    void showStatus(const QString& text);
     // The widgets show the screen model again after it was changed in place.
     void showScreen();
     // Set by a successful read, never cleared.
@@ -182,6 +184,8 @@ protected:
 
 private:
     void buildMenus();
+    // The port in the status bar's right part.
+    void showChosenPort();
     void buildToolBar();
     void buildClientArea(QWidget* client);
     void buildSettings();
@@ -247,6 +251,7 @@ private:
     QComboBox* pollLimitList_;
     QStatusBar* statusBar_;
     QLabel* statusText_;
+    QLabel* statusPort_;
     QFrame* progressPanel_;
     QLabel *progressLabel_, *progressNote_, *progressTitle_;
     QProgressBar* progressBar_;

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     lowband::MainWindow& form = program.window();
     prompts.setParent(&form);
     prompts.useButtonTexts(&form.texts());
+    prompts.useNoticeLine([&form](const QString& text) { form.showStatus(text); });
     form.show();
 
     // "lowband FILE.dat": the file is the document, once the window is up.
