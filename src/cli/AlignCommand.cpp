@@ -90,16 +90,15 @@ std::optional<AlignRequest> parse(const CliCommandLine& line, std::ostream& err)
 class TerminalAlignment : public TestModeListener, public AlignmentListener {
 public:
     TerminalAlignment(TerminalSession& session, const RadioImage& image, const AlignRequest& request,
-                      const std::string& serviceString, std::ostream& out, std::ostream& err)
-        : session_(session), request_(request), out_(out), err_(err),
+                      const std::string& serviceString, std::ostream& out)
+        : session_(session), request_(request), out_(out),
           link_(
               session.scheduler(), session.port(), image, *this, *this, [] { return 230; }, serviceString) {}
 
     bool run(const std::string& device) {
         SerialOpenError error;
         if (!link_.start(device, error)) {
-            err_ << session_.texts().text("MsgComError") << " (" << session_.texts().text(error.cause())
-                 << ')' << std::endl;
+            session_.reportOpenError(error);
             return false;
         }
         loop_.exec();
@@ -177,13 +176,12 @@ private:
 
     void fail(const std::string& message) {
         succeeded_ = false;
-        err_ << message << std::endl;
+        session_.error() << message << std::endl;
     }
 
     TerminalSession& session_;
     const AlignRequest& request_;
     std::ostream& out_;
-    std::ostream& err_;
     TestModeLink link_;
     QEventLoop loop_;
     int stepsLeft_ = 0; // of --step
@@ -212,23 +210,22 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!readOk || !read->radioWasRead()) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
 
     const std::size_t channels = testChannelLines(image).size();
     if (channels == 0) {
-        err << session.texts().text("NoTestFrenq") << " (the radio on " << device << " has no test frequency)"
-            << std::endl;
+        session.error() << session.texts().text("NoTestFrenq") << " (the radio on " << device
+                        << " has no test frequency)" << std::endl;
         return kExitFailure;
     }
     if (static_cast<std::size_t>(request->channel) > channels) {
-        err << "lowband-cli align: the radio's test channel list has " << channels << " line"
-            << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
+        session.error() << "the radio's test channel list has " << channels << " line"
+                        << (channels == 1 ? "" : "s") << ", no line " << request->channel << std::endl;
         return kExitFailure;
     }
 
-    TerminalAlignment alignment(session, image, *request, serviceStringSetting(environment.settings()), out,
-                                err);
+    TerminalAlignment alignment(session, image, *request, serviceStringSetting(environment.settings()), out);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 #include "radio/FunctionSettingLists.h"
 #include "radio/ValueEncodings.h"
 #include "settings/LanguageTexts.h"
+#include "settings/PrintableText.h"
 #include "testmode/AlignmentExchanges.h"
 
 #include <QJsonArray>
@@ -113,7 +114,8 @@ public:
     }
 
 private:
-    void problem(std::string text) { result_.problems.push_back(std::move(text)); }
+    // Member names and values come from the file: no terminal control from them.
+    void problem(const std::string& text) { result_.problems.push_back(escapeControlBytes(text)); }
 
     std::optional<int> wholeNumber(const QJsonValue& value, const std::string& what, int low, int high) {
         const double number = value.toDouble(-1);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 
+#include "radio/Bands.h"
+
 #include <charconv>
 
 namespace lowband {
@@ -12,6 +14,10 @@ std::optional<int> parseWholeNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string checkBandName(std::string_view, std::string_view value) {
+    return bandIndexFromName(value) ? "" : "M1, M2, M3, M4, M5 or M6";
 }
 
 } // namespace lowband

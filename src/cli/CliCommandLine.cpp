@@ -2,6 +2,7 @@
 #include "cli/CliCommandLine.h"
 
 #include "cli/CliOption.h"
+#include "settings/UnknownOption.h"
 
 #include <QCommandLineParser>
 
@@ -110,7 +111,12 @@ std::optional<CliCommandLine> CliCommandLine::parse(const CliCommand& command,
         list << QString::fromStdString(arg);
     }
     if (!parser.parse(list)) {
-        cliUsageError(command, parser.errorText().toStdString(), err);
+        // Qt names each letter of "-xo"; the first one is enough.
+        const QStringList unknown = parser.unknownOptionNames();
+        cliUsageError(command,
+                      unknown.isEmpty() ? parser.errorText().toStdString()
+                                        : unknownOptionText(unknown.first().toStdString()) + ".",
+                      err);
         return std::nullopt;
     }
 
@@ -152,6 +158,18 @@ std::optional<CliCommandLine> CliCommandLine::parse(const CliCommand& command,
     if (line.operands_.size() < expected) {
         cliUsageError(command, std::string(command.operands) + " is missing.", err);
         return std::nullopt;
+    }
+    for (const GivenOption& given : line.given_) {
+        const CliOption& option = *std::find_if(options.begin(), options.end(),
+                                                [&](const CliOption& o) { return o.name() == given.name; });
+        const std::string wants = option.check ? option.check(option.longName, given.value) : std::string();
+        if (!wants.empty()) {
+            cliUsageError(command,
+                          "--" + std::string(option.longName) + " wants " + wants + ", not \"" + given.value +
+                              "\".",
+                          err);
+            return std::nullopt;
+        }
     }
     return line;
 }

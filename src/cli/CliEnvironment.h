@@ -27,6 +27,8 @@ public:
     CliEnvironment(AppLocations locations, std::string command, std::ostream& err);
 
     const AppLocations& locations() const { return locations_; }
+    // The command's name, "read".
+    const std::string& command() const { return command_; }
     // setup.ini as read; empty when it is missing or could not be read.
     const IniFile& settings() const { return settings_; }
 

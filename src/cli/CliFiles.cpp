@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliFiles.h"
 
+#include "cli/CliCommandLine.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelListText.h"
+#include "settings/PrintableText.h"
+
+#include <sys/stat.h>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +16,53 @@
 #include <unistd.h>
 
 namespace lowband {
+
+namespace {
+
+constexpr std::string_view kReadOptions[] = {"base"};
+constexpr std::string_view kWrittenOptions[] = {"output", "pdf", "trace"};
+
+// Two names of one regular file, or one path twice for a file not yet there.
+// Devices and FIFOs are written in place, never replaced, and may repeat.
+bool sameFile(const std::string& written, const std::string& other) {
+    struct stat a {};
+    struct stat b {};
+    const bool aExists = ::stat(written.c_str(), &a) == 0;
+    const bool bExists = ::stat(other.c_str(), &b) == 0;
+    if (aExists && bExists) {
+        return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+    std::error_code error;
+    return !aExists && !bExists &&
+           std::filesystem::weakly_canonical(std::filesystem::absolute(written, error), error) ==
+               std::filesystem::weakly_canonical(std::filesystem::absolute(other, error), error);
+}
+
+} // namespace
+
+std::optional<std::string> sameFileConflict(const CliCommandLine& line) {
+    std::vector<std::string> named = line.operands();
+    for (const std::string_view option : kReadOptions) {
+        if (const auto value = line.value(option)) {
+            named.push_back(*value);
+        }
+    }
+    for (const std::string_view option : kWrittenOptions) {
+        const std::optional<std::string> written = line.value(option);
+        if (!written || isStandardStream(*written)) {
+            continue;
+        }
+        for (const std::string& other : named) {
+            if (!isStandardStream(other) && sameFile(*written, other)) {
+                return "--" + std::string(option) + " \"" + escapeControlBytes(*written) +
+                       "\" is the same file as \"" + escapeControlBytes(other) +
+                       "\", which it would replace; nothing was read or written.";
+            }
+        }
+        named.push_back(*written);
+    }
+    return std::nullopt;
+}
 
 bool isStandardStream(std::string_view name) {
     return name == kStandardStreamName;

@@ -11,12 +11,21 @@
 
 namespace lowband {
 
+class CliCommandLine;
+
 // The files of lowband-cli's commands, all through the safe reader and
 // writer. The name "-" is standard input where a command reads a file and
 // standard output where it writes one.
 inline constexpr std::string_view kStandardStreamName = "-";
 
 bool isStandardStream(std::string_view name);
+
+// The files a command line names, by their roles: its operands and --base
+// are read; -o, --pdf and --trace are written. A written file that is the
+// same file as another named (the same device and inode through any name or
+// link, or the same path for one yet to be made) would replace what the
+// command reads or writes elsewhere: the sentence that says which, else none.
+std::optional<std::string> sameFileConflict(const CliCommandLine& line);
 
 // Throws FileError naming the file.
 SafeFileReader openInput(const std::string& name);

@@ -6,15 +6,10 @@
 
 namespace lowband {
 
-std::optional<ImportArguments> importArguments(const CliCommandLine& line, const CliCommand& command,
-                                               std::ostream& err) {
+ImportArguments importArguments(const CliCommandLine& line) {
     ImportArguments parsed{line.operands()[0], *line.value("output"), line.value("base"), std::nullopt};
     if (const std::optional<std::string> band = line.value("band")) {
-        parsed.band = bandIndexFromName(*band);
-        if (!parsed.band) {
-            cliUsageError(command, "--band wants M1, M2, M3, M4, M5 or M6, not \"" + *band + "\".", err);
-            return std::nullopt;
-        }
+        parsed.band = bandIndexFromName(*band); // checked by the parser
     }
     return parsed;
 }

@@ -16,27 +16,24 @@ namespace lowband {
 namespace {
 
 int importJsonCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    const auto parsed = importArguments(line, kImportJsonCommand, err);
-    if (!parsed) {
-        return kExitUsage;
-    }
+    const ImportArguments parsed = importArguments(line);
     try {
-        const ChannelJsonRead read = readChannelJsonText(readChannelListInput(parsed->input));
+        const ChannelJsonRead read = readChannelJsonText(readChannelListInput(parsed.input));
         std::vector<std::string> problems = read.problems;
         if (problems.empty()) {
             const int band = read.json.bandCode ? bandIndexFromCode(*read.json.bandCode).value_or(0) : 0;
-            const RadioImage base = parsed->base ? loadChannelFile(*parsed->base) : freshImage(band);
+            const RadioImage base = parsed.base ? loadChannelFile(*parsed.base) : freshImage(band);
             const ChannelJsonImport stored = imageFromChannelJson(read.json, base);
             problems = stored.problems;
             if (problems.empty()) {
-                saveChannelFile(parsed->output, stored.image);
+                saveChannelFile(parsed.output, stored.image);
                 return kExitSuccess;
             }
         }
         for (const std::string& problem : problems) {
-            err << "lowband-cli import-json: \"" << parsed->input << "\": " << problem << "\n";
+            err << "lowband-cli import-json: \"" << parsed.input << "\": " << problem << "\n";
         }
-        err << "lowband-cli import-json: \"" << parsed->output << "\" not written\n";
+        err << "lowband-cli import-json: \"" << parsed.output << "\" not written\n";
     } catch (const DataFileError& error) {
         err << "lowband-cli import-json: " << error.what() << "\n";
     }

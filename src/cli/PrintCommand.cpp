@@ -38,20 +38,11 @@ struct PrintOptions {
     std::optional<std::string> language; // setup.ini's when not given
 };
 
-std::optional<PrintOptions> parse(const CliCommandLine& line, const CliCommand& command, std::ostream& err) {
-    PrintOptions options{line.operands()[0], *line.value("pdf"), kDefaultDpi, line.value("language")};
-    if (const std::optional<std::string> value = line.value("dpi")) {
-        const std::optional<int> dpi = parseWholeNumber(*value);
-        if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi) {
-            cliUsageError(command,
-                          "--dpi wants a whole number from " + std::to_string(kMinDpi) + " to " +
-                              std::to_string(kMaxDpi) + ", not \"" + *value + "\".",
-                          err);
-            return std::nullopt;
-        }
-        options.dpi = *dpi;
-    }
-    return options;
+std::string checkDpi(std::string_view, std::string_view value) {
+    const std::optional<int> dpi = parseWholeNumber(value);
+    return dpi && *dpi >= kMinDpi && *dpi <= kMaxDpi
+               ? ""
+               : "a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
 }
 
 // Qt draws the PDF; a terminal has no display, so it draws offscreen.
@@ -69,30 +60,29 @@ std::unique_ptr<QGuiApplication> guiApplication() {
 }
 
 int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    const std::optional<PrintOptions> options = parse(line, kPrintCommand, err);
-    if (!options) {
-        return kExitUsage;
-    }
+    const std::optional<std::string> dpi = line.value("dpi");
+    const PrintOptions options{line.operands()[0], *line.value("pdf"),
+                               dpi ? *parseWholeNumber(*dpi) : kDefaultDpi, line.value("language")};
     ScreenModel screen;
     try {
-        showImage(loadChannelFile(options->file), screen);
+        showImage(loadChannelFile(options.file), screen);
     } catch (const std::exception& e) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
     }
-    const LanguageTexts texts = CliEnvironment("print", err).texts(options->language);
+    const LanguageTexts texts = CliEnvironment("print", err).texts(options.language);
 
     const auto app = guiApplication();
     try {
         // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
-        SafeFileWriter output = openOutput(options->pdf);
+        SafeFileWriter output = openOutput(options.pdf);
         const QString staging = QFile::decodeName(output.stagingPath().c_str());
         const std::string printedAt =
             QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, options->dpi));
+        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, options.dpi));
         if (const auto failure =
                 printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
-            err << "lowband-cli print: cannot print into " << escapeControlBytes(options->pdf) << ": "
+            err << "lowband-cli print: cannot print into " << escapeControlBytes(options.pdf) << ": "
                 << *failure << "\n";
             return kExitFailure;
         }
@@ -106,7 +96,7 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 
 constexpr CliOption kPrintOptions[] = {
     {"pdf", "", "OUT.pdf", "the PDF to write; an existing one is replaced only by a finished printout", true},
-    {"dpi", "", "N", "printer resolution in dots per inch, 72 to 4800 (default 600)"},
+    {"dpi", "", "N", "printer resolution in dots per inch, 72 to 4800 (default 600)", false, checkDpi},
     {"language", "", "NAME", "the language file of the labels (default: setup.ini's language, else english)"},
 };
 

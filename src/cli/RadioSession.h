@@ -15,9 +15,17 @@ namespace lowband {
 // (and with --trace, see startTrace).
 inline TerminalSession radioSession(const CliCommandLine& line, const CliEnvironment& environment,
                                     std::ostream& err) {
-    return TerminalSession(err, environment.texts(), environment.ports(),
+    return TerminalSession(err, "lowband-cli " + environment.command() + ": ", environment.texts(),
+                           environment.ports(),
                            TerminalSession::progressStyle(line.isSet(kQuietOption.longName), STDERR_FILENO),
                            line.isSet(kVerboseOption.longName));
+}
+
+// The exit status of a run that did not succeed: 128 and the signal's number
+// for one a signal stopped, as shells report such an end.
+inline int failedRunStatus(const TerminalSession& session, int otherwise = kExitFailure) {
+    constexpr int kSignalStatusBase = 128;
+    return session.stoppedBy() != 0 ? kSignalStatusBase + session.stoppedBy() : otherwise;
 }
 
 // The frames also go into the --trace file, when one is given. False, after

@@ -7,7 +7,6 @@
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
-#include "settings/FilledText.h"
 
 #include <ostream>
 
@@ -20,10 +19,13 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
     }
     const LanguageTexts texts = environment.texts();
     try {
-        const std::filesystem::path kept = BackupStore(environment.locations().backups()).save(image, kReadBackup);
-        err << fillPlaceholders(texts.text("MsgBackupKept"), {kept.string()}) << std::endl;
+        const std::filesystem::path kept = BackupStore(environment.locations().backupsFolder).save(image, kReadBackup);
+        if (!line.isSet(kQuietOption.longName)) {
+            err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
+        }
     } catch (const DataFileError& e) {
-        err << texts.text("MsgBackupFailed") << " (" << texts.text(e.message()) << ')' << std::endl;
+        err << "lowband-cli " << environment.command() << ": " << texts.text("MsgBackupFailed") << " ("
+            << texts.text(e.message()) << ')' << std::endl;
     }
 }
 
@@ -51,7 +53,7 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!ok) {
-        return kExitFailure;
+        return failedRunStatus(session);
     }
     // The backup first: should the file fail after all, the memory read is not lost.
     keepReadBackup(line, environment, image, err);

@@ -62,6 +62,52 @@ struct Edit {
     std::string value;
 };
 
+const EditOption& editOption(std::string_view longName) {
+    return *std::find_if(std::begin(kEditOptions), std::end(kEditOptions),
+                         [&](const EditOption& candidate) { return candidate.option.substr(2) == longName; });
+}
+
+// The checks of the option table: what a value must be, whatever the file holds.
+std::string checkChannel(std::string_view, std::string_view value) {
+    const std::optional<int> channel = parseWholeNumber(value);
+    return channel && *channel >= 1 && *channel <= RadioImage::kChannelCount ? "" : "a channel from 1 to 16";
+}
+
+std::string checkFrequency(std::string_view, std::string_view value) {
+    if (value.empty()) {
+        return ""; // empties the channel
+    }
+    try {
+        readFrequencyNumber(value);
+        return "";
+    } catch (const EncodingError&) {
+        return "a frequency in MHz (digits and at most one point)";
+    }
+}
+
+std::string checkTone(std::string_view, std::string_view value) {
+    return isToneChoice(value) ? "" : "one of the 206 tone choices (OFF, 67.0 .. 250.3, D023N .. D754I)";
+}
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return text;
+}
+
+std::string checkYesNo(std::string_view, std::string_view value) {
+    const std::string upper = upperCase(std::string(value));
+    return upper == kYes || upper == kNo ? "" : "YES or NO";
+}
+
+std::string checkSettingIndex(std::string_view option, std::string_view value) {
+    const FunctionSettingList& list = *findFunctionSettingList(editOption(option).settingList);
+    const std::optional<int> index = parseWholeNumber(value);
+    return index && *index < list.itemCount()
+               ? ""
+               : "an item index from 0 to " + std::to_string(list.itemCount() - 1);
+}
+
 const char* cellName(int column) {
     constexpr const char* kNames[] = {"",
                                       "receive frequency",
@@ -75,15 +121,6 @@ const char* cellName(int column) {
 
 std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-int channelNumber(const Edit& edit) {
-    const std::optional<int> channel = parseWholeNumber(edit.value);
-    if (!channel || *channel < 1 || *channel > RadioImage::kChannelCount) {
-        throw SetRefused(std::string(edit.option->option) + " wants a channel from 1 to 16, not " +
-                         inQuotes(edit.value));
-    }
-    return *channel;
 }
 
 // The screen and image of the file, edited as the main window edits them.
@@ -102,13 +139,13 @@ public:
             applyBand(edit.value);
             break;
         case EditKind::Channel:
-            row_ = channelNumber(edit);
+            row_ = *parseWholeNumber(edit.value);
             break;
         case EditKind::Cell:
             applyCell(edit);
             break;
         case EditKind::Clear:
-            editor_.clearRow(channelNumber(edit));
+            editor_.clearRow(*parseWholeNumber(edit.value));
             break;
         case EditKind::Setting:
             applySetting(edit);
@@ -134,43 +171,16 @@ public:
     }
 
 private:
-    void applyBand(const std::string& name) {
-        const std::optional<int> band = bandIndexFromName(name);
-        if (!band) {
-            throw SetRefused("--band wants M1, M2, M3, M4, M5 or M6, not " + inQuotes(name));
-        }
-        editor_.changeBand(*band, true, image_);
-    }
+    void applyBand(const std::string& name) { editor_.changeBand(*bandIndexFromName(name), true, image_); }
 
+    // The value has passed the option's check and a --channel came before it.
     void applyCell(const Edit& edit) {
         const int column = edit.option->column;
-        if (row_ == 0) {
-            throw SetRefused(std::string(edit.option->option) + " needs a --channel before it");
-        }
         const std::string where = "channel " + std::to_string(row_) + " " + cellName(column);
-        std::string value = edit.value;
-        if (column == ChannelTable::kRx || column == ChannelTable::kTx) {
-            const auto refused = std::find_if(value.begin(), value.end(), [&](char c) {
-                return !ChannelTableEditor::acceptsKey(column, c) || c == ChannelTableEditor::kBackspace ||
-                       c == ChannelTableEditor::kEnter;
-            });
-            if (refused != value.end()) {
-                throw SetRefused(where + " " + inQuotes(value) + ": " + inQuotes(std::string(1, *refused)) +
-                                 " cannot be typed in a frequency (digits and one point only)");
-            }
-        } else if (column == ChannelTable::kRxTone || column == ChannelTable::kTxTone) {
-            if (!isToneChoice(value)) {
-                throw SetRefused(where + " " + inQuotes(value) +
-                                 " is not one of the 206 tone choices (OFF, 67.0 .. 250.3, D023N .. D754I)");
-            }
-        } else {
-            std::transform(value.begin(), value.end(), value.begin(), [](char c) {
-                return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            });
-            if (value != kYes && value != kNo) {
-                throw SetRefused(where + " wants YES or NO, not " + inQuotes(edit.value));
-            }
-        }
+        const bool frequency = column == ChannelTable::kRx || column == ChannelTable::kTx;
+        const std::string value = column == ChannelTable::kBusy || column == ChannelTable::kShift
+                                      ? upperCase(edit.value)
+                                      : edit.value;
         if (column != ChannelTable::kRx && screen_.table.cell(ChannelTable::kRx, row_).empty()) {
             throw SetRefused(where + ": channel " + std::to_string(row_) +
                              " has no receive frequency; give --rx first");
@@ -181,22 +191,20 @@ private:
         if (!result.error.empty()) {
             throw SetRefused(englishText(result.error));
         }
+        const std::string stored = screen_.table.cell(column, row_);
         if (result.outOfBand) {
             err_ << "lowband-cli set: " << texts_.text("OverFrenq") << " (" << where << " " << edit.value
                  << " is outside " << screen_.bandText << "; channel " << row_ << " now has receive "
                  << screen_.table.cell(ChannelTable::kRx, row_) << ", transmit "
                  << screen_.table.cell(ChannelTable::kTx, row_) << ")\n";
+        } else if (frequency && !value.empty() && readFrequencyNumber(value) != readFrequencyNumber(stored)) {
+            err_ << "lowband-cli set: " << where << " " << value << " snapped to " << stored << "\n";
         }
     }
 
     void applySetting(const Edit& edit) {
         const FunctionSettingList& list = *findFunctionSettingList(edit.option->settingList);
-        const std::optional<int> index = parseWholeNumber(edit.value);
-        if (!index || *index >= list.itemCount()) {
-            throw SetRefused(std::string(edit.option->option) + " wants an item index from 0 to " +
-                             std::to_string(list.itemCount() - 1) + ", not " + inQuotes(edit.value));
-        }
-        screen_.settings.*list.index = *index;
+        screen_.settings.*list.index = *parseWholeNumber(edit.value);
     }
 
     ScreenModel screen_;
@@ -208,17 +216,31 @@ private:
     int row_ = 0; // the channel of --channel; 0 before the first
 };
 
+// Saving a longer file in place would drop its bytes after the channel data unasked.
+void refuseCuttingLongerFile(const std::string& file) {
+    if (const auto size = isStandardStream(file) ? std::nullopt : ChannelDataFile::longerFileSize(file)) {
+        throw SetRefused("it has " + std::to_string(*size) + " bytes, more than the " +
+                         std::to_string(kDataFileSize) +
+                         " of a channel data file, and saving it would cut the rest off");
+    }
+}
+
 int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::string& file = line.operands()[0];
     const bool fresh = line.isSet("new");
     std::vector<Edit> edits;
+    bool channelGiven = false;
     for (const CliCommandLine::GivenOption& given : line.given()) {
-        const auto option =
-            std::find_if(std::begin(kEditOptions), std::end(kEditOptions),
-                         [&](const EditOption& candidate) { return candidate.option == "--" + given.name; });
-        if (option != std::end(kEditOptions)) {
-            edits.push_back({&*option, given.value});
+        if (given.name == "new") {
+            continue;
         }
+        const EditOption& option = editOption(given.name);
+        if (option.kind == EditKind::Cell && !channelGiven) {
+            return cliUsageError(kSetCommand, std::string(option.option) + " needs a --channel before it.",
+                                 err);
+        }
+        channelGiven = channelGiven || option.kind == EditKind::Channel;
+        edits.push_back({&option, given.value});
     }
     const LanguageTexts texts = CliEnvironment("set", err).texts();
     try {
@@ -232,6 +254,7 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         for (const Edit& edit : edits) {
             session.apply(edit);
         }
+        refuseCuttingLongerFile(file);
         saveChannelFile(file, session.build());
     } catch (const DataFileError& error) {
         err << "lowband-cli set: " << error.what() << "\n";
@@ -246,23 +269,26 @@ int setCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
 constexpr CliOption kSetOptions[] = {
     {"band", "", "M1..M6",
      "change the band: the table is emptied, the settings go back to their defaults and the test "
-     "frequencies become the band's defaults"},
-    {"channel", "", "N", "the channel (1..16) that the channel options after it edit"},
+     "frequencies become the band's defaults",
+     false, checkBandName},
+    {"channel", "", "N", "the channel (1..16) that the channel options after it edit", false, checkChannel},
     {"rx", "", "F",
-     "receive frequency in MHz, typed as into the table: it is snapped to the channel raster, and a "
-     "value outside the band gets the table's replacement and a notice; --rx \"\" empties the channel"},
-    {"tx", "", "F", "transmit frequency in MHz, as --rx"},
-    {"rx-tone", "", "T", "receive tone, one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I"},
-    {"tx-tone", "", "T", "transmit tone, as --rx-tone"},
-    {"busy", "", "YES|NO", "the channel's busy option"},
-    {"shift", "", "YES|NO", "the channel's shift option"},
-    {"clear", "", "N", "empty channel N"},
-    {"tot", "", "I", "the time-out timer by item index (see lowband-cli show)"},
-    {"beep", "", "I", "the beep by item index"},
-    {"squelch", "", "I", "the squelch level by item index"},
-    {"monitor", "", "I", "the monitor mode by item index"},
-    {"battery-save", "", "I", "the battery save by item index"},
-    {"wn", "", "I", "wide or narrow channels by item index"},
+     "receive frequency in MHz, typed as into the table: it is snapped to the channel raster (and said so), "
+     "and a value outside the band gets the table's replacement and a notice; --rx \"\" empties the channel",
+     false, checkFrequency},
+    {"tx", "", "F", "transmit frequency in MHz, as --rx", false, checkFrequency},
+    {"rx-tone", "", "T", "receive tone, one of the 206 tone choices: OFF, 67.0 .. 250.3, D023N .. D754I",
+     false, checkTone},
+    {"tx-tone", "", "T", "transmit tone, as --rx-tone", false, checkTone},
+    {"busy", "", "YES|NO", "the channel's busy option", false, checkYesNo},
+    {"shift", "", "YES|NO", "the channel's shift option", false, checkYesNo},
+    {"clear", "", "N", "empty channel N", false, checkChannel},
+    {"tot", "", "I", "the time-out timer by item index (see lowband-cli show)", false, checkSettingIndex},
+    {"beep", "", "I", "the beep by item index", false, checkSettingIndex},
+    {"squelch", "", "I", "the squelch level by item index", false, checkSettingIndex},
+    {"monitor", "", "I", "the monitor mode by item index", false, checkSettingIndex},
+    {"battery-save", "", "I", "the battery save by item index", false, checkSettingIndex},
+    {"wn", "", "I", "wide or narrow channels by item index", false, checkSettingIndex},
     {"new", "", "", "start from the tool's start-up state instead of reading FILE"},
 };
 

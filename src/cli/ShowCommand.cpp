@@ -7,6 +7,7 @@
 #include "cli/CliFiles.h"
 #include "files/ChannelDataFile.h"
 #include "files/ChannelJson.h"
+#include "lowband/Version.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ImageTransfer.h"
@@ -90,7 +91,8 @@ int showCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
 }
 
 constexpr CliOption kShowOptions[] = {
-    {"json", "", "", "the channel document (format lowband-channels/1, docs/channel-json.md)"},
+    {"json", "", "",
+     "the channel document (format lowband-channels/1, " LOWBAND_DOC_FOLDER "/channel-json.md)"},
     {"language", "", "NAME",
      "the language file of the settings' item texts (default: setup.ini's language, else english)"},
 };

@@ -41,7 +41,7 @@ int verifyCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
         },
         RadioImage::kBlockCount, [&] { read->cancel(); });
     if (!ok) {
-        return kExitTrouble;
+        return failedRunStatus(session, kExitTrouble);
     }
     keepReadBackup(line, environment, radio, err);
     const std::vector<ImageDifference> differences = imageDifferences(*expected, radio);

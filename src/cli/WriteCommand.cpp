@@ -19,10 +19,18 @@ namespace {
 
 // The safe write of `image` to `port`, recorded as unfinished until its end has been told.
 int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, TerminalSession& session,
-                 const RadioImage& image, const std::string& port, const std::filesystem::path& written) {
-    const BackupStore backups(environment.locations().backups());
+                 const RadioImage& image, const std::string& port, const std::filesystem::path& written,
+                 std::ostream& err) {
+    const BackupStore backups(environment.locations().backupsFolder);
     const UnfinishedWriteStore unfinished(environment.locations().unfinishedWriteFile);
     const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify"), written};
+    // Found out before the radio is touched, not after its backup read.
+    if (options.backup && backups.folder().empty()) {
+        err << "lowband-cli " << environment.command() << ": "
+            << session.texts().text(TextMessage::of("BackupNoFolder"))
+            << "; give --no-backup to write without a backup" << std::endl;
+        return kExitFailure;
+    }
     std::unique_ptr<SafeWrite> write;
     const bool ok = session.run(
         [&](TerminalExchangeListener& listener, SerialOpenError& error) {
@@ -34,7 +42,7 @@ int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, 
         },
         options.backup ? static_cast<int>(RadioImage::kBlockCount) : RadioImage::kLastWrittenBlock + 1,
         [&] { write->cancel(); });
-    return ok ? kExitSuccess : kExitFailure;
+    return ok ? kExitSuccess : failedRunStatus(session);
 }
 
 // The file as stored, every byte of it; nothing after saying why when it cannot be read.
@@ -63,7 +71,7 @@ int writeFileCommand(const char* command, const CliCommandLine& line, std::ostre
     if (!image) {
         return kExitFailure;
     }
-    return runSafeWrite(line, environment, session, *image, *line.value("port"), file);
+    return runSafeWrite(line, environment, session, *image, *line.value("port"), file, err);
 }
 
 // The channels as the table shows them, unless they hold what would make the radio misbehave.
@@ -117,7 +125,7 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitFailure;
     }
     return runSafeWrite(line, environment, session, *image, line.value("port").value_or(entry->port),
-                        entry->backup);
+                        entry->backup, err);
 }
 
 constexpr CliOption kNoBackupOption{"no-backup", "", "",
@@ -185,5 +193,4 @@ const CliCommand kRecoverCommand{
     "for a portable copy) until its end has been told. When the program died during the write, recover "
     "restores the backup taken before it, to the port the write used unless --port names another, and "
     "removes the note."};
-
 } // namespace lowband

@@ -22,7 +22,8 @@ std::optional<RadioImage> loadWrittenImage(const std::string& file, const Langua
     ScreenModel screen;
     showImage(image, screen);
     if (checkTableEmpty(screen)) {
-        err << texts.text("MsgIsempty") << " (" << file << ')' << std::endl;
+        err << "lowband-cli " << command << ": " << texts.text("MsgIsempty") << " (" << file << ')'
+            << std::endl;
         return std::nullopt;
     }
     try {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator/EmulatorOptions.h"
 
+#include "settings/UnknownOption.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -171,7 +173,7 @@ EmulatorOptions EmulatorOptions::parse(std::span<const std::string> arguments) {
             if (entry == nullptr) {
                 const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
                                                       : std::string(argv[optind - 1]);
-                throw UsageError("unknown option \"" + given + "\"");
+                throw UsageError(unknownOptionText(given.substr(0, given.find('='))));
             }
             throw UsageError(entry->displayName() + (code == ':' ? " needs a value" : " takes no value"));
         }

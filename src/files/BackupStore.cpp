@@ -5,14 +5,12 @@
 #include "radio/Bands.h"
 #include "radio/ImageTransfer.h"
 #include "settings/AppLocations.h"
+#include "settings/SafeFileWriter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <chrono>
 #include <regex>
 #include <system_error>
-#include <unistd.h>
 
 namespace lowband {
 namespace {
@@ -45,17 +43,19 @@ int programmedChannels(const RadioImage& image) {
         TextMessage::of("FileNamed", path.string(), TextMessage::of("BackupNotStored", cause)));
 }
 
-// Creates `path` empty unless it exists: the name is then this backup's.
-bool reserve(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return false;
-        }
-        fail(path, std::strerror(errno));
+// A temporary of the safe writer this old was left by a process that died
+// while writing; none still writing is that slow.
+constexpr auto kStaleTemporaryAge = std::chrono::hours(24);
+
+void removeIfStaleTemporary(const std::filesystem::directory_entry& item) {
+    std::error_code error;
+    if (!SafeFileWriter::isTemporaryName(item.path().filename().string()) || !item.is_regular_file(error)) {
+        return;
     }
-    ::close(fd);
-    return true;
+    const auto written = item.last_write_time(error);
+    if (!error && std::filesystem::file_time_type::clock::now() - written > kStaleTemporaryAge) {
+        std::filesystem::remove(item.path(), error);
+    }
 }
 
 struct ListedBackup {
@@ -74,6 +74,10 @@ std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, cons
 
 std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind,
                                         const std::tm& localTime) const {
+    if (folder_.empty()) {
+        throw DataFileError(DataFileFailure::CannotCreate, folder_,
+                            TextMessage::of("BackupNotStored", TextMessage::of("BackupNoFolder")));
+    }
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
@@ -82,14 +86,15 @@ std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind
     const std::string name = fileName(image, kind, localTime);
     const std::string stem = name.substr(0, name.size() - 4);
     std::filesystem::path file = folder_ / name;
-    for (int sequence = 2; !reserve(file); ++sequence) {
-        file = folder_ / (stem + "-" + std::to_string(sequence) + ".dat");
-    }
     try {
-        ChannelDataFile::save(file, image);
-    } catch (...) {
-        std::filesystem::remove(file, error);
-        throw;
+        // Named only when whole: a process killed on the way leaves no backup that is none.
+        SafeFileWriter writer = SafeFileWriter::newFileIn(folder_);
+        writer.write(ChannelDataFile::encode(image));
+        for (int sequence = 2; !writer.commitAsNew(file); ++sequence) {
+            file = folder_ / (stem + "-" + std::to_string(sequence) + ".dat");
+        }
+    } catch (const FileError& failure) {
+        throw DataFileError::from(failure);
     }
     return file;
 }
@@ -105,6 +110,7 @@ std::vector<BackupEntry> BackupStore::list() const {
     std::vector<ListedBackup> found;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
+        removeIfStaleTemporary(item);
         const std::string name = item.path().filename().string();
         std::smatch parts;
         if (!item.is_regular_file(error) || !std::regex_match(name, parts, backupNamePattern())) {
@@ -120,7 +126,7 @@ std::vector<BackupEntry> BackupStore::list() const {
             listed.entry.band = bandName(image);
             listed.entry.programmedChannels = programmedChannels(image);
         } catch (const DataFileError&) {
-            // Listed all the same, as no channel data file: the user sees that it is there.
+            continue; // a name alone is no backup: nothing could be restored from it
         }
         const std::string sequence = parts[7].matched ? parts[7].str() : "1";
         listed.order =

@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +30,14 @@ struct BackupEntry {
     std::string kindPrefix; // the BackupKind's prefix
     std::string taken;      // "2026-12-23 17:12:03", local time, from the file name
     std::string band;       // "M3" from the image; empty when the image names no band
-    // Channels with a receive frequency; none when the file is no channel data file.
-    std::optional<int> programmedChannels;
+    int programmedChannels = 0; // channels with a receive frequency
 };
 
 // Channel data files kept in one folder, named after the local date and time
 // they were taken and the image's band, never overwritten.
 class BackupStore {
 public:
+    // An empty folder is none: every save fails, saying so, and the list is empty.
     explicit BackupStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -51,8 +50,9 @@ public:
     std::filesystem::path save(const RadioImage& image, BackupKind kind) const;
 
     // The backups in the folder, newest first (of one kind, or of all);
-    // files of other names are not backups and are left out. A missing folder
-    // has none.
+    // files of other names, and files that are no whole channel data file,
+    // are not backups and are left out. Temporaries a killed write left there
+    // over a day ago are removed. A missing folder has none.
     std::vector<BackupEntry> list() const;
     std::vector<BackupEntry> list(BackupKind kind) const;
 

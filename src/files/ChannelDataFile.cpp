@@ -66,6 +66,13 @@ RadioImage ChannelDataFile::load(SafeFileReader& reader) {
     return image;
 }
 
+std::optional<std::uint64_t> ChannelDataFile::longerFileSize(const std::filesystem::path& path) {
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+    return !error && size > kDataFileSize ? std::optional<std::uint64_t>(size) : std::nullopt;
+}
+
 void ChannelDataFile::save(const std::filesystem::path& path, const RadioImage& image,
                            const WriteCall& write) {
     SafeFileWriter writer = asDataFile([&] { return SafeFileWriter(path, {.write = write}); });

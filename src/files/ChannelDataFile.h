@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace lowband {
 
@@ -31,6 +32,11 @@ public:
     // and so no caller's image changes, unless the whole file checked out.
     static RadioImage load(const std::filesystem::path& path);
     static RadioImage load(SafeFileReader& reader);
+
+    // The size of a regular file at `path` that is longer than a channel data
+    // file: it opens (its bytes after record 128 are never read), but saving
+    // over it cuts them off. None for a file of 1032 bytes or less, or none.
+    static std::optional<std::uint64_t> longerFileSize(const std::filesystem::path& path);
 
     // Saves with SafeFileWriter: a regular file is replaced only by a whole,
     // flushed new one; on any failure the old file is as it was, no temporary

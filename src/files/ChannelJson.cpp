@@ -69,6 +69,7 @@ public:
                 storeChannel(channel, *given);
             }
         }
+        storeBandwidthInEmptyChannels();
         for (int slot = 1; slot <= RadioImage::kTestChannelCount; ++slot) {
             if (const auto& given = json_.testFrequencies[static_cast<std::size_t>(slot - 1)]) {
                 storeTestChannel(slot, *given);
@@ -161,10 +162,10 @@ private:
                             0xFF);
                 put(image_, address + kTailOffset, kRecordTail);
             }
-            image_[address + kFlagsOffset] =
-                baseProgrammed ? flags(kFlagsHighBits | (baseFlags & kNarrowBit), false, false)
-                               : static_cast<std::uint8_t>((baseFlags & ~kNarrowBit) |
-                                                           (flags(baseFlags, false, false) & kNarrowBit));
+            if (baseProgrammed) {
+                image_[address + kFlagsOffset] =
+                    flags(kFlagsHighBits | (baseFlags & kNarrowBit), false, false);
+            }
             return;
         }
         const std::string what = "channel " + std::to_string(channel);
@@ -192,6 +193,27 @@ private:
             flags(kept, given.busyLock.value_or(false), given.beatShift.value_or(false));
         if (!baseProgrammed) {
             put(image_, address + kTailOffset, kRecordTail);
+        }
+    }
+
+    // A save writes the wide/narrow setting into every channel, the empty ones
+    // too, but only a programmed channel shows it again: with none, a setting
+    // stored in empty channels alone would be lost by the next show --json.
+    void storeBandwidthInEmptyChannels() {
+        const auto isEmpty = [&](int channel) { return isEmptyFrequency(image_, channelAddress(channel)); };
+        bool anyProgrammed = false;
+        for (int channel = 1; channel <= RadioImage::kChannelCount; ++channel) {
+            anyProgrammed = anyProgrammed || !isEmpty(channel);
+        }
+        if (!changesBandwidth_ || !anyProgrammed) {
+            return;
+        }
+        for (int channel = 1; channel <= RadioImage::kChannelCount; ++channel) {
+            if (isEmpty(channel)) {
+                std::uint8_t& stored = image_[channelAddress(channel) + kFlagsOffset];
+                stored =
+                    static_cast<std::uint8_t>((stored & ~kNarrowBit) | (*bandwidth_ != 0 ? kNarrowBit : 0));
+            }
         }
     }
 

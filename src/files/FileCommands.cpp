@@ -53,6 +53,15 @@ std::optional<std::string> FileCommands::save(const std::optional<std::string>& 
         return std::nullopt;
     }
     const std::string path = withDefaultSuffix(*chosen);
+    // The dialog asks before it replaces a file; saving the open file in place asks before it cuts one.
+    if (const auto size = file ? ChannelDataFile::longerFileSize(path) : std::nullopt) {
+        Prompt question{PromptKind::QuestionYesNo, "MsgSaveCutsFile", texts_.text("Caption"),
+                        texts_.text("MsgSaveCutsFile"), path + ": " + std::to_string(*size) + " bytes"};
+        question.defaultNo = true;
+        if (prompts_.ask(question) != PromptAnswer::Yes) {
+            return std::nullopt;
+        }
+    }
     try {
         // Atomic: on failure the file that was there stays as it was.
         ChannelDataFile::save(path, screen_.image());

@@ -25,7 +25,10 @@ std::string failureText(const LanguageTexts& texts, const ExchangeFailure& failu
     if (!failure.partialWrite()) {
         return text;
     }
-    text += "\n" + texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken)));
+    // A frame went out but none was acknowledged: the radio still holds its old memory.
+    text += "\n" + (failure.blocksTaken == 0
+                        ? texts.text("MsgWriteNoBlock")
+                        : texts.text(TextMessage::of("MsgPartialWrite", std::to_string(failure.blocksTaken))));
     if (!failure.backup.empty()) {
         text += "\n" + texts.text(TextMessage::of("MsgPartialWriteBackup", shellWord(failure.backup),
                                                    shellWord(failure.port.empty() ? "DEVICE" : failure.port)));

@@ -30,7 +30,7 @@ RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& re
                                      Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
                                      const BackupStore& backups)
     : screen_(screen), progress_(progress), busyLock_(busyLock), port_(port), prompts_(prompts),
-      texts_(texts), options_(options), read_(scheduler, readPort, screen.image(), *this),
+      texts_(texts), options_(options), backups_(backups), read_(scheduler, readPort, screen.image(), *this),
       safeWrite_(scheduler, readPort, writePort, backups, *this),
       verify_(scheduler, readPort, verifyImage_, *this) {}
 
@@ -147,7 +147,18 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
 void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
     port_.exchangeStarting();
-    const SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
+    SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
+    // With no place for the backup, asked before the radio is touched rather than refused after its read.
+    if (options.backup && backups_.folder().empty()) {
+        Prompt question{PromptKind::QuestionYesNo, "MsgNoBackupFolderAsk", texts_.text("Caption"),
+                        texts_.text("MsgNoBackupFolderAsk"), texts_.text("BackupNoFolder")};
+        question.defaultNo = true;
+        if (prompts_.ask(question) != PromptAnswer::Yes) {
+            progress_.hideProgress();
+            return;
+        }
+        options.backup = false;
+    }
     if (!safeWrite_.start(port_.portDevice(), image, options, error)) {
         progress_.hideProgress();
         reportOpenError(error);

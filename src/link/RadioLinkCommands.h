@@ -90,6 +90,7 @@ private:
     Prompts& prompts_;
     const LanguageTexts& texts_;
     const LinkOptions& options_;
+    const BackupStore& backups_;
     ReadExchange read_;
     SafeWrite safeWrite_;
     RadioImage verifyImage_;

@@ -45,14 +45,16 @@ void TerminalExchangeListener::exchangeReleased() {}
 void TerminalExchangeListener::exchangeSucceeded() {
     showProgress(blockCount_);
     endProgressLine();
-    err_ << texts_.text("MsgoperatingSuccess") << std::endl;
+    if (style_ != ProgressStyle::Silent) {
+        err_ << texts_.text("MsgoperatingSuccess") << std::endl;
+    }
     succeeded_ = true;
     end();
 }
 
 void TerminalExchangeListener::exchangeFailed(const ExchangeFailure& failure) {
     endProgressLine();
-    err_ << failureText(texts_, failure);
+    err_ << errorPrefix << failureText(texts_, failure);
     if (!failure.detail.empty()) {
         err_ << " (" << texts_.text(failure.detail) << ')';
     }
@@ -68,7 +70,7 @@ bool TerminalExchangeListener::acceptOtherBand(int radioBandIndex, int imageBand
         return true;
     }
     endProgressLine();
-    err_ << otherBandText(texts_, radioBandIndex, imageBandIndex) << '\n'
+    err_ << errorPrefix << otherBandText(texts_, radioBandIndex, imageBandIndex) << '\n'
          << texts_.text("MsgBandRefused") << std::endl;
     return false;
 }
@@ -80,7 +82,7 @@ void TerminalExchangeListener::exchangeStopped() {
 void TerminalExchangeListener::reportCancelled() {
     if (!ended_) {
         endProgressLine();
-        err_ << texts_.text("MsgCancelled") << std::endl;
+        err_ << errorPrefix << texts_.text("MsgCancelled") << std::endl;
         end();
     }
 }
@@ -100,15 +102,19 @@ bool TerminalExchangeListener::writeWithoutBackup() {
 }
 
 void TerminalExchangeListener::backupKept(const std::filesystem::path& file) {
-    endProgressLine();
-    err_ << texts_.text(TextMessage::of("MsgBackupKept", file.string())) << std::endl;
+    if (style_ != ProgressStyle::Silent) {
+        endProgressLine();
+        err_ << texts_.text(TextMessage::of("MsgBackupKept", file.string())) << std::endl;
+    }
 }
 
 void TerminalExchangeListener::verified(const std::vector<ImageDifference>& differences) {
     showProgress(blockCount_);
     endProgressLine();
-    printDifferences(texts_, differences, "MsgVerifyMatch", "MsgVerifyDiffers", err_);
     succeeded_ = differences.empty();
+    if (!succeeded_ || style_ != ProgressStyle::Silent) {
+        printDifferences(texts_, differences, "MsgVerifyMatch", "MsgVerifyDiffers", err_);
+    }
     end();
 }
 

@@ -18,7 +18,8 @@ enum class ProgressStyle {
 
 // Reports an exchange in a terminal: the progress as "<label> n/total", n
 // counting the blocks done from 1 to blockCount, then the success text, or the
-// failure text and its cause, all on `err`. A write to a radio of another band
+// failure text and its cause, all on `err`. Silent progress is quiet: only
+// errors and warnings are told, each error after errorPrefix. A write to a radio of another band
 // is refused unless forceBand is set; a radio that cannot be backed up is
 // written after a notice; a read back after a write lists its differences.
 class TerminalExchangeListener : public SafeWriteListener {
@@ -50,6 +51,7 @@ public:
     void verified(const std::vector<ImageDifference>& differences) override;
 
     bool forceBand = false;
+    std::string errorPrefix; // "lowband-cli read: "
     // Ctrl-C: the exchange has been stopped; says so unless its end was told.
     void reportCancelled();
 

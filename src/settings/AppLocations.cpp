@@ -31,13 +31,16 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
     AppLocations locations;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
-    const bool portable = std::filesystem::exists(beside, error) || configHome.empty();
-    locations.settingsFile = portable ? beside : configHome / "lowband" / "setup.ini";
-    locations.backupsFolder =
-        portable || dataHome.empty() ? programDir / "backups" : dataHome / "lowband" / "backups";
-    constexpr const char* kUnfinishedWriteFile = "unfinished-write.ini";
-    locations.unfinishedWriteFile = portable || stateHome.empty() ? programDir / kUnfinishedWriteFile
-                                                                  : stateHome / "lowband" / kUnfinishedWriteFile;
+    // A portable copy has its setup.ini beside it; only such a copy keeps its
+    // data there. An installed program's folder is no place for it (as root it
+    // is the system's), so without a home there is nowhere (empty).
+    const bool portable = std::filesystem::is_regular_file(beside, error);
+    locations.settingsFile = portable || configHome.empty() ? beside : configHome / "lowband" / "setup.ini";
+    const auto dataFolder = [&](const std::filesystem::path& home, const char* name) {
+        return portable ? programDir / name : home.empty() ? std::filesystem::path() : home / "lowband" / name;
+    };
+    locations.backupsFolder = dataFolder(dataHome, "backups");
+    locations.unfinishedWriteFile = dataFolder(stateHome, "unfinished-write.ini");
     auto addLanguageDir = [&locations](const std::filesystem::path& dir) {
         const std::filesystem::path normal = dir.lexically_normal();
         if (std::find(locations.languageDirs.begin(), locations.languageDirs.end(), normal) ==
@@ -66,10 +69,6 @@ std::filesystem::path AppLocations::dataHome(const char* xdgDataHome, const char
 
 std::filesystem::path AppLocations::stateHome(const char* xdgStateHome, const char* home) {
     return userFolder(xdgStateHome, home, ".local/state");
-}
-
-std::filesystem::path AppLocations::backups() const {
-    return backupsFolder.empty() ? settingsFile.parent_path() / "backups" : backupsFolder;
 }
 
 std::filesystem::path AppLocations::configHome(const char* xdgConfigHome, const char* home) {

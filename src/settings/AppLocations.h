@@ -13,7 +13,7 @@ namespace lowband {
 struct AppLocations {
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
-    // Where the backups go; empty: see backups().
+    // Where the backups go; empty: nowhere (there is no home to keep them in).
     std::filesystem::path backupsFolder;
     // The entry of a write that has not been reported; empty: none is kept.
     std::filesystem::path unfinishedWriteFile;
@@ -58,10 +58,6 @@ struct AppLocations {
 
     // The language folders as a message names them: "A or B or C".
     std::string languageDirsText() const;
-
-    // The folder every backup goes to: backupsFolder, or "backups" beside
-    // setup.ini when that is not set.
-    std::filesystem::path backups() const;
 };
 
 } // namespace lowband

@@ -3,6 +3,7 @@
 
 #include "settings/FilledText.h"
 #include "settings/IniFile.h"
+#include "settings/PrintableText.h"
 #include "settings/ShippedLanguageFiles.h"
 
 namespace lowband {
@@ -36,7 +37,9 @@ std::map<std::string, std::string, std::less<>> textsOf(const IniFile& file, std
     std::map<std::string, std::string, std::less<>> texts;
     for (const IniFile::SectionKeys& section : shipped.sectionsAndKeys()) {
         for (const std::string& key : section.keys) {
-            texts[key] = file.readString(section.section, key, shipped.readString(section.section, key, key));
+            // No terminal control from a language file either.
+            texts[key] = escapeControlBytes(
+                file.readString(section.section, key, shipped.readString(section.section, key, key)));
         }
     }
     return texts;
@@ -57,8 +60,9 @@ std::string LanguageTexts::text(std::string_view key) const {
 }
 
 std::string LanguageTexts::text(const TextMessage& message) const {
+    // A value from a file, the radio or the system: no terminal control from it.
     if (message.key().empty()) {
-        return message.literal();
+        return escapeControlBytes(message.literal());
     }
     std::vector<std::string> values;
     values.reserve(message.arguments().size());
@@ -69,7 +73,7 @@ std::string LanguageTexts::text(const TextMessage& message) const {
 }
 
 void LanguageTexts::set(std::string key, std::string value) {
-    texts_[std::move(key)] = std::move(value);
+    texts_[std::move(key)] = escapeControlBytes(value);
 }
 
 LanguageTexts LanguageTexts::fromFile(const IniFile& file, std::string languageName) {

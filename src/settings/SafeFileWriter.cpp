@@ -62,13 +62,16 @@ std::filesystem::path followLinks(const std::filesystem::path& name) {
                     TextMessage::of("FileCannotWrite", systemErrorText(ELOOP)));
 }
 
+constexpr std::string_view kTemporaryPrefix = ".lb";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 8;
+
 // A short name of its own: a long target name must not make it too long.
 std::string temporaryName() {
     static std::mt19937_64 random{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".lb%08llx.tmp",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-    return name;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+    return std::string(kTemporaryPrefix) + digits + std::string(kTemporarySuffix);
 }
 
 // What a plain create gives, before the umask.
@@ -99,6 +102,23 @@ SafeFileWriter::SafeFileWriter(const std::filesystem::path& target, SystemCalls 
         throw FileError(FileFailure::NotAFile, name_,
                         TextMessage::of("FileWriteNotAFile", describeFileKind(status.st_mode)));
     }
+}
+
+SafeFileWriter SafeFileWriter::newFileIn(const std::filesystem::path& folder, SystemCalls calls) {
+    SafeFileWriter writer(folder, -1, std::move(calls));
+    writer.ownsDescriptor_ = true;
+    writer.direct_ = false;
+    writer.openTemporary(folder, std::nullopt);
+    return writer;
+}
+
+bool SafeFileWriter::isTemporaryName(std::string_view fileName) {
+    if (fileName.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+        !fileName.starts_with(kTemporaryPrefix) || !fileName.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view digits = fileName.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 SafeFileWriter SafeFileWriter::standardOutput(SystemCalls calls) {
@@ -256,6 +276,20 @@ void SafeFileWriter::commit() {
         removeTemporary();
         return;
     }
+    flushAndClose();
+    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(FileFailure::WriteError, TextMessage::of("FileReplaceFailed", systemErrorText(errno)));
+    }
+    committed_ = true;
+    const std::filesystem::path folder = temporary_.parent_path();
+    temporary_.clear();
+    flushFolder(folder);
+}
+
+void SafeFileWriter::flushAndClose() {
+    if (fd_ < 0) {
+        return;
+    }
     if (calls_.fsync(fd_) != 0) {
         fail(FileFailure::WriteError, TextMessage::of("FileFlushFailed", systemErrorText(errno)));
     }
@@ -264,13 +298,6 @@ void SafeFileWriter::commit() {
     if (closed != 0) {
         fail(FileFailure::WriteError, TextMessage::of("FileCloseFailed", systemErrorText(errno)));
     }
-    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(FileFailure::WriteError, TextMessage::of("FileReplaceFailed", systemErrorText(errno)));
-    }
-    committed_ = true;
-    const std::filesystem::path folder = temporary_.parent_path();
-    temporary_.clear();
-    flushFolder(folder);
 }
 
 void SafeFileWriter::flushFolder(const std::filesystem::path& folder) {
@@ -286,6 +313,31 @@ void SafeFileWriter::flushFolder(const std::filesystem::path& folder) {
     if (synced != 0 && error != EINVAL) {
         fail(FileFailure::WriteError, TextMessage::of("FileFolderFlushFailed", systemErrorText(error)));
     }
+}
+
+bool SafeFileWriter::commitAsNew(const std::filesystem::path& target) {
+    name_ = target;
+    flushAndClose();
+    // A rename that never replaces; where the file system cannot do that, a
+    // hard link (which fails on an existing name too) and the temporary's removal.
+    int named = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (named != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        named = ::link(temporary_.c_str(), target.c_str());
+        if (named == 0) {
+            ::unlink(temporary_.c_str());
+        }
+    }
+    if (named != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        fail(FileFailure::WriteError, TextMessage::of("FileNameFailed", systemErrorText(errno)));
+    }
+    committed_ = true;
+    const std::filesystem::path folder = temporary_.parent_path();
+    temporary_.clear();
+    flushFolder(folder);
+    return true;
 }
 
 void SafeFileWriter::writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,

@@ -71,6 +71,18 @@ public:
     // Makes the written bytes the target's.
     void commit();
 
+    // A file that gets a name only once it is whole (a backup): the bytes go
+    // to a temporary in `folder`, and commitAsNew links it to a name.
+    static SafeFileWriter newFileIn(const std::filesystem::path& folder, SystemCalls calls = {});
+    // Flushes the bytes and gives them the name `target` unless a file has
+    // it: false then, and the bytes wait for another name. Never replaces a
+    // file, and no name is ever seen with part of its content.
+    bool commitAsNew(const std::filesystem::path& target);
+
+    // The name of a temporary this writer makes (one a killed process may
+    // leave behind).
+    static bool isTemporaryName(std::string_view fileName);
+
     // The whole file in one go.
     static void writeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                           SystemCalls calls = {});
@@ -79,6 +91,7 @@ public:
 
 private:
     SafeFileWriter(std::filesystem::path name, int fd, SystemCalls calls);
+    void flushAndClose();
     void openTemporary(const std::filesystem::path& folder, std::optional<mode_t> oldMode);
     void openDirectly(const std::filesystem::path& device);
     void copyStagedBytes();

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import-json", "in.txt", "-o", "out.dat", "--band", "M1"},
                     "",
                     2,
-                    "lowband-cli import-json: Unknown option 'band'. See lowband-cli help import-json.\n"},
+                    "lowband-cli import-json: unknown option --band. See lowband-cli help import-json.\n"},
         FailureCase{"JsonBroken",
                     {"import-json", "in.txt", "-o", "out.dat"},
                     "{\"format\": ",
@@ -237,6 +238,44 @@ TEST_F(ChannelListCliTest, AJsonWithMembersOfTheWrongKindListsEveryOne) {
     EXPECT_THAT(result.err, HasSubstr("\"out.dat\" not written"));
 }
 
+// No byte that steers a terminal but the line ends.
+bool onlyPrintable(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+    });
+}
+
+TEST_F(ChannelListCliTest, ValuesFromFilesReachTheTerminalEscaped) {
+    using namespace std::string_literals;
+    const std::string hostile = "\x1B]0;owned\x07\r\0\x1B[2J"s;
+    writeText("hostile.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                             "DtcsPolarity,Mode,TStep,Skip,Comment\n1,x," +
+                                 hostile + ",,0,,88.5,88.5,023,NN,FM,5,,\n");
+    writeText("hostile.json", "{\"format\": \"lowband-channels/1\", \"settings\": {\"" +
+                                  hostile.substr(0, 10) + "\": {\"index\": 1}}}");
+    fs::create_directories(path("data/lowband"));
+    writeText("data/lowband/hostile.ini", "[cnmain]\nMEnable=" + hostile.substr(0, 10) + "\n");
+    save("radio.dat", testing::craftedImage(0));
+    QProcessEnvironment data;
+    data.insert("XDG_DATA_DIRS", QString::fromStdString(path("data").string()));
+
+    const std::vector<testing::CliRun> runs = {
+        run({"import-csv", "hostile.csv", "-o", "out.dat"}),
+        run({"import-json", "hostile.json", "-o", "out.dat"}),
+        testing::runProgram(LOWBAND_BIN_DIR "/lowband-cli", {"show", "radio.dat", "--language", "hostile"},
+                            folder.path(), folder.path(), data),
+    };
+    EXPECT_THAT(runs[0].err, HasSubstr("Frequency \"\\x1B]0;owned\\x07\""));
+    EXPECT_THAT(runs[0].err, HasSubstr("Location \"\\x00\\x1B[2J\"")) << "the line after the CR";
+    EXPECT_THAT(runs[1].err, HasSubstr("setting \"\\x1B]0;owned\\x07\""));
+    EXPECT_THAT(runs[2].out, HasSubstr("\\x1B]0;owned\\x07"));
+    for (const testing::CliRun& r : runs) {
+        EXPECT_TRUE(onlyPrintable(r.out)) << r.out;
+        EXPECT_TRUE(onlyPrintable(r.err)) << r.err;
+    }
+}
+
 TEST_F(ChannelListCliTest, HelpListsTheChannelListCommands) {
     const auto help = run({"--help"});
     for (const char* name : {"\n  export-csv ", "\n  import-csv ", "\n  import-json "}) {
@@ -248,7 +287,7 @@ TEST_F(ChannelListCliTest, HelpListsTheChannelListCommands) {
                 StartsWith("Usage: lowband-cli import-json IN.json -o FILE [OPTION]...\n"));
     const auto importCsv = run({"import-csv", "--help"}).out;
     EXPECT_THAT(importCsv, StartsWith("Usage: lowband-cli import-csv IN.csv -o FILE [OPTION]...\n"));
-    EXPECT_THAT(importCsv, HasSubstr("--band B"));
+    EXPECT_THAT(importCsv, HasSubstr("--band M1..M6"));
     EXPECT_THAT(importCsv, HasSubstr("--base FILE"));
 }
 

@@ -133,6 +133,29 @@ TEST_F(CliFileSafetyTest, AFifoAsInputIsRefusedInsteadOfWaitedFor) {
                  fs::exists(path("out.csv")));
 }
 
+TEST_F(CliFileSafetyTest, ATraceIntoAFifoNobodyReadsIsRefusedInsteadOfWaitedFor) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "--port", "/dev/null", "-o", "out.dat", "--trace", "fifo"},
+          {"write", "--port", "/dev/null", "radio.dat", "--trace", "fifo"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("the trace file cannot be written: \"fifo\"")) << args[0];
+    }
+    EXPECT_FALSE(fs::exists(path("out.dat")));
+}
+
+TEST_F(CliFileSafetyTest, WithoutAHomeAWriteNeedsNoBackupAndNothingLandsBesideTheProgram) {
+    const CliRun r =
+        shell("env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME \"$CLI\" write --force --port /dev/null radio.dat");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("neither HOME nor XDG_DATA_HOME is set; give --no-backup"));
+    EXPECT_FALSE(fs::exists(fs::path(LOWBAND_BIN_DIR) / "backups"));
+    const CliRun unbacked = shell("env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME \"$CLI\" write "
+                                  "--force --no-backup --port /dev/null radio.dat");
+    EXPECT_THAT(unbacked.err, ::testing::Not(HasSubstr("--no-backup"))) << "it goes on to the port";
+}
+
 TEST_F(CliFileSafetyTest, OutputThroughALinkReachesItsTargetAndTheLinkStays) {
     fs::create_directory(path("real"));
     const struct {
@@ -239,6 +262,62 @@ TEST_F(CliFileSafetyTest, APortNameWithANulByteIsRefusedWithAMessage) {
         EXPECT_EQ(r.err.find('\0'), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(path("out.dat")));
+}
+
+TEST_F(CliFileSafetyTest, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsTouched) {
+    ASSERT_EQ(run({"export-csv", "radio.dat", "-o", "list.csv"}).exitCode, 0);
+    ASSERT_EQ(run({"show", "radio.dat", "--json"}).exitCode, 0);
+    writeFile("list.json", run({"show", "radio.dat", "--json"}).out);
+    fs::create_symlink("radio.dat", path("alias.dat"));
+    fs::create_hard_link(path("dump.bin"), path("hard.bin"));
+    const std::string dataBefore = readFile("radio.dat");
+    const std::string dumpBefore = readFile("dump.bin");
+    const std::string csvBefore = readFile("list.csv");
+    const std::string jsonBefore = readFile("list.json");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export-csv", "radio.dat", "-o", "radio.dat"},
+          {"export-raw", "radio.dat", "-o", "./alias.dat"},
+          {"print", "alias.dat", "--pdf", "radio.dat"},
+          {"import-csv", "list.csv", "-o", "list.csv"},
+          {"import-csv", "list.csv", "--base", "radio.dat", "-o", "alias.dat"},
+          {"import-json", "list.json", "-o", "list.json"},
+          {"import-raw", "dump.bin", "-o", "hard.bin"},
+          {"read", "--port", "/dev/null", "-o", "new.dat", "--trace", "./new.dat"},
+          {"write", "--port", "/dev/null", "radio.dat", "--trace", "alias.dat"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.err;
+        EXPECT_THAT(r.err, HasSubstr("is the same file as")) << args[0];
+    }
+    EXPECT_EQ(readFile("radio.dat"), dataBefore);
+    EXPECT_EQ(readFile("dump.bin"), dumpBefore);
+    EXPECT_EQ(readFile("list.csv"), csvBefore);
+    EXPECT_EQ(readFile("list.json"), jsonBefore);
+    EXPECT_FALSE(fs::exists(path("new.dat")));
+    // Editing in place stays what set does.
+    EXPECT_EQ(run({"set", "alias.dat", "--channel", "1", "--tx", "36.5"}).exitCode, 0);
+}
+
+TEST_F(CliFileSafetyTest, ALongerChannelDataFileIsReadButNeverCutBySet) {
+    std::string big = readFile("radio.dat") + std::string(1 << 20, 'x');
+    writeFile("big.dat", big);
+    const CliRun shown = run({"show", "big.dat"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, run({"show", "radio.dat"}).out);
+    const CliRun edited = run({"set", "big.dat", "--channel", "1", "--tx", "36.5"});
+    EXPECT_EQ(edited.exitCode, 1);
+    EXPECT_THAT(edited.err, HasSubstr("\"big.dat\" left as it was: it has 1049608 bytes"));
+    EXPECT_EQ(readFile("big.dat"), big);
+}
+
+TEST_F(CliFileSafetyTest, StandardOutputThatCannotBeWrittenFailsTheCommand) {
+    for (const char* script :
+         {"\"$CLI\" show radio.dat > /dev/full", "\"$CLI\" show radio.dat --json > /dev/full",
+          "\"$CLI\" diff radio.dat radio.dat > /dev/full", "\"$CLI\" ports > /dev/full",
+          "\"$CLI\" --help > /dev/full", "\"$CLI\" show --help > /dev/full", "\"$CLI\" show radio.dat >&-"}) {
+        const CliRun r = shell(script);
+        EXPECT_EQ(r.exitCode, 1) << script << ": " << r.err;
+        EXPECT_THAT(r.err, HasSubstr("cannot write to standard output")) << script;
+    }
 }
 
 } // namespace

@@ -242,7 +242,8 @@ TEST_F(CliTest, SetThenShowRoundTripsTheEdits) {
              "0",      "--beep",    "1",       "--squelch", "7",     "--monitor", "2",   "--battery-save",
              "1",      "--wn",      "1"});
     ASSERT_EQ(created.exitCode, 0) << created.err;
-    EXPECT_EQ(created.err, "");
+    // Only a value the raster moves is told; 35.1 is 35.10000 as typed.
+    EXPECT_EQ(created.err, "lowband-cli set: channel 1 receive frequency 36.503 snapped to 36.50500\n");
 
     const QJsonObject shown = shownJson(run({"show", "radio.dat", "--json"}));
     const LanguageTexts english = shippedTexts("english");
@@ -353,39 +354,64 @@ TEST_P(CliErrorTest, GivesAClearMessageAndLeavesTheFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CliErrorTest,
     ::testing::Values(
+        // A value no file could make right is a wrong command line (2), told
+        // before any file is read; what the file's content refuses is a failure (1).
         ErrorCase{
             "LetterInFrequency",
             {"set", "radio.dat", "--channel", "3", "--rx", "3a.5"},
-            1,
-            "\"radio.dat\" left as it was: channel 3 receive frequency \"3a.5\": \"a\" cannot be typed"},
-        ErrorCase{
-            "TwoPoints", {"set", "radio.dat", "--channel", "3", "--rx", "36..5"}, 1, "more than one point"},
+            2,
+            "lowband-cli set: --rx wants a frequency in MHz (digits and at most one point), not \"3a.5\". "
+            "See lowband-cli help set.\n"},
+        ErrorCase{"TwoPoints",
+                  {"set", "radio.dat", "--channel", "3", "--tx", "36..5"},
+                  2,
+                  "--tx wants a frequency in MHz (digits and at most one point), not \"36..5\"."},
         ErrorCase{"ToneNotAChoice",
                   {"set", "radio.dat", "--channel", "1", "--rx-tone", "67.1"},
-                  1,
-                  "\"67.1\" is not one of the 206 tone choices"},
+                  2,
+                  "--rx-tone wants one of the 206 tone choices (OFF, 67.0 .. 250.3, D023N .. D754I), not "
+                  "\"67.1\"."},
         ErrorCase{"ChannelOutside",
                   {"set", "radio.dat", "--channel", "17", "--rx", "36"},
-                  1,
-                  "--channel wants a channel from 1 to 16, not \"17\""},
-        ErrorCase{
-            "ChannelZero", {"set", "radio.dat", "--clear", "0"}, 1, "--clear wants a channel from 1 to 16"},
+                  2,
+                  "lowband-cli set: --channel wants a channel from 1 to 16, not \"17\". See lowband-cli help "
+                  "set.\n"},
+        ErrorCase{"ChannelZero",
+                  {"set", "radio.dat", "--clear", "0"},
+                  2,
+                  "--clear wants a channel from 1 to 16, not \"0\"."},
         ErrorCase{"IndexOutside",
                   {"set", "radio.dat", "--monitor", "4"},
-                  1,
-                  "--monitor wants an item index from 0 to 3, not \"4\""},
-        ErrorCase{
-            "IndexNotANumber", {"set", "radio.dat", "--squelch", "x"}, 1, "--squelch wants an item index"},
-        ErrorCase{"NoChannelYet", {"set", "radio.dat", "--rx", "36"}, 1, "--rx needs a --channel before it"},
+                  2,
+                  "--monitor wants an item index from 0 to 3, not \"4\"."},
+        ErrorCase{"SquelchOutside",
+                  {"set", "radio.dat", "--squelch", "99"},
+                  2,
+                  "--squelch wants an item index from 0 to 9, not \"99\"."},
+        ErrorCase{"IndexNotANumber",
+                  {"set", "radio.dat", "--squelch", "x"},
+                  2,
+                  "--squelch wants an item index from 0 to 9, not \"x\"."},
+        ErrorCase{"NoChannelYet",
+                  {"set", "radio.dat", "--rx", "36", "--channel", "1"},
+                  2,
+                  "lowband-cli set: --rx needs a --channel before it. See lowband-cli help set.\n"},
+        ErrorCase{"BusyNotYesOrNo",
+                  {"set", "radio.dat", "--channel", "1", "--busy", "maybe"},
+                  2,
+                  "--busy wants YES or NO, not \"maybe\"."},
+        ErrorCase{"UnknownBand",
+                  {"set", "radio.dat", "--band", "M9"},
+                  2,
+                  "--band wants M1, M2, M3, M4, M5 or M6, not \"M9\"."},
+        ErrorCase{"WrongValueOfAMissingFile",
+                  {"set", "missing.dat", "--channel", "1", "--shift", "perhaps"},
+                  2,
+                  "--shift wants YES or NO, not \"perhaps\"."},
         ErrorCase{"EmptyChannel",
                   {"set", "radio.dat", "--channel", "5", "--busy", "YES"},
                   1,
                   "channel 5 has no receive frequency"},
-        ErrorCase{"BusyNotYesOrNo",
-                  {"set", "radio.dat", "--channel", "1", "--busy", "maybe"},
-                  1,
-                  "wants YES or NO, not \"maybe\""},
-        ErrorCase{"UnknownBand", {"set", "radio.dat", "--band", "M7"}, 1, "--band wants M1"},
         ErrorCase{"EmptiedTable",
                   {"set", "radio.dat", "--clear", "1", "--clear", "16"},
                   1,
@@ -397,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownOption",
                   {"set", "radio.dat", "--colour", "red"},
                   2,
-                  "lowband-cli set: Unknown option 'colour'. See lowband-cli help set.\n"},
+                  "lowband-cli set: unknown option --colour. See lowband-cli help set.\n"},
         ErrorCase{"SetOnShortFile",
                   {"set", "short.dat", "--tot", "1"},
                   1,

@@ -126,9 +126,12 @@ TEST_P(WrongCommandLineTest, IsExitStatusTwoAndOneLineThatSaysWhereHelpIs) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, WrongCommandLineTest,
     ::testing::Values(
-        WrongLine{"UnknownOption", {"show", "radio.dat", "--colour"}, "Unknown option 'colour'"},
-        WrongLine{"UnknownShortOption", {"write", "-x", "radio.dat"}, "Unknown option 'x'"},
-        WrongLine{"UnknownGlobalOption", {"--frobnicate"}, "Unknown option \"--frobnicate\""},
+        WrongLine{"UnknownOption", {"show", "radio.dat", "--colour"}, ": unknown option --colour. See"},
+        WrongLine{"UnknownShortOption", {"write", "-x", "radio.dat"}, ": unknown option -x. See"},
+        // Qt names each letter of a group; the first unknown one is enough.
+        WrongLine{
+            "GluedShortOptions", {"read", "--port", "COM1", "-qxyo", "x.dat"}, ": unknown option -x. See"},
+        WrongLine{"UnknownGlobalOption", {"--frobnicate"}, "lowband-cli: unknown option --frobnicate. See"},
         WrongLine{"UnknownCommand", {"frobnicate"}, "Unknown command \"frobnicate\""},
         WrongLine{"HelpOfUnknownCommand", {"help", "frobnicate"}, "Unknown command"},
         WrongLine{"ValueOfASwitch", {"show", "radio.dat", "--json=yes"}, "Unexpected value"},

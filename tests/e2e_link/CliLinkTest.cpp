@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -134,10 +135,15 @@ TEST_F(CliLinkTest, WriteSendsBlocks0To122OfTheBuiltImageOnly) {
 TEST_F(CliLinkTest, QuietHasNoProgressAndVerboseHasEveryFrame) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {});
     const QString port = QString::fromStdString(radio.path());
-    const CliRun quiet =
-        cli({"read", "-q", "--no-backup", "--port", port, "-o", QString::fromStdString(file("quiet.dat"))});
-    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
-    EXPECT_EQ(quiet.err, texts.text("MsgoperatingSuccess") + "\n");
+    const QString quietFile = QString::fromStdString(file("quiet.dat"));
+    // Read, write (with its backup) and verify say nothing but errors.
+    for (const QStringList& args : {QStringList{"read", "-q", "--port", port, "-o", quietFile},
+                                    QStringList{"write", "--quiet", "--port", port, quietFile},
+                                    QStringList{"verify", "-q", "--port", port, quietFile}}) {
+        const CliRun quiet = cli(args);
+        ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+        EXPECT_EQ(quiet.err, "") << args.join(' ').toStdString();
+    }
 
     const CliRun verbose =
         cli({"read", "--verbose", "--port", port, "-o", QString::fromStdString(file("verbose.dat"))});
@@ -145,6 +151,19 @@ TEST_F(CliLinkTest, QuietHasNoProgressAndVerboseHasEveryFrame) {
     EXPECT_THAT(verbose.err, ::testing::StartsWith("> 02 50 52 4F 47 52 41 4D\n< 06\n> 02\n"));
     EXPECT_THAT(verbose.err, ::testing::HasSubstr("\n> 52 03 F8 08\n< 57 03 F8 08"));
     EXPECT_EQ(progressLines(verbose.err, "ReadProcess"), everySixteenth(128));
+}
+
+// Errors of the port and the line start with the command, in the tool's words.
+TEST_F(CliLinkTest, APortThatIsNoSerialDeviceIsSaidSo) {
+    std::ofstream(file("plain.txt")) << "not a port";
+    std::filesystem::create_directory(file("folder"));
+    for (const char* name : {"plain.txt", "folder"}) {
+        const CliRun r = cli({"read", "--port", QString::fromStdString(file(name)), "-o",
+                              QString::fromStdString(file("never.dat"))});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "lowband-cli read: " + texts.text("MsgComError") + " (" + file(name) +
+                             ": not a serial port) " + texts.text("DoctorCanTell") + "\n");
+    }
 }
 
 TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
@@ -159,10 +178,11 @@ TEST_F(CliLinkTest, SilentRadioFailsWithTheNoAnswerText) {
 
 TEST_F(CliLinkTest, HangUpMidReadFailsAndSavesNothing) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--hangup-after-block", "40"});
-    const CliRun r = cli({"read", "--port", QString::fromStdString(radio.path()), "-o",
+    const CliRun r = cli({"read", "-q", "--port", QString::fromStdString(radio.path()), "-o",
                           QString::fromStdString(file("never.dat"))});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(texts.text("connError")), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "lowband-cli read: " + texts.text("connError") + " (" + radio.path() + ": " +
+                         texts.text("LineDeviceGone") + ")\n");
     EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
 }
 

@@ -117,6 +117,18 @@ TEST_F(SafeTransferCliTest, TraceOfAReadHolds2324BytesOfFrames) {
     EXPECT_EQ(bytes, 2324u);
 }
 
+TEST_F(SafeTransferCliTest, ATraceThatCannotBeWrittenFailsTheReadOnceItHasEnded) {
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--image", path("radio.dat")});
+    const QString port = QString::fromStdString(radio.path());
+    const CliRun r = cli({"read", "--trace", "/dev/full", "--port", port, "-o", path("read.dat")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("the trace was not written whole: \"/dev/full\""), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file("read.dat")));
+    // The exchange ended cleanly: the radio answers the next one.
+    const CliRun after = cli({"read", "--port", port, "-o", path("after.dat")});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
 TEST_F(SafeTransferCliTest, RadioThatCannotBeReadBackIsWrittenWithoutABackupAfterANotice) {
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR,
                                {"--image", path("radio.dat"), "--ident", "FF 4C 42 34 37 F4 01 00"});
@@ -126,29 +138,69 @@ TEST_F(SafeTransferCliTest, RadioThatCannotBeReadBackIsWrittenWithoutABackupAfte
     EXPECT_EQ(r.err.find("Backup of the radio kept"), std::string::npos) << r.err;
 }
 
-TEST_F(SafeTransferCliTest, CtrlCStopsAReadAndExitsNonZero) {
+// A signal part-way through a read or a write, then perhaps a second one
+// during the cancel it started.
+struct SignalCase {
+    const char* name;
+    const char* command;
+    int signal;
+    int second; // sent at once after the first, during the cancel; 0 for none
+    int exitCode;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SignalStopsTheExchange : public SafeTransferCliTest,
+                               public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalStopsTheExchange, AsCtrlCDoesAndSaysSo) {
+    const SignalCase& c = GetParam();
     RadioEmulatorProcess radio(LOWBAND_BIN_DIR, {"--pace", "--image", path("radio.dat")});
+    const QString port = QString::fromStdString(radio.path());
+    const bool write = std::string_view(c.command) == "write";
     QProcess cliProcess;
     cliProcess.setWorkingDirectory(dir.path());
     cliProcess.start(LOWBAND_BIN_DIR "/lowband-cli",
-                     {"read", "--port", QString::fromStdString(radio.path()), "-o", path("never.dat")});
+                     write ? QStringList{"write", "--no-backup", "--port", port, path("edited.dat")}
+                           : QStringList{"read", "--port", port, "-o", path("never.dat")});
     ASSERT_TRUE(cliProcess.waitForStarted(5000));
     QByteArray err;
     ASSERT_TRUE(runEventLoopUntil(
         [&] {
             err += cliProcess.readAllStandardError();
-            return err.contains("32/128");
+            return err.contains(write ? "32/123" : "32/128");
         },
         10000))
         << err.toStdString();
-    ::kill(static_cast<pid_t>(cliProcess.processId()), SIGINT);
+    const auto pid = static_cast<pid_t>(cliProcess.processId());
+    ::kill(pid, c.signal);
+    if (c.second != 0) {
+        ::kill(pid, c.second);
+    }
     ASSERT_TRUE(cliProcess.waitForFinished(5000));
     err += cliProcess.readAllStandardError();
     EXPECT_EQ(cliProcess.exitStatus(), QProcess::NormalExit) << "it ends itself, not by the signal";
-    EXPECT_EQ(cliProcess.exitCode(), 1);
+    EXPECT_EQ(cliProcess.exitCode(), c.exitCode) << err.toStdString();
     EXPECT_TRUE(err.contains("Cancelled.")) << err.toStdString();
-    EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
+    if (write) {
+        EXPECT_TRUE(err.contains(" of 123 blocks")) << "how far the write came: " << err.toStdString();
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
+    }
+    // The port was closed and is free for the next exchange.
+    const CliRun after = cli({"read", "--port", port, "-o", path("after.dat")});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalStopsTheExchange,
+                         ::testing::Values(SignalCase{"InterruptedRead", "read", SIGINT, 0, 130},
+                                           SignalCase{"TerminatedRead", "read", SIGTERM, 0, 143},
+                                           SignalCase{"HungUpWrite", "write", SIGHUP, 0, 129},
+                                           SignalCase{"TerminatedDuringTheCancelOfAWrite", "write", SIGINT,
+                                                      SIGTERM, 130}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lowband::testing

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{{"--frobnicate"}, "--frobnicate"},
                       BadLine{{"--image"}, "--image needs a value"},
                       BadLine{{"--pace=1"}, "--pace takes no value"},
-                      BadLine{{"-vx"}, "unknown option \"-x\""}, BadLine{{"--s"}, "unknown option \"--s\""},
+                      BadLine{{"-vx"}, "unknown option -x"}, BadLine{{"--s"}, "unknown option --s"},
                       BadLine{{"--ident", "50G1"}, "--ident"}, BadLine{{"--ident", "504"}, "whole bytes"},
                       BadLine{{"--band-code", "F4F5"}, "one byte"},
                       BadLine{{"--stop-after-block", "128"}, "0 to 127"},

@@ -338,7 +338,7 @@ TEST_F(EmulatorProgram, AWrongCommandLineIsStatusTwoAndOneLine) {
     RunningRadio radio({"--frobnicate"}, errorsPath());
     EXPECT_EQ(radio.path(), "");
     EXPECT_EQ(radio.finish(false), 2);
-    EXPECT_EQ(errors(), "lowband-radio: unknown option \"--frobnicate\". See lowband-radio --help.\n");
+    EXPECT_EQ(errors(), "lowband-radio: unknown option --frobnicate. See lowband-radio --help.\n");
 }
 
 } // namespace

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lowband {
 namespace {
@@ -91,13 +95,52 @@ TEST_F(BackupStoreTest, ListsNewestFirstWithDateBandAndProgrammedChannels) {
     EXPECT_EQ(listed[2].programmedChannels, 0);
 }
 
-TEST_F(BackupStoreTest, ABrokenBackupIsListedAsNoChannelDataFile) {
+TEST_F(BackupStoreTest, AFileThatIsNoWholeChannelDataFileIsNoBackup) {
     std::filesystem::create_directories(store.folder());
     std::ofstream(store.folder() / "2026-02-01_120000_M2.dat") << "short";
+    std::ofstream(store.folder() / "before-write_2026-02-01_130000_M2.dat");
+    const std::filesystem::path whole = store.save(imageWith(1, 2), kWriteBackup, at(2026, 2, 1, 11, 0, 0));
     const std::vector<BackupEntry> listed = store.list();
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_FALSE(listed[0].programmedChannels.has_value());
-    EXPECT_EQ(listed[0].band, "");
+    EXPECT_EQ(listed[0].file, whole);
+}
+
+TEST_F(BackupStoreTest, AProcessStoppedWhileStoringLeavesNoBackupName) {
+    std::filesystem::create_directories(store.folder());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes past 512 bytes end the process, as a file-size limit or a kill on the way does.
+        const rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        store.save(imageWith(0, 1), kWriteBackup, at(2026, 3, 1, 10, 0, 0));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the limit must stop the store part-way";
+    for (const std::string& name : testing::fileNames(store.folder())) {
+        EXPECT_FALSE(name.ends_with(".dat")) << name;
+    }
+    EXPECT_TRUE(store.list().empty());
+}
+
+TEST_F(BackupStoreTest, TheListRemovesTemporariesLeftOverADayAgo) {
+    std::filesystem::create_directories(store.folder());
+    const std::filesystem::path stale = store.folder() / ".lb0123abcd.tmp";
+    const std::filesystem::path recent = store.folder() / ".lb89abcdef.tmp";
+    const std::filesystem::path otherName = store.folder() / ".lbnotmine.tmp";
+    for (const auto& file : {stale, recent, otherName}) {
+        std::ofstream(file) << "part of a backup";
+    }
+    const auto dayAndMinuteAgo =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24) - std::chrono::minutes(1);
+    std::filesystem::last_write_time(stale, dayAndMinuteAgo);
+    std::filesystem::last_write_time(otherName, dayAndMinuteAgo);
+    EXPECT_TRUE(store.list().empty());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent)) << "a write may still be under way";
+    EXPECT_TRUE(std::filesystem::exists(otherName)) << "not the safe writer's";
 }
 
 TEST_F(BackupStoreTest, KindsShareTheFolderAndAreToldApartByTheirPrefix) {
@@ -132,6 +175,18 @@ TEST_F(BackupStoreTest, AFolderThatCannotBeMadeIsReportedByName) {
 
 TEST_F(BackupStoreTest, AMissingFolderHasNoBackups) {
     EXPECT_TRUE(store.list().empty());
+}
+
+TEST(BackupStoreFolder, NoFolderKeepsNothingAndSaysWhy) {
+    const BackupStore nowhere{std::filesystem::path()};
+    try {
+        nowhere.save(imageWith(0, 1), kWriteBackup);
+        FAIL() << "no error";
+    } catch (const DataFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("neither HOME nor XDG_DATA_HOME"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(nowhere.list().empty());
 }
 
 } // namespace

@@ -98,6 +98,44 @@ INSTANTIATE_TEST_SUITE_P(Bandwidths, ChannelJsonRoundTripTest, ::testing::Values
                              return info.param == 0 ? "Wide" : "Narrow";
                          });
 
+// Small documents a user writes by hand: what each stores, its own document
+// stores again, byte for byte.
+TEST(ChannelJsonTest, TheDocumentOfAnImportedDocumentStoresTheSameBytes) {
+    const auto channel = [](std::optional<std::string> rx, std::optional<bool> busy = std::nullopt) {
+        ChannelJsonChannel given;
+        given.rx = std::move(rx);
+        given.tx = given.rx;
+        given.busyLock = busy;
+        return given;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, ChannelJsonChannel>> channels;
+        std::optional<int> bandwidth;
+    };
+    const Case cases[] = {
+        {"an empty channel and narrow", {{1, channel(std::nullopt)}}, 1},
+        {"one channel and narrow", {{3, channel("36.50000")}}, 1},
+        {"narrow alone", {}, 1},
+        {"one busy-locked channel", {{16, channel("37.12500", true)}}, std::nullopt},
+        {"two channels and wide", {{1, channel("35.00000")}, {2, channel(std::nullopt)}}, 0},
+    };
+    for (const Case& c : cases) {
+        ChannelJson json;
+        for (const auto& [number, given] : c.channels) {
+            json.channels[static_cast<std::size_t>(number - 1)] = given;
+        }
+        if (c.bandwidth) {
+            json.settings["bandwidth"] = *c.bandwidth;
+        }
+        const ChannelJsonImport first = imageFromChannelJson(json, freshImage(0));
+        ASSERT_THAT(first.problems, ::testing::IsEmpty()) << c.name;
+        const ChannelJsonImport again =
+            imageFromChannelJson(channelJsonFromImage(first.image), freshImage(0));
+        EXPECT_EQ(again.image.bytes(), first.image.bytes()) << c.name;
+    }
+}
+
 TEST(ChannelJsonTest, AnEmptyChannelOverAProgrammedOneGetsTheEmptyFormASaveWrites) {
     const RadioImage base = testing::craftedImage(1);
     ChannelJson json;

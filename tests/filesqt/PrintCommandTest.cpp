@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DpiNotANumber", {"all.dat", "--pdf", "list.pdf", "--dpi", "6OO"}, "--dpi wants a whole number"},
         UsageCase{"UnknownOption",
                   {"all.dat", "--pdf", "list.pdf", "--paper", "A4"},
-                  "lowband-cli print: Unknown option 'paper'. See lowband-cli help print.\n"}),
+                  "lowband-cli print: unknown option --paper. See lowband-cli help print.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

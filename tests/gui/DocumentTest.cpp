@@ -403,6 +403,27 @@ TEST_F(DocumentWindowTest, RestoreChoosesItsBackupThroughTheFileDialogs) {
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+TEST_F(DocumentWindowTest, SavingALongerFileInPlaceAsksBeforeItCutsTheRest) {
+    MainWindow& w = openWithDialogs();
+    typeChannel(1, "36.5");
+    dialogs->path = path("long");
+    trigger("saveAction");
+    dialogs->path.reset();
+    std::ofstream(path("long.dat"), std::ios::binary | std::ios::app) << std::string(4096, 'x');
+    typeChannel(2, "37.5");
+    prompts.answersByKey["MsgSaveCutsFile"] = PromptAnswer::No;
+    trigger("saveAction");
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgSaveCutsFile"});
+    EXPECT_TRUE(prompts.asked[0].defaultNo);
+    EXPECT_EQ(std::filesystem::file_size(path("long.dat")), kDataFileSize + 4096);
+    EXPECT_TRUE(w.isWindowModified());
+
+    prompts.answersByKey["MsgSaveCutsFile"] = PromptAnswer::Yes;
+    trigger("saveAction");
+    EXPECT_EQ(std::filesystem::file_size(path("long.dat")), kDataFileSize);
+    EXPECT_EQ(ChannelDataFile::load(path("long.dat")), w.image());
+}
+
 TEST_F(DocumentWindowTest, RecentFilesAreKeptInSetupIniAndAMissingOneIsTakenOff) {
     MainWindow& w = openWithDialogs();
     ChannelDataFile::save(path("a.dat"), w.image());

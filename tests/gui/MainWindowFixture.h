@@ -42,6 +42,7 @@ protected:
         AppLocations where;
         where.settingsFile = settingsFile();
         where.languageDirs = {LOWBAND_BIN_DIR};
+        where.backupsFolder = dir_.path() / "backups";
         return where;
     }
 

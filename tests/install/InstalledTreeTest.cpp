@@ -64,9 +64,19 @@ TEST_F(InstalledTreeTest, HoldsTheProgramsAndTheDesktopFiles) {
              "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
              "share/metainfo/" + kAppId + ".metainfo.xml", "share/mime/packages/" + kAppId + ".xml",
              "share/man/man1/lowband.1.gz", "share/man/man1/lowband-cli.1.gz",
-             "share/man/man1/lowband-radio.1.gz", "share/doc/lowband/copyright"}) {
+             "share/man/man1/lowband-radio.1.gz", "share/doc/lowband/copyright",
+             "share/doc/lowband/README.md", "share/doc/lowband/channel-json.md",
+             "share/doc/lowband/chirp-csv.md", "share/bash-completion/completions/lowband-cli"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix() / relative)) << relative;
     }
+}
+
+// The help names the document where the package puts it.
+TEST_F(InstalledTreeTest, HelpNamesTheInstalledDocuments) {
+    EXPECT_EQ(fs::path(LOWBAND_DOC_FOLDER).filename(), "lowband");
+    EXPECT_EQ(fs::path(LOWBAND_DOC_FOLDER).parent_path().filename(), "doc");
+    const CliRun help = runInstalled("lowband-cli", {"show", "--help"});
+    EXPECT_THAT(help.out, HasSubstr(LOWBAND_DOC_FOLDER "/channel-json.md"));
 }
 
 TEST_F(InstalledTreeTest, AMovedCopyFindsItsLanguageFiles) {
@@ -110,22 +120,28 @@ TEST_F(InstalledTreeTest, DesktopEntryAndMetainfoPassTheirValidators) {
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out << metainfo.err;
 }
 
-// The MIME type as a desktop sees it: a data file by its tag at byte 1024,
-// whatever its name, and an unknown file named *.dat by its name.
-TEST_F(InstalledTreeTest, ChannelDataFilesAreRecognisedByTheirTag) {
+// The MIME type as a desktop sees it: a channel data file by its tag at byte
+// 1024, whatever its name; a text or other bytes named *.dat are not one.
+TEST_F(InstalledTreeTest, ChannelDataFilesAreRecognisedByTheirTagNotTheirName) {
     qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((prefix() / "share").string() + ":/usr/share"));
     fs::copy_file(folder.path() / "radio.dat", folder.path() / "radio.bin");
-    std::ofstream(folder.path() / "notes.dat") << "not a channel data file";
+    std::ofstream(folder.path() / "notes.dat") << "not a channel data file\n";
+    {
+        std::ofstream bytes(folder.path() / "bytes.dat", std::ios::binary);
+        for (int i = 0; i < 2048; ++i) {
+            bytes.put(static_cast<char>((i * 151 + 7) % 256));
+        }
+    }
     const QMimeDatabase mime;
-    auto typeOf = [&](const char* name, QMimeDatabase::MatchMode mode) {
-        return mime.mimeTypeForFile(QString::fromStdString((folder.path() / name).string()), mode)
+    auto typeOf = [&](const char* name) {
+        return mime.mimeTypeForFile(QString::fromStdString((folder.path() / name).string()))
             .name()
             .toStdString();
     };
-    EXPECT_EQ(typeOf("radio.bin", QMimeDatabase::MatchContent), LOWBAND_DATA_MIME_TYPE);
-    EXPECT_EQ(typeOf("radio.dat", QMimeDatabase::MatchDefault), LOWBAND_DATA_MIME_TYPE);
-    EXPECT_EQ(typeOf("notes.dat", QMimeDatabase::MatchExtension), LOWBAND_DATA_MIME_TYPE);
-    EXPECT_NE(typeOf("notes.dat", QMimeDatabase::MatchContent), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_EQ(typeOf("radio.dat"), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_EQ(typeOf("radio.bin"), LOWBAND_DATA_MIME_TYPE);
+    EXPECT_EQ(typeOf("notes.dat"), "text/plain");
+    EXPECT_EQ(typeOf("bytes.dat"), "application/octet-stream");
 }
 
 } // namespace

@@ -328,6 +328,40 @@ TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory
     EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(40), image.block(40)));
 }
 
+TEST(RadioLinkCommandsNoBackupFolder, AWriteAsksBeforeTouchingTheRadioAndGoesOnOnlyWithYes) {
+    for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        VirtualClock clock;
+        ScriptedSerial port{clock};
+        RadioModel radio{clock, port};
+        RadioImage image;
+        image.bytes().fill(0x5A);
+        const RadioImage radioBefore = radio.memory;
+        ScriptedPrompts prompts;
+        prompts.answers["MsgNoBackupFolderAsk"] = answer;
+        prompts.answers["MsgWriteConcerns"] = PromptAnswer::Yes; // its bytes are no channels
+        LanguageTexts texts;
+        RecordingWindow window{image};
+        FixedLinkOptions options;
+        options.backup = true;
+        const BackupStore nowhere{std::filesystem::path()};
+        RadioLinkCommands commands{clock,  port,    port,  window,  window, window,
+                                   window, prompts, texts, options, nowhere};
+        commands.writeRadio();
+        clock.runUntilIdle();
+        const std::vector<std::string> asked = prompts.keys();
+        const auto question = std::find(asked.begin(), asked.end(), "MsgNoBackupFolderAsk");
+        ASSERT_NE(question, asked.end());
+        EXPECT_TRUE(prompts.asked[static_cast<std::size_t>(question - asked.begin())].defaultNo);
+        if (answer == PromptAnswer::No) {
+            EXPECT_EQ(port.opens, 0);
+            EXPECT_EQ(radio.memory, radioBefore);
+        } else {
+            EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
+            EXPECT_TRUE(std::ranges::equal(radio.memory.block(40), image.block(40)));
+        }
+    }
+}
+
 TEST_F(RadioLinkCommandsTest, WriteThatStopsPartWaySaysHowManyBlocksTheRadioTookAndHowToRecover) {
     writeRadio.answerFrame(3 + 51, std::nullopt);
     commands.writeRadio();

@@ -255,6 +255,16 @@ TEST_F(SafeWriteTest, FailureBeforeTheFirstBlockIsNoPartialWrite) {
     EXPECT_FALSE(safeListener.failures[0].partialWrite());
 }
 
+TEST_F(SafeWriteTest, WriteWhoseFirstBlockIsUnansweredSaysTheRadioIsUnchanged) {
+    radio.answerFrame(3, std::nullopt); // the write frame of block 0
+    runWrite({.backup = false, .verify = false});
+    ASSERT_EQ(safeListener.failures.size(), 1u);
+    EXPECT_EQ(safeListener.failures[0].blocksTaken, 0);
+    const std::string text = failureText(LanguageTexts(), safeListener.failures[0]);
+    EXPECT_NE(text.find("before the radio took a block"), std::string::npos) << text;
+    EXPECT_EQ(text.find("mix of new and old"), std::string::npos) << text;
+}
+
 // A cancel in the middle of each exchange: nothing more leaves the tool.
 struct CancelCase {
     const char* name;

@@ -39,8 +39,8 @@ TEST(TerminalExchangeListener, InPlaceDrawsEveryBlockOnOneLine) {
     EXPECT_EQ(reportedWrite(ProgressStyle::InPlace), expected + "\nDone.\n");
 }
 
-TEST(TerminalExchangeListener, SilentShowsOnlyTheOutcome) {
-    EXPECT_EQ(reportedWrite(ProgressStyle::Silent), "Done.\n");
+TEST(TerminalExchangeListener, SilentSaysNothingOfASuccess) {
+    EXPECT_EQ(reportedWrite(ProgressStyle::Silent), "");
 }
 
 // The read's last block arrives with its end: success completes the count.

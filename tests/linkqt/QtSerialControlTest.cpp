@@ -106,14 +106,10 @@ TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     pty.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
     EXPECT_FALSE(port.isOpen());
-    // A closed far end reads as a lost device or a failed read, with the system's text.
-    EXPECT_TRUE(lastError.starts_with("the device went away (unplugged?) (") ||
-                lastError.starts_with("reading from the port failed ("))
-        << lastError;
-    // The window says the same in Chinese; only the system's own text in brackets stays as Qt gives it.
-    const std::string chinese = LanguageTexts::fromFile(IniFile(), "chinese").text(lastMessage);
-    EXPECT_TRUE(chinese.starts_with("设备已断开（被拔出了？）（") || chinese.starts_with("从端口读取失败（"))
-        << chinese;
+    // A closed far end is a lost device, in the tool's words only: the system's
+    // text for it (a failed read, a stale errno) would mislead.
+    EXPECT_EQ(lastError, "the device went away (unplugged?)");
+    EXPECT_EQ(LanguageTexts::fromFile(IniFile(), "chinese").text(lastMessage), "设备已断开（被拔出了？）");
     QTest::qWait(50);
     EXPECT_EQ(errors, 1);
 }

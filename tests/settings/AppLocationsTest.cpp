@@ -77,16 +77,14 @@ TEST(AppLocationsBackups, BesideAPortableCopyElseInTheDataHome) {
     const fs::path portable = folder.path() / "portable";
     fs::create_directories(portable);
     std::ofstream(portable / "setup.ini") << "[setup]\n";
-    EXPECT_EQ(AppLocations::forProgram(portable, "/home/u/.config", {}, "/home/u/.local/share").backups(),
+    EXPECT_EQ(AppLocations::forProgram(portable, "/home/u/.config", {}, "/home/u/.local/share").backupsFolder,
               portable / "backups");
+    EXPECT_EQ(AppLocations::forProgram(portable, {}, {}, {}).backupsFolder, portable / "backups");
     const fs::path installed = folder.path() / "bin";
-    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, "/home/u/.local/share").backups(),
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, "/home/u/.local/share").backupsFolder,
               fs::path("/home/u/.local/share/lowband/backups"));
-    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}).backups(), installed / "backups");
-
-    AppLocations chosen;
-    chosen.settingsFile = "/somewhere/setup.ini";
-    EXPECT_EQ(chosen.backups(), fs::path("/somewhere/backups"));
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}).backupsFolder, fs::path())
+        << "an installed program's folder is no place for backups";
 }
 
 TEST(AppLocationsBackups, TheUnfinishedWriteEntryLivesInTheStateHomeOrBesideAPortableCopy) {
@@ -99,8 +97,7 @@ TEST(AppLocationsBackups, TheUnfinishedWriteEntryLivesInTheStateHomeOrBesideAPor
     const fs::path installed = folder.path() / "bin";
     EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, "/home/u/.local/state").unfinishedWriteFile,
               fs::path("/home/u/.local/state/lowband/unfinished-write.ini"));
-    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, {}).unfinishedWriteFile,
-              installed / "unfinished-write.ini");
+    EXPECT_EQ(AppLocations::forProgram(installed, "/home/u/.config", {}, {}, {}).unfinishedWriteFile, fs::path());
     EXPECT_EQ(AppLocations::stateHome("/xdg/state", "/home/u"), fs::path("/xdg/state"));
     EXPECT_EQ(AppLocations::stateHome("relative", "/home/u"), fs::path("/home/u/.local/state"));
     EXPECT_EQ(AppLocations::stateHome(nullptr, nullptr), fs::path());

@@ -28,8 +28,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     list_->horizontalHeader()->setStretchLastSection(true);
     int row = 0;
     for (const BackupEntry& backup : backups_) {
-        const QString channels =
-            backup.programmedChannels ? QString::number(*backup.programmedChannels) : QStringLiteral("-");
+        const QString channels = QString::number(backup.programmedChannels);
         const QString cells[] = {QString::fromStdString(backup.taken), QString::fromStdString(backup.band),
                                  channels, QString::fromStdString(backup.file.filename().string())};
         for (int column = 0; column < 4; ++column) {

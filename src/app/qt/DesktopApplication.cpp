@@ -17,7 +17,7 @@ namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
     : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
-      backups_(window_->locations().backups()) {
+      backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
     // setup.ini as the window's start left it; one that cannot be read gives the defaults.

@@ -6,7 +6,9 @@
 // window once it is on the screen, and quits.
 #include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
+#include "app/qt/PlatformStartWatch.h"
 #include "app/qt/QtPrompts.h"
+#include "app/qt/QtStandardOptions.h"
 #include "app/qt/SplashScreen.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
@@ -40,7 +42,8 @@ constexpr const char* kHelp =
     "  --grab PICTURE.png  save a picture of the main window once it is shown, and\n"
     "                      quit\n"
     "  -h, --help          show this help\n"
-    "  --version           show the version\n\n"
+    "  --version           show the version\n"
+    "  Qt's own options (-platform, -style, -geometry, ...) are taken as well.\n\n"
     "Exit status: 0 success, 1 the work failed (a file, the device or the radio),\n"
     "2 wrong command line.\n";
 
@@ -58,13 +61,15 @@ DesktopCommandLine parseCommandLine(int argc, char** argv) {
     const QCommandLineOption version("version", "");
     const QCommandLineOption grab("grab", "", "PICTURE.png");
     parser.addOptions({help, version, grab});
+    lowband::addQtStandardOptions(parser);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     DesktopCommandLine line;
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "lowband: %s See lowband --help.\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "lowband: %s See lowband --help.\n",
+                     qPrintable(lowband::commandLineFault(parser, arguments)));
         line.exitNow = kExitUsage;
     } else if (parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "lowband: Unexpected \"%s\". See lowband --help.\n",
@@ -89,7 +94,9 @@ int main(int argc, char** argv) {
     if (commandLine.exitNow) {
         return *commandLine.exitNow;
     }
+    auto startWatch = std::make_unique<lowband::PlatformStartWatch>();
     QApplication app(argc, argv);
+    startWatch.reset();
     QApplication::setApplicationName("lowband");
     QApplication::setApplicationVersion(lowband::kVersion);
     QGuiApplication::setDesktopFileName(lowband::kApplicationId);

@@ -9,13 +9,15 @@
 
 namespace lowband {
 
-// Ctrl-C (SIGINT) while it lives: the signal handler only writes a byte to a
-// pipe, and the event loop runs onInterrupt. The previous handler comes back
-// when it goes.
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP (a closed terminal) while it lives: the
+// signal handler only writes the signal's number to a pipe, and the event loop
+// runs onInterrupt with it, once. A signal after that one would cut short the
+// cancel it started, so it is ignored from then on; without one, the previous
+// handlers come back when the watch goes.
 class InterruptWatch : public QObject {
     Q_OBJECT
 public:
-    explicit InterruptWatch(std::function<void()> onInterrupt);
+    explicit InterruptWatch(std::function<void(int signal)> onInterrupt);
     ~InterruptWatch() override;
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
@@ -23,8 +25,9 @@ public:
 private:
     void readPipe();
 
-    std::function<void()> onInterrupt_;
+    std::function<void(int signal)> onInterrupt_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    int received_ = 0;
 };
 
 } // namespace lowband

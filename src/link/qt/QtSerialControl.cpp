@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,10 @@ SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
     if (error == QSerialPort::DeviceNotFoundError || ::stat(device.c_str(), &node) != 0) {
         e.kind = SerialOpenError::Kind::NoSuchDevice;
         e.detail = TextMessage::of("SerialNoDevice", device);
+    } else if (!S_ISCHR(node.st_mode)) {
+        // A plain file or a folder: the system's words ("Inappropriate ioctl
+        // for device") would not say what is wrong.
+        e.detail = TextMessage::of("SerialNotAPort", device);
     } else if (error == QSerialPort::PermissionError && ::access(device.c_str(), R_OK | W_OK) != 0) {
         e.kind = SerialOpenError::Kind::PermissionDenied;
         const group* owner = ::getgrgid(node.st_gid);
@@ -89,7 +94,7 @@ void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (queued != static_cast<qint64>(bytes.size())) {
         // A frame the port took only part of can never be answered.
-        lineFailed(TextMessage::of("LineWriteFailed"));
+        lineFailed(withSystemText(TextMessage::of("LineWriteFailed")));
         return;
     }
     // Hands the bytes to the line driver now rather than at the next loop pass.
@@ -123,24 +128,36 @@ void QtSerialControl::dataArrived() {
 
 // The first failure of an open port closes it and is reported once, from the
 // event loop: a vanished device would otherwise raise errors in a tight loop.
+// A device that went away (unplugged, or a pty whose far end closed) is said
+// so; Qt's text for it is a stale or misleading system error.
 void QtSerialControl::portError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
         error == QSerialPort::TimeoutError) {
         return;
     }
-    lineFailed(error == QSerialPort::ResourceError ? TextMessage::of("LineDeviceGone")
-               : error == QSerialPort::ReadError   ? TextMessage::of("LineReadFailed")
-               : error == QSerialPort::WriteError  ? TextMessage::of("LineWriteFailed")
-                                                   : TextMessage::of("LinePortFailed"));
+    if (error == QSerialPort::ResourceError || hungUp()) {
+        lineFailed(TextMessage::of("LineDeviceGone"));
+        return;
+    }
+    lineFailed(withSystemText(error == QSerialPort::ReadError    ? TextMessage::of("LineReadFailed")
+                              : error == QSerialPort::WriteError ? TextMessage::of("LineWriteFailed")
+                                                                 : TextMessage::of("LinePortFailed")));
 }
 
-void QtSerialControl::lineFailed(TextMessage what) {
+bool QtSerialControl::hungUp() const {
+    pollfd descriptor{static_cast<int>(port_.handle()), POLLIN, 0};
+    return port_.isOpen() && ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLHUP) != 0;
+}
+
+TextMessage QtSerialControl::withSystemText(TextMessage what) const {
+    return TextMessage::of("LineErrorCause", std::move(what), port_.errorString().toStdString());
+}
+
+void QtSerialControl::lineFailed(TextMessage message) {
     if (failing_ || !port_.isOpen()) {
         return;
     }
     failing_ = true;
-    const TextMessage message =
-        TextMessage::of("LineErrorCause", std::move(what), port_.errorString().toStdString());
     port_.close();
     port_.clearError();
     QMetaObject::invokeMethod(

@@ -35,7 +35,11 @@ private:
     void dataArrived();
     void portError(QSerialPort::SerialPortError error);
     // The first failure of an open port: closed, and onError posted once.
-    void lineFailed(TextMessage what);
+    void lineFailed(TextMessage message);
+    // The far end has hung up: the device is gone.
+    bool hungUp() const;
+    // `what` and Qt's text of the port's error.
+    TextMessage withSystemText(TextMessage what) const;
 
     QSerialPort port_;
     int threshold_ = 1;

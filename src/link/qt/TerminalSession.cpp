@@ -4,11 +4,10 @@
 #include "link/FailureText.h"
 #include "link/TerminalExchangeListener.h"
 #include "link/qt/InterruptWatch.h"
+#include "settings/FileError.h"
 
 #include <QEventLoop>
 
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace lowband {
@@ -21,9 +20,10 @@ char* argvForApp[] = {programName, nullptr};
 
 } // namespace
 
-TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports,
-                                 ProgressStyle progress, bool traceFrames)
-    : err_(err), texts_(std::move(texts)), ports_(std::move(ports)), progress_(progress) {
+TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
+                                 PortMap ports, ProgressStyle progress, bool traceFrames)
+    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)),
+      progress_(progress) {
     if (!QCoreApplication::instance()) {
         app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
     }
@@ -33,20 +33,32 @@ TerminalSession::TerminalSession(std::ostream& err, LanguageTexts texts, PortMap
     }
 }
 
+TerminalSession::~TerminalSession() {
+    if (fileTrace_ && !fileTrace_->failure() && !fileTrace_->finish()) {
+        error() << "the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+    }
+}
+
 bool TerminalSession::traceTo(const std::string& file) {
     if (file == "-") {
-        fileTrace_ = std::make_unique<StreamTraceSink>(err_, true);
-    } else {
-        traceFile_.open(file, std::ios::out | std::ios::trunc);
-        if (!traceFile_) {
-            err_ << "lowband-cli: " << file << ": the trace file cannot be written (" << std::strerror(errno)
-                 << ')' << std::endl;
-            return false;
-        }
-        fileTrace_ = std::make_unique<StreamTraceSink>(traceFile_, true);
+        errorTrace_ = std::make_unique<StreamTraceSink>(err_, true);
+        tracing_.addSink(*errorTrace_);
+        return true;
+    }
+    try {
+        // Opened without waiting: a FIFO nobody reads is refused at once.
+        fileTrace_ = std::make_unique<FileTraceSink>(SafeFileWriter(file));
+    } catch (const FileError& failure) {
+        error() << "the trace file cannot be written: " << failure.what() << std::endl;
+        return false;
     }
     tracing_.addSink(*fileTrace_);
     return true;
+}
+
+void TerminalSession::reportOpenError(const SerialOpenError& error) {
+    this->error() << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
+                  << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
 }
 
 ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
@@ -59,19 +71,24 @@ ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
 bool TerminalSession::run(const Start& start, int blockCount, const std::function<void()>& cancel) {
     QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
+    listener.errorPrefix = errorPrefix_;
     listener.onEnded = [&loop] { loop.quit(); };
-    const InterruptWatch interrupt([&] {
+    const InterruptWatch interrupt([&](int signal) {
+        stoppedBy_ = signal;
         cancel();
         listener.reportCancelled();
     });
     SerialOpenError error;
     if (!start(listener, error)) {
-        err_ << texts_.text("MsgComError") << " (" << texts_.text(error.cause()) << ") "
-             << doctorPointer(texts_, {"MsgComError", error.cause()}) << std::endl;
+        reportOpenError(error);
         return false;
     }
     if (!listener.ended()) {
         loop.exec();
+    }
+    if (fileTrace_ && fileTrace_->failure()) {
+        this->error() << "the trace was not written whole: " << *fileTrace_->failure() << std::endl;
+        return false;
     }
     return listener.succeeded();
 }

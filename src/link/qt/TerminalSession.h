@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/ExchangeListener.h"
+#include "link/FileTraceSink.h"
 #include "link/PortMap.h"
 #include "link/SerialControl.h"
 #include "link/TerminalExchangeListener.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -23,11 +23,14 @@ namespace lowband {
 // What lowband-cli's read, write, verify and align share: the texts and the
 // port map they were given, the serial adapter (tracing its frames on `err`
 // when asked, and into a trace file), and an event loop that runs one
-// exchange to its end or to Ctrl-C.
+// exchange to its end or to Ctrl-C. Every error it tells starts with
+// `errorPrefix` ("lowband-cli read: ").
 class TerminalSession {
 public:
-    TerminalSession(std::ostream& err, LanguageTexts texts, PortMap ports, ProgressStyle progress,
-                    bool traceFrames);
+    TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts, PortMap ports,
+                    ProgressStyle progress, bool traceFrames);
+    // Makes a trace file's frames the file's, or says why it could not.
+    ~TerminalSession();
 
     const LanguageTexts& texts() const { return texts_; }
     // A device path, or COM1..COM4 as the ports section maps them.
@@ -36,23 +39,33 @@ public:
     StepScheduler& scheduler() { return scheduler_; }
     SerialControl& port() { return tracing_; }
 
-    // Every frame, with its time, also goes to the file ("-": standard error).
-    // False, after saying why on `err`, when the file cannot be written.
+    // `err` with the prefix written, for an error of the caller's own.
+    std::ostream& error() { return err_ << errorPrefix_; }
+    // MsgComError and the cause.
+    void reportOpenError(const SerialOpenError& error);
+
+    // Every frame, with its time, also goes to the file ("-": standard error),
+    // through the safe writer. False, after saying why on `err`, when the file
+    // cannot be written; a write into it that fails fails the run.
     bool traceTo(const std::string& file);
 
     // Starts an exchange of `blockCount` blocks that reports to the listener
     // given, and runs it to its end with its progress. A port that cannot be
     // opened is reported with MsgComError and its cause. Ctrl-C runs cancel
     // (which stops the exchange and closes the port), says so and ends the
-    // run. True only on success.
+    // run. SIGTERM and SIGHUP are taken as Ctrl-C is. True only on success.
     using Start = std::function<bool(TerminalExchangeListener& listener, SerialOpenError& error)>;
     bool run(const Start& start, int blockCount, const std::function<void()>& cancel);
+
+    // The signal that stopped the last run; 0 when none did.
+    int stoppedBy() const { return stoppedBy_; }
 
     // Silent when asked, else drawn in place on a terminal and in lines elsewhere.
     static ProgressStyle progressStyle(bool quiet, int errorDescriptor);
 
 private:
     std::ostream& err_;
+    std::string errorPrefix_;
     std::unique_ptr<QCoreApplication> app_; // only when the caller has none
     LanguageTexts texts_;
     PortMap ports_;
@@ -61,8 +74,9 @@ private:
     QtSerialControl port_;
     TracingSerialControl tracing_{port_};
     std::unique_ptr<StreamTraceSink> verboseTrace_;
-    std::ofstream traceFile_;
-    std::unique_ptr<StreamTraceSink> fileTrace_;
+    std::unique_ptr<StreamTraceSink> errorTrace_;
+    std::unique_ptr<FileTraceSink> fileTrace_;
+    int stoppedBy_ = 0;
 };
 
 } // namespace lowband
