@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "app/qt/AboutDialog.h"
+#include "lowband/Version.h"
 #include "radio/RadioImage.h"
 #include "support/ChannelRow.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -131,8 +134,7 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     w.release(BusyScope::Transfer);
     EXPECT_FALSE(Child<QFrame>(w, "progressPanel")->isVisible());
     EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
-    EXPECT_FALSE(Child<QAction>(w, "aboutAction")->isEnabled() &&
-                 !Child<QAction>(w, "aboutAction")->isVisible());
+    EXPECT_TRUE(Child<QAction>(w, "aboutAction")->isEnabled());
     for (QWidget* control :
          std::initializer_list<QWidget*>{Child<QToolBar>(w, "toolBar"), Child<QGroupBox>(w, "radioGroup"),
                                          Child<QGroupBox>(w, "functionsGroup"), grid()}) {
@@ -140,7 +142,7 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     }
     for (QMenu* menu :
          {Child<QMenu>(w, "fileMenu"), Child<QMenu>(w, "programMenu"), Child<QMenu>(w, "portMenu"),
-          Child<QMenu>(w, "viewMenu")}) { // the help menu is hidden, and Qt keeps hidden actions disabled
+          Child<QMenu>(w, "viewMenu"), Child<QMenu>(w, "helpMenu")}) {
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     }
 }
@@ -173,18 +175,50 @@ TEST_F(Commands, CtrlAltGChangesNothingVisible) {
     EXPECT_EQ(Child<QComboBox>(w, "pollLimitList")->currentText(), "230");
 }
 
-TEST_F(Commands, AboutBoxFromItsToolButton) {
+TEST_F(Commands, AboutBoxFromItsToolButtonNamesTheVersionTheLicenceAndTheFolders) {
     MainWindow& w = open();
-    bool shown = false;
+    QString details;
     QTimer::singleShot(0, &w, [&] {
-        shown = Child<QDialog>(w, "aboutDialog")->isVisible();
-        Child<QPushButton>(w, "okButton")->click();
+        EXPECT_TRUE(Child<QDialog>(w, "aboutDialog")->isVisible());
+        details = Child<QLabel>(w, "productLabel")->text() + "\n" + Child<QLabel>(w, "detailsLabel")->text();
+        Child<QDialog>(w, "aboutDialog")->reject();
     });
     Child<QToolButton>(w, "aboutButton")->click();
-    EXPECT_TRUE(shown);
     EXPECT_FALSE(Child<QDialog>(w, "aboutDialog")->isVisible());
-    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->windowTitle(), "About...");
-    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->size(), QSize(383, 119));
+    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->windowTitle(), "About Lowband");
+    EXPECT_TRUE(details.contains(kVersion)) << details.toStdString();
+    EXPECT_TRUE(details.contains("GNU General Public License")) << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromStdString(settingsFile().string()))) << details.toStdString();
+}
+
+TEST_F(Commands, HelpMenuListsTheShortcutsTheMenusHaveInTheLanguageInForce) {
+    MainWindow& w = open();
+    const QStringList items = [&] {
+        QStringList names;
+        for (QAction* item : Child<QMenu>(w, "helpMenu")->actions()) {
+            names << item->objectName();
+        }
+        return names;
+    }();
+    EXPECT_EQ(items, (QStringList{"shortcutsAction", "manualAction", "", "aboutAction"}));
+    EXPECT_EQ(Child<QAction>(w, "manualAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    for (const char* language : {"english", "chinese"}) {
+        QStringList rows;
+        QTimer::singleShot(0, &w, [&] {
+            auto* table = Child<QTableWidget>(w, "shortcutsTable");
+            for (int row = 0; row < table->rowCount(); ++row) {
+                rows << table->item(row, 0)->text() + "=" + table->item(row, 1)->text();
+            }
+            Child<QDialog>(w, "shortcutsDialog")->reject();
+        });
+        Child<QAction>(w, "shortcutsAction")->trigger();
+        const QString file = QString::fromStdString(w.texts().text("LFile")).remove(QRegularExpression("\\(&.\\)")).remove('&');
+        const QString open = QString::fromStdString(w.texts().text("open")).remove(QRegularExpression("\\(&.\\)")).remove('&').remove("...");
+        EXPECT_TRUE(rows.contains(file + " > " + open + "=" + QKeySequence("Ctrl+O").toString(QKeySequence::NativeText)))
+            << language << ": " << rows.join("; ").toStdString();
+        EXPECT_TRUE(rows.filter("Ctrl+Z").size() == 1) << language << ": undo listed once";
+        Child<QAction>(w, "languageAction")->trigger();
+    }
 }
 
 } // namespace

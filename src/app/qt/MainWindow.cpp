@@ -8,9 +8,11 @@
 #include "app/qt/DocumentController.h"
 #include "app/qt/PortMenu.h"
 #include "app/qt/SerialLogWindow.h"
+#include "app/qt/ShortcutsDialog.h"
 #include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
 #include "files/FileCommands.h"
+#include "lowband/Version.h"
 #include "files/qt/FileMenuController.h"
 #include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,6 +40,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,6 +109,15 @@ void placeRows(QGroupBox& group, QMargins designed) {
     group.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
+// The README of an installation beside the program (wherever its prefix was
+// moved), else where the package puts it.
+std::filesystem::path installedManual(const std::filesystem::path& programDir) {
+    const std::filesystem::path beside = programDir / ".." / "share" / "doc" / "lowband" / "README.md";
+    std::error_code missing;
+    return std::filesystem::exists(beside, missing) ? beside.lexically_normal()
+                                                     : std::filesystem::path(LOWBAND_DOC_FOLDER) / "README.md";
+}
+
 QString withoutAccelerator(QString text) {
     return text.remove(QLatin1Char('&'));
 }
@@ -133,7 +146,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     buildProgressPanel();
     layOutClientPanel();
     setKeyboardOrder();
-    aboutDialog_ = new AboutDialog(this);
+    aboutDialog_ = new AboutDialog(texts_, locations(), this);
+    shortcutsDialog_ = new ShortcutsDialog(*menuBar_, this);
 
     showStartState();
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
@@ -277,9 +291,13 @@ void MainWindow::buildMenus() {
     connect(serialLogAction_, &QAction::triggered, this, &MainWindow::showSerialLog);
 
     helpMenu_ = named(menuBar_->addMenu(QString()), "helpMenu");
-    helpMenu_->menuAction()->setVisible(false);
+    shortcutsAction_ = named(helpMenu_->addAction(QString()), "shortcutsAction");
+    manualAction_ = named(helpMenu_->addAction(QString()), "manualAction");
+    manualAction_->setShortcut(QKeySequence::HelpContents);
+    helpMenu_->addSeparator();
     aboutAction_ = named(helpMenu_->addAction(QString()), "aboutAction");
-    aboutAction_->setVisible(false);
+    connect(shortcutsAction_, &QAction::triggered, this, &MainWindow::showShortcuts);
+    connect(manualAction_, &QAction::triggered, this, &MainWindow::openManual);
 
     newAction_->setIcon(toolIcon(ToolIcon::New));
     openAction_->setIcon(toolIcon(ToolIcon::Open));
@@ -367,6 +385,10 @@ void MainWindow::buildToolBar() {
     printButton_ = button("printButton", printAction_);
     readButton_ = button("readButton", readAction_);
     writeButton_ = button("writeButton", writeAction_);
+    // The two commands that reach the radio explain themselves.
+    for (QToolButton* radio : {readButton_, writeButton_}) {
+        radio->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     testModeButton_ = button("testModeButton", testModeAction_);
     aboutButton_ = button("aboutButton", nullptr);
     aboutButton_->setIcon(toolIcon(ToolIcon::About));
@@ -644,6 +666,8 @@ void MainWindow::applyTexts() {
     languageAction_->setText(text("language"));
     helpMenu_->setTitle(text("help"));
     aboutAction_->setText(text("about"));
+    shortcutsAction_->setText(text("keyboardShortcuts"));
+    manualAction_->setText(text("manual"));
     aboutButton_->setToolTip(withoutAccelerator(text("about")));
 
     radioGroup_->setTitle(text("radiosetup"));
@@ -734,7 +758,25 @@ void MainWindow::quit() {
 }
 
 void MainWindow::showAbout() {
+    aboutDialog_->applyTexts();
     aboutDialog_->exec();
+}
+
+void MainWindow::showShortcuts() {
+    auto text = [this](const char* key) { return toQString(texts_.text(key)); };
+    shortcutsDialog_->showShortcuts(text("ShortcutsTitle"), text("ShortcutsCommand"), text("ShortcutsKeys"),
+                                    text("Bclose"));
+    shortcutsDialog_->exec();
+}
+
+// The README installed with the package, in the desktop's viewer.
+void MainWindow::openManual() {
+    const std::filesystem::path manual = installedManual(QCoreApplication::applicationDirPath().toStdString());
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(manual, missing) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())))) {
+        ask(PromptKind::Error, "MsgNoManual", manual.string());
+    }
 }
 
 void MainWindow::toggleStatusBar() {

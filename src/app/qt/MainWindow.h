@@ -46,6 +46,7 @@ class QToolButton;
 namespace lowband {
 
 class AboutDialog;
+class ShortcutsDialog;
 class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
@@ -166,6 +167,8 @@ public slots:
     void enterTestMode();
     void editTestFrequencies();
     void showAbout();
+    void showShortcuts();
+    void openManual();
     void toggleStatusBar();
     void switchLanguage();
     void togglePollLimit();
@@ -233,7 +236,8 @@ private:
     PortMenu* portList_ = nullptr;
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
-    QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
+    QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_, *shortcutsAction_,
+        *manualAction_;
     QToolBar* toolBar_;
     QToolButton *newButton_, *openButton_, *saveButton_, *printButton_, *readButton_, *writeButton_,
         *testModeButton_, *aboutButton_, *pollLimitButton_;
@@ -257,6 +261,7 @@ private:
     QProgressBar* progressBar_;
     QPushButton* cancelButton_;
     AboutDialog* aboutDialog_;
+    ShortcutsDialog* shortcutsDialog_;
 
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
