@@ -262,13 +262,21 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         ask(PromptKind::Information, "MsgVerifyMatch");
         return;
     }
+    const std::string summary =
+        texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size())));
+    if (differenceTable_) {
+        std::vector<DifferenceRow> rows;
+        for (const ImageDifference& difference : differences) {
+            rows.push_back(differenceRow(difference, texts_));
+        }
+        differenceTable_(summary, rows);
+        return;
+    }
     std::string list;
     for (const ImageDifference& difference : differences) {
         list += describeDifference(difference, texts_) + "\n";
     }
-    prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
-                  list});
+    prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"), summary, list});
 }
 
 void RadioLinkCommands::lockWindow() {

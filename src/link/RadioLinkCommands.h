@@ -42,6 +42,10 @@ public:
     // Restore: a backup file written into the radio as it is; the screen is
     // not touched.
     void restoreRadio(const std::filesystem::path& backup);
+    // Where a verify that found differences shows them (the window's table);
+    // without one they are listed in a message box.
+    using DifferenceTable = std::function<void(const std::string& summary, const std::vector<DifferenceRow>& rows)>;
+    void showDifferencesIn(DifferenceTable table) { differenceTable_ = std::move(table); }
     // Every write is recorded in `store` until its end has been reported.
     void recordUnfinishedWritesIn(const UnfinishedWriteStore& store);
     // A write the program did not live to finish: which radio, and the choice
@@ -98,6 +102,7 @@ private:
     ReadExchange verify_;
     const UnfinishedWriteStore* unfinishedWrites_ = nullptr;
     ExchangeKind exchangeKind_ = ExchangeKind::None;
+    DifferenceTable differenceTable_;
 };
 
 } // namespace lowband

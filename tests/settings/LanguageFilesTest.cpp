@@ -114,6 +114,7 @@ std::vector<MnemonicGroup> mnemonicGroups() {
         {"unfinished write", {{"cnmain", "BRestoreNow"}, {"cnmain", "BOpenBackup"}, {"cnmain", "BLater"}}},
         {"serial log", {{"cnmain", "SerialLogClear"}, {"cnmain", "SerialLogSave"}}},
         {"connection check", {{"cnmain", "DoctorAgain"}, {"cnmain", "DoctorClose"}}},
+        {"verify table", {{"cnmain", "VerifyCopy"}, {"cntest", "Bclose"}}},
         {"test frequencies", {{"cntest", "Bfinish"}, {"cntest", "Bcannel"}}},
         {"test mode", {{"cntest", "channel"}, {"cntest", "CTCSS"}, {"cntest", "Bset"}, {"cntest", "BMicro"},
                        {"cntest", "Bfinish"}, {"cntest", "Bcannel"}, {"cntest", "Bclose"}}},
