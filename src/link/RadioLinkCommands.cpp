@@ -5,24 +5,10 @@
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
+#include "link/LocalTime.h"
 #include "settings/FilledText.h"
 
-#include <ctime>
-
 namespace lowband {
-namespace {
-
-// The local time of day as "14:03".
-std::string clockTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[8];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
-}
-
-} // namespace
 
 RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& readPort,
                                      SerialControl& writePort, ChannelScreen& screen,
@@ -226,7 +212,7 @@ void RadioLinkCommands::exchangeSucceeded() {
     // Said in the window's status line, naming the port and the time: no box to click away.
     const std::string done = exchangeKind_ == ExchangeKind::Read ? "StatusRead" : "StatusWritten";
     prompts_.ask({PromptKind::Notice, "MsgoperatingSuccess", texts_.text("Caption"),
-                  fillPlaceholders(texts_.text(done), {port_.portDevice(), clockTime()}), ""});
+                  fillPlaceholders(texts_.text(done), {port_.portDevice(), localTimeText("%H:%M")}), ""});
 }
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
