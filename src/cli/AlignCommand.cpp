@@ -5,6 +5,8 @@
 #include "cli/RadioSession.h"
 #include "link/ReadExchange.h"
 #include "settings/ServiceSetting.h"
+#include "testmode/ServiceRecorder.h"
+#include "testmode/ServiceReport.h"
 #include "testmode/TestChannelList.h"
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"
@@ -12,22 +14,33 @@
 #include <QEventLoop>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace lowband {
 
 namespace {
 
-struct AlignRequest {
-    std::string port;
+// One adjustment of the run: the item and what to do with its value.
+struct AdjustRequest {
     int item = -1;
-    int channel = 1;
-    std::string tone = "OFF";
     std::optional<int> targetValue; // --value
     std::optional<int> steps;       // --step
+    bool shown = false;             // --show
+};
+
+struct AlignRequest {
+    std::string port;
+    std::vector<AdjustRequest> adjustments; // in the order given
+    int channel = 1;
+    std::string tone = "OFF";
+    bool record = true;
+    std::string note;
 };
 
 std::optional<int> signedNumber(const std::string& text) {
@@ -38,30 +51,58 @@ std::optional<int> signedNumber(const std::string& text) {
     return parseWholeNumber(text);
 }
 
+// Each --item starts an adjustment; the --show, --value or --step after it is its own.
 std::optional<AlignRequest> parse(const CliCommandLine& line, std::ostream& err) {
     AlignRequest request;
     request.port = *line.value("port");
+    request.record = !line.isSet("no-record");
+    request.note = line.value("note").value_or("");
     auto fail = [&err](const std::string& why) {
         cliUsageError(kAlignCommand, why, err);
         return std::nullopt;
     };
-    auto number = [&line](std::string_view option) {
-        return option == "step" ? signedNumber(*line.value(option)) : parseWholeNumber(*line.value(option));
-    };
-    for (const std::string_view option : {"item", "channel", "value", "step"}) {
-        if (line.isSet(option) && !number(option)) {
-            return fail("--" + std::string(option) + " takes a whole number, not \"" + *line.value(option) +
-                        "\".");
+    for (const CliCommandLine::GivenOption& given : line.given()) {
+        const std::string& option = given.name;
+        if (option != "item" && option != "channel" && option != "value" && option != "step" &&
+            option != "show") {
+            continue;
         }
-    }
-    request.item = *number("item");
-    if (request.item >= kAdjustItemCount) {
-        return fail("--item takes 0 to 8, not " + *line.value("item") + ".");
-    }
-    if (line.isSet("channel")) {
-        request.channel = *number("channel");
-        if (request.channel < 1) {
-            return fail("--channel counts the test channel list from 1.");
+        const std::optional<int> number = option == "show"   ? std::optional<int>(0)
+                                          : option == "step" ? signedNumber(given.value)
+                                                             : parseWholeNumber(given.value);
+        if (!number) {
+            return fail("--" + option + " takes a whole number, not \"" + given.value + "\".");
+        }
+        if (option == "channel") {
+            if (*number < 1) {
+                return fail("--channel counts the test channel list from 1.");
+            }
+            request.channel = *number;
+            continue;
+        }
+        if (option == "item") {
+            if (*number >= kAdjustItemCount) {
+                return fail("--item takes 0 to 8, not " + given.value + ".");
+            }
+            request.adjustments.push_back({*number, {}, {}, false});
+            continue;
+        }
+        if (request.adjustments.empty()) {
+            return fail("--" + option + " follows the --item it is for.");
+        }
+        AdjustRequest& adjustment = request.adjustments.back();
+        if (adjustment.shown || adjustment.targetValue || adjustment.steps) {
+            return fail("--show, --value and --step exclude each other.");
+        }
+        if (option == "value") {
+            if (*number > 255) {
+                return fail("--value takes 0 to 255, not " + given.value + ".");
+            }
+            adjustment.targetValue = *number;
+        } else if (option == "step") {
+            adjustment.steps = *number;
+        } else {
+            adjustment.shown = true;
         }
     }
     if (const std::optional<std::string> tone = line.value("tone")) {
@@ -70,28 +111,19 @@ std::optional<AlignRequest> parse(const CliCommandLine& line, std::ostream& err)
         }
         request.tone = *tone;
     }
-    if (line.isSet("value")) {
-        request.targetValue = *number("value");
-        if (*request.targetValue > 255) {
-            return fail("--value takes 0 to 255, not " + *line.value("value") + ".");
-        }
-    }
-    if (line.isSet("step")) {
-        request.steps = *number("step");
-    }
-    if (int(line.isSet("show")) + int(request.targetValue.has_value()) + int(request.steps.has_value()) > 1) {
-        return fail("--show, --value and --step exclude each other.");
-    }
     return request;
 }
 
-// Drives test mode from the terminal: entry, Set, Fine adjust, Choose, the
-// steps and Finish, each started when the one before has ended, then the leaving.
+// Drives test mode from the terminal: entry, Set, Fine adjust, then for each
+// adjustment Choose, the steps and Finish, each started when the one before
+// has ended, then the leaving. The service recorder is told as the dialog tells it.
 class TerminalAlignment : public TestModeListener, public AlignmentListener {
 public:
     TerminalAlignment(TerminalSession& session, const RadioImage& image, const AlignRequest& request,
-                      const std::string& serviceString, std::ostream& out)
-        : session_(session), request_(request), out_(out),
+                      std::string channelLine, ServiceRecorder& recorder, const std::string& serviceString,
+                      std::ostream& out)
+        : session_(session), request_(request), channelLine_(std::move(channelLine)), recorder_(recorder),
+          out_(out),
           link_(
               session.scheduler(), session.port(), image, *this, *this, [] { return 230; }, serviceString) {}
 
@@ -106,28 +138,44 @@ public:
     }
 
     void testModeEntered() override {
-        next([this] { started(alignment().set(request_.channel, request_.tone)); });
+        warnIfNotStored(recorder_.begin(link_.identification(), link_.device(), link_.alignmentValuesRead()));
+        if (recorder_.active()) {
+            recorder_.setNote(request_.note);
+            if (const auto line =
+                    comparisonLine(recorder_.previous(), link_.alignmentValuesRead(), session_.texts())) {
+                out_ << *line << std::endl;
+            }
+        }
+        next([this] {
+            recorder_.testChannelUsed(channelLine_, request_.tone);
+            started(alignment().set(request_.channel, request_.tone));
+        });
     }
     void testModeFailed(const ExchangeFailure& failure) override {
         fail(session_.texts().text(failure.textKey) + " (" + session_.texts().text(failure.detail) + ")");
     }
-    void testModeLeft() override { loop_.quit(); }
+    void testModeLeft() override {
+        const std::optional<ServiceSession> session = recorder_.session();
+        warnIfNotStored(recorder_.end(link_.alignmentValuesRead()));
+        if (session) {
+            out_ << "service record: " << session->id << std::endl;
+        }
+        loop_.quit();
+    }
 
     void setDone() override {
         next([this] { started(alignment().fineAdjust(request_.channel, request_.tone)); });
     }
     void choosingOpened() override {
-        next([this] { started(alignment().choose(request_.item)); });
+        next([this] { started(alignment().choose(adjustment().item)); });
     }
     void valueShown(int item, int value) override {
         out_ << itemName(item) << ": " << value << std::endl;
-        if (request_.steps) {
-            stepsLeft_ = std::abs(*request_.steps);
-            direction_ = *request_.steps < 0 ? -1 : +1;
-        }
-        if (!request_.targetValue && !request_.steps) {
-            succeeded_ = true;
-            next([this] { link_.leaveTestMode(); });
+        recorder_.chosen(item, value);
+        stepsLeft_ = adjustment().steps ? std::abs(*adjustment().steps) : 0;
+        direction_ = adjustment().steps && *adjustment().steps < 0 ? -1 : +1;
+        if (!adjustment().targetValue && !adjustment().steps) {
+            next([this] { nextAdjustment(); });
             return;
         }
         next([this] { stepOrFinish(); });
@@ -138,12 +186,13 @@ public:
     void finished(int item, std::uint8_t radioByte) override {
         out_ << itemName(item) << ": finished at " << alignment().shownValue() << " (radio byte "
              << static_cast<int>(radioByte) << ')' << std::endl;
-        succeeded_ = true;
-        next([this] { link_.leaveTestMode(); });
+        warnIfNotStored(recorder_.stored(item, alignment().shownValue(), radioByte));
+        next([this] { nextAdjustment(); });
     }
 
 private:
     AlignmentExchanges& alignment() { return link_.alignment(); }
+    const AdjustRequest& adjustment() const { return request_.adjustments[current_]; }
 
     std::string itemName(int item) const {
         return "item " + std::to_string(item) + " (" + session_.texts().text(adjustItemOf(item).textKey) +
@@ -153,12 +202,21 @@ private:
     // The next exchange starts from the event loop, after the one that ended.
     void next(std::function<void()> action) { session_.scheduler().post(std::move(action)); }
 
+    void nextAdjustment() {
+        if (++current_ < request_.adjustments.size()) {
+            started(alignment().choose(adjustment().item));
+            return;
+        }
+        succeeded_ = true;
+        link_.leaveTestMode();
+    }
+
     // --value steps until the value is shown; --step takes every step it was
     // given, so one at the limit sends the limit value again, as the arrows do.
     void stepOrFinish() {
         const int shown = alignment().shownValue();
-        if (request_.targetValue && shown != *request_.targetValue) {
-            started(alignment().step(*request_.targetValue > shown ? +1 : -1));
+        if (adjustment().targetValue && shown != *adjustment().targetValue) {
+            started(alignment().step(*adjustment().targetValue > shown ? +1 : -1));
         } else if (stepsLeft_ > 0) {
             --stepsLeft_;
             started(alignment().step(direction_));
@@ -179,12 +237,22 @@ private:
         session_.error() << message << std::endl;
     }
 
+    // A record that cannot be stored does not stop the alignment.
+    void warnIfNotStored(const std::optional<TextMessage>& failure) {
+        if (failure) {
+            session_.error() << "warning: " << session_.texts().text(*failure) << std::endl;
+        }
+    }
+
     TerminalSession& session_;
     const AlignRequest& request_;
+    const std::string channelLine_;
+    ServiceRecorder& recorder_;
     std::ostream& out_;
     TestModeLink link_;
     QEventLoop loop_;
-    int stepsLeft_ = 0; // of --step
+    std::size_t current_ = 0; // of request_.adjustments
+    int stepsLeft_ = 0;       // of --step
     int direction_ = +1;
     bool succeeded_ = false;
 };
@@ -213,7 +281,8 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         return failedRunStatus(session);
     }
 
-    const std::size_t channels = testChannelLines(image).size();
+    const std::vector<std::string> lines = testChannelLines(image);
+    const std::size_t channels = lines.size();
     if (channels == 0) {
         session.error() << session.texts().text("NoTestFrenq") << " (the radio on " << device
                         << " has no test frequency)" << std::endl;
@@ -225,18 +294,32 @@ int alignCommand(const CliCommandLine& line, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
 
-    TerminalAlignment alignment(session, image, *request, serviceStringSetting(environment.settings()), out);
+    const std::filesystem::path records =
+        ServiceRecordStore::folderBeside(environment.locations().backupsFolder);
+    if (request->record && records.empty()) {
+        session.error() << "warning: no service record is kept: there is no data folder (HOME and "
+                           "XDG_DATA_HOME are unset)"
+                        << std::endl;
+    }
+    ServiceRecorder recorder(request->record && !records.empty()
+                                 ? std::optional<ServiceRecordStore>(ServiceRecordStore(records))
+                                 : std::nullopt);
+    TerminalAlignment alignment(session, image, *request,
+                                lines[static_cast<std::size_t>(request->channel) - 1], recorder,
+                                serviceStringSetting(environment.settings()), out);
     return alignment.run(device) ? kExitSuccess : kExitFailure;
 }
 
 constexpr CliOption kAlignOptions[] = {
     kPortOption,
-    {"item", "", "K", "the alignment value (0..8, see below)", true},
+    {"item", "", "K", "the alignment value (0..8, see below); again for each further one", true},
     {"channel", "", "N", "the line of the test channel list, from 1 (default 1)"},
     {"tone", "", "T", "the test tone: OFF (default) or 67.0 .. 250.3"},
     {"show", "", "", "show the value and leave test mode (the default)"},
     {"value", "", "W", "step one unit at a time to W (0..255) and store it"},
     {"step", "", "S", "step S units, down when negative, and store the value"},
+    {"note", "", "TEXT", "the technician's note kept with the service record"},
+    {"no-record", "", "", "keep no service record of this session"},
     kQuietOption,
     kVerboseOption,
     kTraceOption,
@@ -253,6 +336,9 @@ const CliCommand kAlignCommand{
     "The radio is read first (test mode needs its test channels and band code); then Set, Fine adjust and "
     "Choose run as the test dialog runs them. Items: 0 frequency trim, 1 RF power, 2 battery alarm, "
     "3 squelch tightest, 4 squelch open, 5 tone deviation wide, 6 digital-code deviation wide, 7 tone "
-    "deviation narrow, 8 digital-code deviation narrow. Values are shown as the dialog shows them, 0..255."};
+    "deviation narrow, 8 digital-code deviation narrow. Values are shown as the dialog shows them, 0..255. "
+    "Several --item options adjust several values in one session, each with the --show, --value or --step "
+    "after it. The session is kept as a service record (see lowband-cli service) unless --no-record is "
+    "given."};
 
 } // namespace lowband

@@ -75,16 +75,6 @@ QJsonObject band(std::uint8_t code) {
             {"text", text(band ? band->itemText : "")}};
 }
 
-// The adjustment of test mode that shows alignment byte `index`, if any.
-const AdjustItemInfo* adjustmentOf(int index) {
-    for (int item = 0; item < kAdjustItemCount; ++item) {
-        if (adjustItemOf(item).valueIndex == index) {
-            return &adjustItemOf(item);
-        }
-    }
-    return nullptr;
-}
-
 // Reads members into the plain document, noting each one of the wrong kind.
 class JsonReader {
 public:
@@ -319,7 +309,7 @@ std::string channelJsonText(const ChannelJson& json, const LanguageTexts& texts)
     QJsonArray alignment;
     for (int i = 0; i < kAlignmentCount; ++i) {
         const std::optional<std::uint8_t> byte = json.alignment[static_cast<std::size_t>(i)];
-        const AdjustItemInfo* adjustment = adjustmentOf(i);
+        const int item = adjustItemOfByte(i);
         char address[8];
         std::snprintf(address, sizeof address, "%03zX",
                       RadioImage::kAlignmentAddress + static_cast<std::size_t>(i));
@@ -328,11 +318,12 @@ std::string channelJsonText(const ChannelJson& json, const LanguageTexts& texts)
                           {"adjustment", QJsonValue::Null},
                           {"name", QJsonValue::Null},
                           {"shown", QJsonValue::Null}};
-        if (adjustment != nullptr) {
-            entry["adjustment"] = adjustment->textKey;
-            entry["name"] = QString::fromStdString(texts.text(adjustment->textKey));
+        if (item >= 0) {
+            const AdjustItemInfo& adjustment = adjustItemOf(item);
+            entry["adjustment"] = adjustment.textKey;
+            entry["name"] = QString::fromStdString(texts.text(adjustment.textKey));
             if (byte) {
-                entry["shown"] = adjustment->inverted ? 255 - *byte : *byte;
+                entry["shown"] = adjustment.shown(*byte);
             }
         }
         alignment.append(entry);

@@ -84,11 +84,17 @@ std::string usageLine(const CliCommand& command) {
     return optional ? usage + " [OPTION]..." : usage;
 }
 
+// Operands in brackets ("ACTION [SESSION]") may be left out.
 std::size_t operandCount(const CliCommand& command) {
     return command.operands.empty()
                ? 0
                : static_cast<std::size_t>(std::count(command.operands.begin(), command.operands.end(), ' ')) +
                      1;
+}
+
+std::size_t requiredOperandCount(const CliCommand& command) {
+    return operandCount(command) -
+           static_cast<std::size_t>(std::count(command.operands.begin(), command.operands.end(), '['));
 }
 
 } // namespace
@@ -155,7 +161,7 @@ std::optional<CliCommandLine> CliCommandLine::parse(const CliCommand& command,
         cliUsageError(command, "Unexpected \"" + line.operands_[expected] + "\".", err);
         return std::nullopt;
     }
-    if (line.operands_.size() < expected) {
+    if (line.operands_.size() < requiredOperandCount(command)) {
         cliUsageError(command, std::string(command.operands) + " is missing.", err);
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include "cli/PortsCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/ServiceCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/VerifyCommand.h"
@@ -30,7 +31,7 @@ const CliCommand* const kCommands[] = {
     &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
     &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
     &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kDoctorCommand,
-    &kAlignCommand,
+    &kAlignCommand,     &kServiceCommand,
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -59,6 +60,33 @@ std::unique_ptr<QGuiApplication> guiApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+} // namespace
+
+int printIntoPdf(const std::string& pdf, int dpi, const std::string& command, std::ostream& err,
+                 const std::function<std::optional<std::string>(PrintCanvas&, const std::string&)>& print) {
+    const auto app = guiApplication();
+    try {
+        // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
+        SafeFileWriter output = openOutput(pdf);
+        const QString staging = QFile::decodeName(output.stagingPath().c_str());
+        const std::string printedAt =
+            QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, dpi));
+        if (const auto failure = print(canvas, printedAt)) {
+            err << "lowband-cli " << command << ": cannot print into " << escapeControlBytes(pdf) << ": "
+                << *failure << "\n";
+            return kExitFailure;
+        }
+        output.commit();
+    } catch (const FileError& error) {
+        err << "lowband-cli " << command << ": " << error.what() << "\n";
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+namespace {
+
 int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
     const std::optional<std::string> dpi = line.value("dpi");
     const PrintOptions options{line.operands()[0], *line.value("pdf"),
@@ -71,27 +99,10 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         return kExitFailure;
     }
     const LanguageTexts texts = CliEnvironment("print", err).texts(options.language);
-
-    const auto app = guiApplication();
-    try {
-        // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
-        SafeFileWriter output = openOutput(options.pdf);
-        const QString staging = QFile::decodeName(output.stagingPath().c_str());
-        const std::string printedAt =
-            QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, options.dpi));
-        if (const auto failure =
-                printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt))) {
-            err << "lowband-cli print: cannot print into " << escapeControlBytes(options.pdf) << ": "
-                << *failure << "\n";
-            return kExitFailure;
-        }
-        output.commit();
-    } catch (const FileError& error) {
-        err << "lowband-cli print: " << error.what() << "\n";
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    return printIntoPdf(
+        options.pdf, options.dpi, "print", err, [&](PrintCanvas& canvas, const std::string& printedAt) {
+            return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));
+        });
 }
 
 constexpr CliOption kPrintOptions[] = {

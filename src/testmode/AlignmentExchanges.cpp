@@ -117,6 +117,12 @@ const AdjustItemInfo& adjustItemOf(int item) {
     return kItems[static_cast<std::size_t>(item)];
 }
 
+int adjustItemOfByte(int index) {
+    const auto found = std::find_if(kItems.begin(), kItems.end(),
+                                    [index](const AdjustItemInfo& info) { return info.valueIndex == index; });
+    return found == kItems.end() ? -1 : static_cast<int>(found - kItems.begin());
+}
+
 AlignmentExchanges::AlignmentExchanges(TestExchangeLine& line, AlignmentListener& listener)
     : line_(line), listener_(listener) {}
 
@@ -211,8 +217,7 @@ AlignmentExchanges::Start AlignmentExchanges::finish() {
 
 std::vector<std::uint8_t> AlignmentExchanges::itemValueFrame(int item, int shown) const {
     const AdjustItemInfo& info = adjustItemOf(item);
-    const int radioForm = info.inverted ? 255 - shown : shown;
-    return valueFrame(info.letter, static_cast<std::uint8_t>(radioForm));
+    return valueFrame(info.letter, static_cast<std::uint8_t>(info.shown(shown)));
 }
 
 void AlignmentExchanges::sendValue(int shown, int nextState) {
@@ -283,9 +288,7 @@ bool AlignmentExchanges::advance(int state) {
         line_.sendAndWait(chosenValueFrame_, receiveThreshold(adjustItem_), ValueShown);
         return true;
     case ValueShown: {
-        const AdjustItemInfo& info = adjustItemOf(adjustItem_);
-        const int radioForm = chosenValueFrame_[1];
-        shownValue_ = info.inverted ? 255 - radioForm : radioForm;
+        shownValue_ = adjustItemOf(adjustItem_).shown(chosenValueFrame_[1]);
         stepPosition_ = shownValue_;
         adjusting_ = true;
         line_.endExchange();

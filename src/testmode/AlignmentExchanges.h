@@ -24,10 +24,16 @@ struct AdjustItemInfo {
     int stepState;         // link state while a step waits
     int finishState;       // link state while the finished value waits
     bool receiveIndicator; // the receive indicator rather than the transmit one
+
+    // The value as the dialog shows it from the radio's form, and back: the
+    // same turn both ways.
+    int shown(int radioForm) const { return inverted ? 255 - radioForm : radioForm; }
 };
 
 inline constexpr int kAdjustItemCount = 9;
 const AdjustItemInfo& adjustItemOf(int item);
+// The adjustment (0..8) that shows alignment byte `index`; -1 for a byte none shows.
+int adjustItemOfByte(int index);
 
 // The exchanges the test dialog starts once the radio is in test mode: Set,
 // Fine adjust, Choose, Step and Finish. Each sends its first frame at once and

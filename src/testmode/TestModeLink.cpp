@@ -152,6 +152,10 @@ void TestModeLink::replyReceived(const std::string& replyHex) {
         serial_.setReceiveThreshold(8);
     } else if (replyHex.size() >= 16 && replyHex.starts_with("50") && linkState_ == IdentifySent) {
         receivedBandCode_ = replyHexByte(replyHex, 5);
+        identification_.clear();
+        for (std::size_t i = 0; i < kIdentificationSize; ++i) {
+            identification_.push_back(replyHexByte(replyHex, i));
+        }
         if (receivedBandCode_ == image_[RadioImage::kBandCodeAddress]) {
             loop_.flagReply();
             serial_.setReceiveThreshold(1);

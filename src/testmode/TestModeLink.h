@@ -52,6 +52,7 @@ public:
     static constexpr int kPollIntervalMs = 9;
     static constexpr int kFirstBlock = 2;
     static constexpr int kLastLowBlock = 19;
+    static constexpr std::size_t kIdentificationSize = 8;
 
     // pollLimit is asked at every poll (the main window's poll limit, 230 by default).
     TestModeLink(StepScheduler& scheduler, SerialControl& serial, const RadioImage& image,
@@ -76,6 +77,9 @@ public:
     int linkState() const override { return linkState_; }
     bool bandMismatch() const { return bandMismatch_; }
     const AlignmentValues& alignmentValuesRead() const { return alignmentValues_; }
+    // The identification of the last entry, its first 8 bytes.
+    const std::vector<std::uint8_t>& identification() const { return identification_; }
+    const std::string& device() const { return device_; }
     int waitCount() const { return loop_.waitCount(); }
 
 private:
@@ -113,6 +117,7 @@ private:
     bool finishedInStep_ = false; // the step ended an exchange: a send must post its own look
     std::uint8_t receivedBandCode_ = 0;
     AlignmentValues alignmentValues_{};
+    std::vector<std::uint8_t> identification_;
 };
 
 } // namespace lowband

@@ -21,6 +21,9 @@ TEST(TrimmedText, DropsWhiteSpaceAtBothEndsOnly) {
 TEST(TrimmedText, IsAViewIntoTheTextItself) {
     const std::string_view text = "  value  ";
     EXPECT_EQ(trimmed(text).data(), text.data() + 2);
+    // Nothing but blanks: still a place in the text (the INI index reckons offsets from it).
+    const std::string_view blanks = "key=  \t";
+    EXPECT_EQ(trimmed(blanks.substr(4)).data(), blanks.data() + blanks.size());
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedMainWindow.h"
+#include "radio/RadioFingerprint.h"
+#include "settings/FilledText.h"
 #include "support/Child.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestFolder.h"
+#include "testmode/ServiceRecordStore.h"
+#include "testmode/ServiceReport.h"
 #include "testmode/TestModeRadioModel.h"
 #include "testmode/qt/StepButtons.h"
 #include "testmode/qt/TestModeController.h"
@@ -99,8 +104,8 @@ protected:
 TEST_F(TestModeDialogTest, HasItsControlsWhereTheyBelong) {
     dialog().show(); // its layouts place the controls
     QApplication::processEvents();
-    EXPECT_EQ(dialog().size(), QSize(475, 473));
-    EXPECT_LE(dialog().minimumSize().height(), 473);
+    EXPECT_EQ(dialog().size(), QSize(475, 541)); // the designed size and the note below it
+    EXPECT_LE(dialog().minimumSize().height(), 541);
     EXPECT_EQ(dialog().font().pixelSize(), 11);
     EXPECT_FALSE(dialog().windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(widget<QComboBox>("toneList")->count(), 40);
@@ -329,6 +334,70 @@ TEST_F(TestModeDialogTest, EscapeDoesNotCloseTheDialog) {
     dialog().close();
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_TRUE(serial.isOpen());
+}
+
+class ServiceRecordDialogTest : public TestModeDialogTest {
+protected:
+    ServiceRecordDialogTest() { controller.recordServiceIn(folder.path()); }
+
+    AlignmentValues radioAlignment() const {
+        AlignmentValues values{};
+        std::copy_n(radio.memory.begin() + RadioImage::kAlignmentAddress, values.size(), values.begin());
+        return values;
+    }
+    std::vector<std::uint8_t> radioIdentification() const {
+        return {0x50, 0x4C, 0x42, 0x34, 0x37, radio.bandCode, 0x00, 0x00};
+    }
+
+    TestFolder folder{"i22-dialog"};
+    ServiceRecordStore store{folder.path()};
+};
+
+TEST_F(ServiceRecordDialogTest, TheNoteAndEveryFinishGoIntoTheRecordAndANewEntryStartsWithoutThem) {
+    enterTestMode();
+    EXPECT_FALSE(widget<QLabel>("serviceComparison")->isVisibleTo(&dialog())) << "no earlier record";
+    QTest::keyClicks(widget<QPlainTextEdit>("serviceNote"), "WO-5: squelch opens late");
+    click("fineAdjustButton");
+    chooseItem(2);
+    widget<QToolButton>("stepUpButton")->click();
+    clock.runUntilIdle();
+    click("finishButton");
+    click("closeButton");
+
+    const std::vector<ServiceSession> sessions = store.list();
+    ASSERT_EQ(sessions.size(), 1u);
+    const ServiceSession& session = sessions[0];
+    EXPECT_EQ(session.note, "WO-5: squelch opens late");
+    EXPECT_TRUE(session.ended);
+    ASSERT_EQ(session.stores.size(), 1u);
+    EXPECT_EQ(
+        session.stores[0],
+        (ServiceStore{2, 216, 255 - 216, widget<QComboBox>("testChannelList")->itemText(0).toStdString(),
+                      "OFF", session.stores[0].at}));
+    EXPECT_EQ(session.entryAlignment, radioAlignment());
+    EXPECT_EQ(shownAlignment(session.finalAlignment, 2), 216);
+    EXPECT_EQ(session.fingerprint, radioFingerprint(radioIdentification(), radioAlignment()));
+
+    enterTestMode();
+    EXPECT_TRUE(widget<QPlainTextEdit>("serviceNote")->toPlainText().isEmpty());
+}
+
+TEST_F(ServiceRecordDialogTest, TheEntrySaysWhenTheRadioWasLastAlignedAndWhichValuesDiffer) {
+    // An earlier session left the battery alarm at 200; the radio shows 215 now.
+    ServiceSession earlier =
+        ServiceSession::begin(radioIdentification(), "COM1", radioAlignment(), 1798200000);
+    earlier.stored(2, 200, 55, 1798200060);
+    earlier.end(earlier.finalAlignment, 1798200120);
+    store.save(earlier);
+
+    enterTestMode();
+    QLabel* comparison = widget<QLabel>("serviceComparison");
+    EXPECT_TRUE(comparison->isVisibleTo(&dialog()));
+    EXPECT_EQ(comparison->text().toStdString(),
+              fillPlaceholders(texts.text("ServiceLastDiffers"),
+                               {localTimeText("2026-12-25T12:02:00Z"), texts.text("Power") + " 200 -> 215"}));
+    click("closeButton");
+    EXPECT_EQ(store.list().size(), 2u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "link/qt/SerialPortScan.h"
 #include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
+#include "testmode/ServiceRecordStore.h"
 #include "testmode/qt/TestModeController.h"
 
 #include <QTimer>
@@ -34,6 +35,10 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
+    if (const std::filesystem::path records = ServiceRecordStore::folderBeside(where.backupsFolder);
+        !records.empty()) {
+        testMode_->recordServiceIn(records);
+    }
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups_, &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_});

@@ -176,6 +176,7 @@ void MainWindow::attach(const Controllers& controllers) {
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
+    fileMenu_->insertAction(quitSeparator_, testMode_->serviceRecordsAction());
     testMode_->applyTexts();
     connect(documents_, &DocumentController::said, this, &MainWindow::showStatus);
     connect(portList_, &PortMenu::chosenChanged, this, &MainWindow::showChosenPort);

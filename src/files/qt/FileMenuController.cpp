@@ -3,24 +3,20 @@
 
 #include "files/ChannelListCommands.h"
 #include "files/PrintJob.h"
+#include "files/PrintLayout.h"
+#include "files/qt/PrintOutput.h"
 #include "files/qt/PrinterCanvas.h"
 #include "files/qt/QtFileDialogs.h"
-#include "settings/FileError.h"
-#include "settings/SafeFileWriter.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QPrinter>
-
-#include <filesystem>
 
 namespace lowband {
 
@@ -30,9 +26,6 @@ namespace {
 std::string printTime() {
     return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
 }
-
-// PDF pages at a printer's resolution, so that they lay out as printed ones.
-constexpr int kPdfDotsPerInch = 600;
 
 } // namespace
 
@@ -96,8 +89,7 @@ void FileMenuController::printChannels() {
         return;
     }
     PrinterCanvas canvas(printer);
-    if (const std::optional<std::string> failure =
-            printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()))) {
+    if (const std::optional<std::string> failure = printPages(canvas, channelListDrawing())) {
         prompts_.ask({PromptKind::Error, "MsgNoPrinter", texts_.text("Caption"), texts_.text("MsgNoPrinter"),
                       *failure});
     }
@@ -111,18 +103,17 @@ void FileMenuController::importCsv() {
     ChannelListCommands(screen_, texts_, prompts_, *dialogs_).importCsv();
 }
 
+// The drawing of the channel list as the screen shows it now.
+PageDrawing FileMenuController::channelListDrawing() const {
+    return [content = PrintContent::fromScreen(screen_.screen(), texts_, printTime())](
+               const PageGeometry& page) { return PrintLayout(page).operations(content); };
+}
+
 void FileMenuController::printPreview() {
     if (!screen_.commitPendingCellEdit()) {
         return;
     }
-    const PrintContent content = PrintContent::fromScreen(screen_.screen(), texts_, printTime());
-    QPrintPreviewDialog preview(dialogParent_);
-    preview.setObjectName("printPreview");
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&content](QPrinter* printer) {
-        PrinterCanvas canvas(*printer);
-        printChannelList(canvas, content);
-    });
-    preview.exec();
+    previewPages(dialogParent_, channelListDrawing());
 }
 
 void FileMenuController::exportPdf() {
@@ -134,24 +125,7 @@ void FileMenuController::exportPdf() {
     if (!chosen) {
         return;
     }
-    std::string path = *chosen;
-    if (!std::filesystem::path(path).has_extension()) {
-        path += ".pdf";
-    }
-    std::optional<std::string> failure;
-    try {
-        // Drawn into the writer's temporary: only a finished, checked PDF replaces the old file.
-        SafeFileWriter output(path);
-        PrinterCanvas canvas(
-            PrinterCanvas::pdfFile(QFile::decodeName(output.stagingPath().c_str()), kPdfDotsPerInch));
-        failure = printChannelList(canvas, PrintContent::fromScreen(screen_.screen(), texts_, printTime()));
-        if (!failure) {
-            output.commit();
-        }
-    } catch (const FileError& error) {
-        failure = texts_.text(error.message());
-    }
-    if (failure) {
+    if (const std::optional<std::string> failure = savePdf(*chosen, channelListDrawing(), texts_)) {
         prompts_.ask(Prompt{PromptKind::Error, "MsgPdfError", texts_.text("Caption"),
                             texts_.text("MsgPdfError"), *failure});
     }

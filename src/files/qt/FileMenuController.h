@@ -4,6 +4,7 @@
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
 #include "files/PrintCanvas.h"
+#include "files/PrintJob.h"
 #include "radio/ChannelScreen.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
@@ -55,6 +56,7 @@ public slots:
 
 private:
     FileCommands commands();
+    PageDrawing channelListDrawing() const;
 
     ChannelScreen& screen_;
     const LanguageTexts& texts_;

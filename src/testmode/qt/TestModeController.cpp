@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testmode/qt/TestModeController.h"
 
+#include "files/qt/PrinterCanvas.h"
+#include "files/qt/QtFileDialogs.h"
+#include "testmode/ServiceReport.h"
 #include "testmode/TestChannelList.h"
+
+#include <QAction>
 
 namespace lowband {
 
@@ -16,15 +21,21 @@ TestModeController::TestModeController(QWidget* mainWindow, ChannelScreen& chann
                                        Prompts& prompts, std::string serviceString, SerialControl& serial,
                                        StepScheduler& scheduler)
     : channels_(channels), busyLock_(busyLock), port_(port), texts_(texts), prompts_(prompts),
+      mainWindow_(mainWindow), serviceRecordsAction_(new QAction(mainWindow)),
+      fileDialogs_(std::make_unique<QtFileDialogs>(mainWindow)),
+      printer_(std::make_unique<PrinterCanvas>(PrinterCanvas::defaultPrinter(texts))),
       testDialog_(std::make_unique<TestModeDialog>(texts, prompts, mainWindow)),
       testFrequencyDialog_(std::make_unique<TestFrequencyDialog>(channels, texts, prompts, mainWindow)),
       link_(std::make_unique<TestModeLink>(
           scheduler, serial, channels.image(), static_cast<TestModeListener&>(*this), *testDialog_,
           [&pollLimit] { return pollLimit.pollLimit(); }, std::move(serviceString))) {
-    testDialog_->attach(*link_);
+    testDialog_->attach(*link_, recorder_);
     testDialog_->setWindowModality(Qt::WindowModal);
     QObject::connect(testDialog_.get(), &QDialog::finished, testDialog_.get(),
                      [this] { link_->dialogClosed(); });
+    serviceRecordsAction_->setObjectName("serviceRecordsAction");
+    QObject::connect(serviceRecordsAction_, &QAction::triggered, serviceRecordsAction_,
+                     [this] { showServiceRecords(); });
 }
 
 TestModeController::~TestModeController() = default;
@@ -54,17 +65,41 @@ void TestModeController::enterTestMode() {
     }
 }
 
+void TestModeController::recordServiceIn(const std::filesystem::path& folder) {
+    recorder_ = ServiceRecorder(ServiceRecordStore(folder));
+    serviceFolder_ = folder;
+}
+
+void TestModeController::showServiceRecords() {
+    const ServiceRecordStore store(serviceFolder_);
+    if (store.list().empty()) {
+        prompts_.ask({PromptKind::Information, "ServiceNoRecords", texts_.text("Caption"),
+                      texts_.text("ServiceNoRecords"), serviceFolder_.string()});
+        return;
+    }
+    serviceRecords_ = std::make_unique<ServiceRecordsDialog>(store, texts_, prompts_, *fileDialogs_,
+                                                             *printer_, mainWindow_);
+    serviceRecords_->open();
+}
+
 void TestModeController::editTestFrequencies() {
     testFrequencyDialog_->open();
 }
 
 void TestModeController::applyTexts() {
+    serviceRecordsAction_->setText(QString::fromStdString(texts_.text("serviceRecords")));
     testDialog_->applyTexts();
     testFrequencyDialog_->applyTexts();
 }
 
 void TestModeController::testModeEntered() {
-    testDialog_->enterReadyMode();
+    const AlignmentValues& alignment = link_->alignmentValuesRead();
+    const std::optional<TextMessage> failure =
+        recorder_.begin(link_->identification(), link_->device(), alignment);
+    testDialog_->enterReadyMode(comparisonLine(recorder_.previous(), alignment, texts_));
+    if (failure) {
+        testDialog_->addLogLine(texts_.text(*failure));
+    }
     testDialog_->open();
 }
 
@@ -76,6 +111,9 @@ void TestModeController::testModeFailed(const ExchangeFailure& failure) {
 
 void TestModeController::testModeLeft() {
     busyLock_.release(BusyScope::TestMode);
+    if (const std::optional<TextMessage> failure = recorder_.end(link_->alignmentValuesRead())) {
+        prompts_.ask({PromptKind::Error, "ServiceNotStored", kApplicationTitle, texts_.text(*failure), {}});
+    }
     if (testDialog_->isVisible()) {
         testDialog_->closeFromTestMode();
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/FileDialogs.h"
+#include "files/PrintCanvas.h"
 #include "link/BusyLock.h"
 #include "link/PortChoice.h"
 #include "link/SerialControl.h"
@@ -11,14 +13,18 @@
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 #include "testmode/PollLimit.h"
+#include "testmode/ServiceRecorder.h"
 #include "testmode/TestModeLink.h"
 #include "testmode/TestModeListener.h"
+#include "testmode/qt/ServiceRecordsDialog.h"
 #include "testmode/qt/TestFrequencyDialog.h"
 #include "testmode/qt/TestModeDialog.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+class QAction;
 class QWidget;
 
 namespace lowband {
@@ -38,8 +44,16 @@ public:
                        std::string serviceString, SerialControl& serial, StepScheduler& scheduler);
     ~TestModeController() override;
 
+    // Service sessions are kept in `folder` from now on; without it none are.
+    void recordServiceIn(const std::filesystem::path& folder);
+
     void enterTestMode();
     void editTestFrequencies();
+    // File > Service Records: the records as they are now.
+    void showServiceRecords();
+    QAction* serviceRecordsAction() const { return serviceRecordsAction_; }
+    // The dialog of the last showServiceRecords, while it is open.
+    ServiceRecordsDialog* serviceRecordsDialog() const { return serviceRecords_.get(); }
     // Both dialogs take the texts of the language in force.
     void applyTexts();
 
@@ -60,6 +74,13 @@ private:
     PortChoice& port_;
     const LanguageTexts& texts_;
     Prompts& prompts_;
+    ServiceRecorder recorder_{std::nullopt};
+    std::filesystem::path serviceFolder_;
+    QWidget* mainWindow_;
+    QAction* serviceRecordsAction_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
+    std::unique_ptr<PrintCanvas> printer_;
+    std::unique_ptr<ServiceRecordsDialog> serviceRecords_;
     std::unique_ptr<TestModeDialog> testDialog_;
     std::unique_ptr<TestFrequencyDialog> testFrequencyDialog_;
     std::unique_ptr<TestModeLink> link_;

@@ -30,7 +30,8 @@ template <typename T> T* named(T* widget, const char* name) {
 }
 
 // The dialog at its designed size: every control where the design puts it.
-constexpr QSize kDesignedSize(475, 473);
+constexpr QSize kDesignedSize(475, 473 + 68); // the note's room below the panel
+constexpr int kNoteHeight = 40;
 constexpr QMargins kDialogMargins(10, 16, 10, 16);
 constexpr int kBetweenParts = 7;
 constexpr QMargins kChannelRows(13, 19, 14, 13);
@@ -194,6 +195,20 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     panel->addWidget(logLabel_);
     panel->addWidget(log_, 1);
 
+    comparisonLabel_ = label(this, "serviceComparison");
+    comparisonLabel_->setWordWrap(true);
+    comparisonLabel_->hide();
+    noteLabel_ = label(this, "serviceNoteLabel");
+    note_ = named(new QPlainTextEdit(this), "serviceNote");
+    note_->setFixedHeight(kNoteHeight);
+    note_->setTabChangesFocus(true);
+    auto* service = new QVBoxLayout;
+    service->setContentsMargins(kClosingMargins.left(), 0, kClosingMargins.right(), 0);
+    service->setSpacing(2);
+    service->addWidget(comparisonLabel_);
+    service->addWidget(noteLabel_);
+    service->addWidget(note_);
+
     closeButton_ = named(new QPushButton(this), "closeButton");
     closeHint_ = named(new QLabel(this), "closeHint");
     closeHint_->setWordWrap(true);
@@ -209,6 +224,7 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     dialog->setSpacing(kBetweenParts);
     dialog->addWidget(channelGroup_);
     dialog->addWidget(adjustmentPanel_, 1);
+    dialog->addLayout(service);
     dialog->addLayout(closing);
     for (QPushButton* button : {setButton_, fineAdjustButton_, finishButton_, backButton_, closeButton_}) {
         button->setAutoDefault(false);
@@ -221,6 +237,11 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
     connect(finishButton_, &QPushButton::clicked, this, &TestModeDialog::finishAdjustment);
     connect(backButton_, &QPushButton::clicked, this, &TestModeDialog::goBack);
     connect(closeButton_, &QPushButton::clicked, this, &TestModeDialog::leaveTestMode);
+    connect(note_, &QPlainTextEdit::textChanged, this, [this] {
+        if (recorder_ != nullptr) {
+            recorder_->setNote(note_->toPlainText().toStdString());
+        }
+    });
 
     applyTexts();
     resize(kDesignedSize);
@@ -249,6 +270,8 @@ void TestModeDialog::applyTexts() {
     logLabel_->setText(qt(texts_.text("Linfor")));
     closeButton_->setText(qt(texts_.text("Bclose")));
     closeHint_->setText(qt(texts_.text("CloseHint")));
+    noteLabel_->setText(qt(texts_.text("ServiceNoteLabel")));
+    noteLabel_->setBuddy(note_);
     channelLabel_->setBuddy(testChannelList_);
     toneLabel_->setBuddy(toneList_);
     for (QLabel* widget : {channelLabel_, toneLabel_, logLabel_}) {
@@ -264,9 +287,12 @@ void TestModeDialog::setChannelLines(const std::vector<std::string>& lines) {
 }
 
 // A new entry shows nothing of the radio of the last one.
-void TestModeDialog::enterReadyMode() {
+void TestModeDialog::enterReadyMode(const std::optional<std::string>& comparison) {
     clearValue();
     closeHint_->hide();
+    note_->clear();
+    comparisonLabel_->setText(qt(comparison.value_or("")));
+    comparisonLabel_->setVisible(comparison.has_value());
     modes_.ready();
     applyModes();
 }
@@ -378,6 +404,9 @@ void TestModeDialog::startOnChannel(
                                                         toneList_->currentText().toStdString());
     if (started == AlignmentExchanges::Start::NoTestChannel) {
         prompts_.ask({PromptKind::Plain, "NoTestFrenq", kApplicationTitle, texts_.text("NoTestFrenq"), {}});
+    } else if (started == AlignmentExchanges::Start::Started) {
+        recorder_->testChannelUsed(testChannelList_->currentText().toStdString(),
+                                   toneList_->currentText().toStdString());
     }
 }
 
@@ -387,6 +416,12 @@ void TestModeDialog::setChannel() {
 
 void TestModeDialog::fineAdjust() {
     startOnChannel(&AlignmentExchanges::fineAdjust);
+}
+
+void TestModeDialog::reportIfNotStored(const std::optional<TextMessage>& failure) {
+    if (failure) {
+        addLogLine(texts_.text(*failure));
+    }
 }
 
 void TestModeDialog::chooseItem(int item) {
@@ -426,6 +461,7 @@ void TestModeDialog::choosingOpened() {
 }
 
 void TestModeDialog::valueShown(int item, int value) {
+    recorder_->chosen(item, value);
     showValue(value);
     addLogLine(texts_.text(adjustItemOf(item).textKey));
     modes_.adjusting(item, adjustItemOf(item).receiveIndicator ? TestDialogModes::Indicator::Receive
@@ -438,10 +474,11 @@ void TestModeDialog::stepAnswered(int value) {
     addLogLine(std::to_string(value));
 }
 
-void TestModeDialog::finished(int, std::uint8_t) {
+void TestModeDialog::finished(int item, std::uint8_t radioByte) {
     modes_.afterFinish();
     applyModes();
     addLogLine(texts_.text("ValueStored"));
+    reportIfNotStored(recorder_->stored(item, link_->alignment().shownValue(), radioByte));
 }
 
 } // namespace lowband

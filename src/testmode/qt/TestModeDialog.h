@@ -5,10 +5,12 @@
 #include "settings/Prompts.h"
 #include "testmode/AlignmentExchanges.h"
 #include "testmode/AlignmentListener.h"
+#include "testmode/ServiceRecorder.h"
 #include "testmode/TestDialogModes.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,19 @@ public:
 
     void applyTexts();
 
-    void attach(TestModeLink& link) { link_ = &link; }
+    // The recorder is told of every channel used, every choice and every Finish.
+    void attach(TestModeLink& link, ServiceRecorder& recorder) {
+        link_ = &link;
+        recorder_ = &recorder;
+    }
 
     // The test command refills the channel list at each entry.
     void setChannelLines(const std::vector<std::string>& lines);
-    void enterReadyMode();
+    // A new entry: an empty note, the line that compares the radio with its
+    // last record (hidden when there is none).
+    void enterReadyMode(const std::optional<std::string>& comparison);
+    // A line in the log, such as a record that could not be stored.
+    void addLogLine(const std::string& line);
     void enterFailureMode();
     // Test mode is over: the dialog goes.
     void closeFromTestMode();
@@ -76,14 +86,15 @@ private:
     void startOnChannel(AlignmentExchanges::Start (AlignmentExchanges::*exchange)(int, std::string_view));
     void applyModes();
     void showValue(int value);
-    void addLogLine(const std::string& line);
     void showCloseHint();
+    void reportIfNotStored(const std::optional<TextMessage>& failure);
     void clearValue();
     QWidget* control(TestControl which) const;
 
     const LanguageTexts& texts_;
     Prompts& prompts_;
     TestModeLink* link_ = nullptr;
+    ServiceRecorder* recorder_ = nullptr;
     TestDialogModes modes_;
     bool closing_ = false;
 
@@ -109,6 +120,9 @@ private:
     QPushButton* backButton_;
     QLabel* logLabel_;
     QPlainTextEdit* log_;
+    QLabel* comparisonLabel_;
+    QLabel* noteLabel_;
+    QPlainTextEdit* note_;
     QPushButton* closeButton_;
     QLabel* closeHint_;
 };

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "files/PrintJob.h"
+#include "settings/LanguageTexts.h"
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace lowband {
+
+// PDF pages at a printer's resolution, so that they lay out as printed ones.
+inline constexpr int kPdfDotsPerInch = 600;
+
+// The pages of a drawing in a print preview window over `parent`.
+void previewPages(QWidget* parent, const PageDrawing& drawing);
+
+// The drawing as the PDF `path` ("<path>.pdf" when it has no extension),
+// through the safe writer: only a finished printout replaces an old file.
+// Returns why it failed, in the language of `texts`.
+std::optional<std::string> savePdf(std::string path, const PageDrawing& drawing, const LanguageTexts& texts);
+
+} // namespace lowband
