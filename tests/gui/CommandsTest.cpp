@@ -191,6 +191,23 @@ TEST_F(Commands, AboutBoxFromItsToolButtonNamesTheVersionTheLicenceAndTheFolders
     EXPECT_TRUE(details.contains(QString::fromStdString(settingsFile().string()))) << details.toStdString();
 }
 
+// Every command of the menus says in the status bar what it does, in the language in force.
+TEST_F(Commands, EveryMenuCommandHasAStatusTipInBothLanguages) {
+    MainWindow& w = open();
+    for (const char* language : {"english", "chinese"}) {
+        for (const char* menu : {"fileMenu", "editMenu", "programMenu", "helpMenu"}) {
+            for (QAction* item : Child<QMenu>(w, menu)->actions()) {
+                if (item->isSeparator() || item->menu() != nullptr || !item->isVisible()) {
+                    continue;
+                }
+                EXPECT_FALSE(item->statusTip().isEmpty()) << language << ": " << item->objectName().toStdString();
+            }
+        }
+        EXPECT_NE(Child<QAction>(w, "readAction")->statusTip().toStdString(), w.texts().text("read"));
+        Child<QAction>(w, "languageAction")->trigger();
+    }
+}
+
 TEST_F(Commands, HelpMenuListsTheShortcutsTheMenusHaveInTheLanguageInForce) {
     MainWindow& w = open();
     const QStringList items = [&] {

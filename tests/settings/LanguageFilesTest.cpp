@@ -103,7 +103,7 @@ std::vector<MnemonicGroup> mnemonicGroups() {
     return {
         mainWindow,
         menu("File menu", {"new", "open", "save", "saveAs", "exportCsv", "importCsv", "print", "printPreview",
-                           "exportPdf", "backups", "recent", "Lexit"}),
+                           "exportPdf", "backups", "recent", "serviceRecords", "Lexit"}),
         menu("Edit menu", {"undo", "redo", "cut", "copy", "paste", "delete"}),
         menu("Program menu", {"read", "write", "test", "testFrenq", "verify", "restoreRadio",
                               "backupBeforeWrite", "verifyAfterWrite"}),

@@ -118,6 +118,40 @@ std::filesystem::path installedManual(const std::filesystem::path& programDir) {
                                                      : std::filesystem::path(LOWBAND_DOC_FOLDER) / "README.md";
 }
 
+// The status bar's line for each menu command, by the command's object name.
+constexpr std::pair<const char*, const char*> kStatusTips[] = {
+        {"newAction", "TipNew"},
+        {"openAction", "TipOpen"},
+        {"saveAction", "TipSave"},
+        {"saveAs", "TipSaveAs"},
+        {"exportCsvAction", "TipExportCsv"},
+        {"importCsvAction", "TipImportCsv"},
+        {"printAction", "TipPrint"},
+        {"printPreview", "TipPrintPreview"},
+        {"exportPdf", "TipExportPdf"},
+        {"backups", "TipBackups"},
+        {"quitAction", "TipQuit"},
+        {"undo", "TipUndo"},
+        {"redo", "TipRedo"},
+        {"cut", "TipCut"},
+        {"copy", "TipCopy"},
+        {"paste", "TipPaste"},
+        {"deleteCells", "TipDelete"},
+        {"readAction", "TipRead"},
+        {"writeAction", "TipWrite"},
+        {"verifyAction", "TipVerify"},
+        {"restoreAction", "TipRestore"},
+        {"testModeAction", "TipTestMode"},
+        {"testFrequenciesAction", "TipTestFrequencies"},
+        {"backupBeforeWriteAction", "TipBackupBeforeWrite"},
+        {"verifyAfterWriteAction", "TipVerifyAfterWrite"},
+        {"serialLogAction", "TipSerialLog"},
+        {"shortcutsAction", "TipShortcuts"},
+        {"manualAction", "TipManual"},
+        {"serviceRecordsAction", "TipServiceRecords"},
+        {"aboutAction", "TipAbout"},
+};
+
 QString withoutAccelerator(QString text) {
     return text.remove(QLatin1Char('&'));
 }
@@ -178,6 +212,7 @@ void MainWindow::attach(const Controllers& controllers) {
     buildDocumentCommands();
     fileMenu_->insertAction(quitSeparator_, testMode_->serviceRecordsAction());
     testMode_->applyTexts();
+    applyStatusTips(); // the document's commands exist now
     connect(documents_, &DocumentController::said, this, &MainWindow::showStatus);
     connect(portList_, &PortMenu::chosenChanged, this, &MainWindow::showChosenPort);
     showChosenPort();
@@ -680,6 +715,7 @@ void MainWindow::applyTexts() {
     applySettingTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
+    applyStatusTips();
 
     // The channel table's header texts; "CH" is fixed.
     const std::array<std::string, ChannelTable::kColumns> headers = {"CH",
@@ -697,6 +733,15 @@ void MainWindow::applyTexts() {
 
 PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::string detail) {
     return prompts_.ask(Prompt{kind, key, caption(), texts_.text(key), std::move(detail)});
+}
+
+// Every command the menus hold says in the status bar what it does.
+void MainWindow::applyStatusTips() {
+    for (const auto& [name, key] : kStatusTips) {
+        if (auto* command = findChild<QAction*>(QString::fromLatin1(name))) {
+            command->setStatusTip(toQString(texts_.text(key)));
+        }
+    }
 }
 
 void MainWindow::showStatus(const QString& text) {

@@ -189,6 +189,7 @@ private:
     void buildMenus();
     // The port in the status bar's right part.
     void showChosenPort();
+    void applyStatusTips();
     void buildToolBar();
     void buildClientArea(QWidget* client);
     void buildSettings();
