@@ -32,7 +32,7 @@ PromptAnswer FileCommands::ask(PromptKind kind, const char* key, std::string det
 }
 
 void FileCommands::systemError(const std::string& message) {
-    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+    prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), message, ""});
 }
 
 std::optional<std::string> FileCommands::save(const std::optional<std::string>& file) {

@@ -45,11 +45,11 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The box for a file the system refused: an error under the application title
-// that names the file.
-void expectFileError(const Prompt& box, const std::string& path) {
+// The box for a file the system refused: an error under the window's caption,
+// as every box has, that names the file.
+void expectFileError(const Prompt& box, const std::string& path, const std::string& caption) {
     EXPECT_EQ(box.kind, PromptKind::Error);
-    EXPECT_EQ(box.title, kApplicationTitle);
+    EXPECT_EQ(box.title, caption);
     EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
 }
 
@@ -202,7 +202,7 @@ TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
     action("saveAction")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     const Prompt& box = prompts.asked.front();
-    expectFileError(box, pathIn("no-such-folder/all.dat"));
+    expectFileError(box, pathIn("no-such-folder/all.dat"), form.caption());
     EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
 }
 
@@ -241,7 +241,7 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
         action("saveAction")->trigger();
     }
     ASSERT_EQ(prompts.asked.size(), 1u);
-    expectFileError(prompts.asked.front(), pathIn("all.dat"));
+    expectFileError(prompts.asked.front(), pathIn("all.dat"), form.caption());
     EXPECT_EQ(readBytes(pathIn("all.dat")), old);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
         const auto name = entry.path().filename();
@@ -256,7 +256,7 @@ TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
     dialogs->path = pathIn("gone.dat");
     action("openAction")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
-    expectFileError(prompts.asked.back(), pathIn("gone.dat"));
+    expectFileError(prompts.asked.back(), pathIn("gone.dat"), form.caption());
     EXPECT_EQ(form.image(), before);
 }
 

@@ -131,7 +131,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     MainWindow& w = open(where);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked[0].title, "lowband");
+    EXPECT_EQ(prompts.asked[0].title, w.caption()) << "one title for every box";
     EXPECT_NE(prompts.asked[0].text.find(where.settingsFile.string()), std::string::npos)
         << prompts.asked[0].text;
     // Nothing from a language file; the window is still usable with the built-in texts.

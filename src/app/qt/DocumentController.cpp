@@ -304,7 +304,7 @@ void DocumentController::storeRecentFiles() {
         recent_.store(settings);
         settings.save(settingsFile_);
     } catch (const IniFileError& error) {
-        prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, texts_.text(error.message()), ""});
+        prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), texts_.text(error.message()), ""});
     }
     showRecentFiles();
 }

@@ -749,7 +749,7 @@ void MainWindow::showStatus(const QString& text) {
 }
 
 void MainWindow::showSystemError(const std::string& message) {
-    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+    prompts_.ask(Prompt{PromptKind::Error, "", caption(), message, ""});
 }
 
 // The labels of the six settings, and the items of the lists whose items are
@@ -952,7 +952,7 @@ void MainWindow::showCellEdit(const CellLeaveResult& result) {
 
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
-        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
+        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", caption(), texts_.text("OverFrenq"),
                             texts_.text(bandLimitsNotice(screen_.bandText))});
     }
     if (!result.error.empty()) {
