@@ -15,6 +15,8 @@ class CliCommandLine;
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1; // the work failed: a file, the device or the radio
 inline constexpr int kExitUsage = 2;   // the command line itself is wrong
+// A run a signal stopped: this and the signal's number, as shells report such an end.
+inline constexpr int kSignalStatusBase = 128;
 
 // One subcommand: it gets its parsed command line and writes results to
 // `out`, messages to `err`.

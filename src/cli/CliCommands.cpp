@@ -5,6 +5,7 @@
 #include "cli/DoctorCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportRawCommand.h"
+#include "cli/FleetCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/ImportJsonCommand.h"
 #include "cli/ImportRawCommand.h"
@@ -31,7 +32,7 @@ const CliCommand* const kCommands[] = {
     &kExportCsvCommand, &kImportCsvCommand, &kImportJsonCommand, &kPrintCommand,
     &kReadCommand,      &kWriteCommand,     &kRestoreCommand,    &kRecoverCommand,
     &kVerifyCommand,    &kDiffCommand,      &kPortsCommand,      &kDoctorCommand,
-    &kAlignCommand,     &kServiceCommand,
+    &kAlignCommand,     &kServiceCommand,   &kFleetCommand,
 };
 
 } // namespace

@@ -38,4 +38,8 @@ inline constexpr CliOption kTraceOption{
     "every frame with its time since the exchange began, into FILE (- for "
     "standard error)"};
 
+// Of the commands that write a channel plan over a radio's own memory.
+inline constexpr CliOption kWholeImageOption{
+    "whole-image", "", "", "write the file's whole memory (blocks 0..122), not only its channels and settings"};
+
 } // namespace lowband

@@ -24,7 +24,6 @@ inline TerminalSession radioSession(const CliCommandLine& line, const CliEnviron
 // The exit status of a run that did not succeed: 128 and the signal's number
 // for one a signal stopped, as shells report such an end.
 inline int failedRunStatus(const TerminalSession& session, int otherwise = kExitFailure) {
-    constexpr int kSignalStatusBase = 128;
     return session.stoppedBy() != 0 ? kSignalStatusBase + session.stoppedBy() : otherwise;
 }
 

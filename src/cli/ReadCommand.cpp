@@ -7,19 +7,22 @@
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
 #include "link/qt/TerminalSession.h"
+#include "radio/RadioFingerprint.h"
 
 #include <ostream>
 
 namespace lowband {
 
 void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environment, const RadioImage& image,
-                    std::ostream& err) {
+                    const std::vector<std::uint8_t>& identification, std::ostream& err) {
     if (line.isSet(kNoReadBackupOption.longName)) {
         return;
     }
     const LanguageTexts texts = environment.texts();
     try {
-        const std::filesystem::path kept = BackupStore(environment.locations().backupsFolder).save(image, kReadBackup);
+        const std::filesystem::path kept =
+            BackupStore(environment.locations().backupsFolder)
+                .save(image, kReadBackup, radioFingerprint(identification, image));
         if (!line.isSet(kQuietOption.longName)) {
             err << texts.text(TextMessage::of("MsgBackupKept", kept.string())) << std::endl;
         }
@@ -56,7 +59,7 @@ int readCommand(const CliCommandLine& line, std::ostream& out, std::ostream& err
         return failedRunStatus(session);
     }
     // The backup first: should the file fail after all, the memory read is not lost.
-    keepReadBackup(line, environment, image, err);
+    keepReadBackup(line, environment, image, read->identification(), err);
     try {
         saveChannelFile(file, image);
     } catch (const DataFileError& e) {

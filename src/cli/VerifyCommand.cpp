@@ -43,7 +43,7 @@ int verifyCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
     if (!ok) {
         return failedRunStatus(session, kExitTrouble);
     }
-    keepReadBackup(line, environment, radio, err);
+    keepReadBackup(line, environment, radio, read->identification(), err);
     const std::vector<ImageDifference> differences = imageDifferences(*expected, radio);
     printDifferences(session.texts(), differences, "MsgVerifyMatch", "MsgVerifyDiffers", out);
     // The alignment never leaves the tool: it is told, and decides nothing.

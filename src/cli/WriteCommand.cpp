@@ -7,7 +7,6 @@
 #include "files/DataFileError.h"
 #include "link/SafeWrite.h"
 #include "link/UnfinishedWrite.h"
-#include "link/WriteConcerns.h"
 #include "link/qt/TerminalSession.h"
 #include "settings/FilledText.h"
 
@@ -17,13 +16,15 @@ namespace lowband {
 
 namespace {
 
-// The safe write of `image` to `port`, recorded as unfinished until its end has been told.
+// The safe write of `image` to `port`, recorded as unfinished until its end has been told;
+// a plan goes over the radio's own memory read for the backup.
 int runSafeWrite(const CliCommandLine& line, const CliEnvironment& environment, TerminalSession& session,
                  const RadioImage& image, const std::string& port, const std::filesystem::path& written,
-                 std::ostream& err) {
+                 bool plan, std::ostream& err) {
     const BackupStore backups(environment.locations().backupsFolder);
     const UnfinishedWriteStore unfinished(environment.locations().unfinishedWriteFile);
-    const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify"), written};
+    const SafeWrite::Options options{!line.isSet("no-backup"), line.isSet("verify"), written,
+                                     plan && !line.isSet(kWholeImageOption.longName)};
     // Found out before the radio is touched, not after its backup read.
     if (options.backup && backups.folder().empty()) {
         err << "lowband-cli " << environment.command() << ": "
@@ -59,8 +60,9 @@ std::optional<RadioImage> loadStoredImage(const std::string& file, const char* c
 using ImageLoader = std::optional<RadioImage> (*)(const CliCommandLine& line, const std::string& file,
                                                   const LanguageTexts& texts, std::ostream& err);
 
-// The file operand, loaded by `load`, written into the radio.
-int writeFileCommand(const char* command, const CliCommandLine& line, std::ostream& err, ImageLoader load) {
+// The file operand, loaded by `load`, written into the radio (a plan over its own memory).
+int writeFileCommand(const char* command, const CliCommandLine& line, std::ostream& err, ImageLoader load,
+                     bool plan) {
     const std::string& file = line.operands()[0];
     const CliEnvironment environment(command, err);
     TerminalSession session = radioSession(line, environment, err);
@@ -71,35 +73,26 @@ int writeFileCommand(const char* command, const CliCommandLine& line, std::ostre
     if (!image) {
         return kExitFailure;
     }
-    return runSafeWrite(line, environment, session, *image, *line.value("port"), file, err);
+    return runSafeWrite(line, environment, session, *image, *line.value("port"), file, plan, err);
 }
 
 // The channels as the table shows them, unless they hold what would make the radio misbehave.
 std::optional<RadioImage> loadCheckedChannels(const CliCommandLine& line, const std::string& file,
                                               const LanguageTexts& texts, std::ostream& err) {
-    std::optional<RadioImage> image = loadWrittenImage(file, texts, "write", err);
-    if (!image || line.isSet("force")) {
-        return image;
-    }
-    if (const std::vector<WriteConcern> concerns = writeConcerns(*image); !concerns.empty()) {
-        err << texts.text("MsgConcernsRefused") << '\n';
-        for (const WriteConcern& concern : concerns) {
-            err << "  " << describeConcern(concern, texts) << '\n';
-        }
-        err << std::flush;
-        return std::nullopt;
-    }
-    return image;
+    return loadCheckedImage(file, texts, "write", line.isSet("force"), err);
 }
 
 int writeCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    return writeFileCommand("write", line, err, loadCheckedChannels);
+    return writeFileCommand("write", line, err, loadCheckedChannels, true);
 }
 
 int restoreCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
-    return writeFileCommand("restore", line, err,
-                            [](const CliCommandLine&, const std::string& file, const LanguageTexts&,
-                               std::ostream& err) { return loadStoredImage(file, "restore", err); });
+    return writeFileCommand(
+        "restore", line, err,
+        [](const CliCommandLine&, const std::string& file, const LanguageTexts&, std::ostream& err) {
+            return loadStoredImage(file, "restore", err);
+        },
+        false);
 }
 
 int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
@@ -112,7 +105,8 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitSuccess;
     }
     if (entry->backup.empty()) {
-        err << fillPlaceholders(texts.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}) << std::endl;
+        err << fillPlaceholders(texts.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
+            << std::endl;
         unfinished.clear();
         return kExitFailure;
     }
@@ -125,7 +119,7 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
         return kExitFailure;
     }
     return runSafeWrite(line, environment, session, *image, line.value("port").value_or(entry->port),
-                        entry->backup, err);
+                        entry->backup, false, err);
 }
 
 constexpr CliOption kNoBackupOption{"no-backup", "", "",
@@ -142,6 +136,7 @@ constexpr CliOption kWriteOptions[] = {
     {"force", "", "",
      "write even what would make the radio misbehave (frequencies out of band, unknown tones)"},
     kVerifyOption,
+    kWholeImageOption,
     kQuietOption,
     kVerboseOption,
     kTraceOption,
@@ -167,7 +162,9 @@ const CliCommand kWriteCommand{
     kWriteOptions,
     writeCommand,
     "The radio is read first and its memory kept as a backup taken before a write (in the backups folder), "
-    "so that the write can be undone with lowband-cli restore. Channels the radio would not work with "
+    "so that the write can be undone with lowband-cli restore; the file's channels, settings, band and test "
+    "frequencies then go over that memory and every other byte stays the radio's own (--whole-image sends "
+    "the file's blocks 0..122 as they are, as does --no-backup). Channels the radio would not work with "
     "(frequencies outside the band, non-decimal digits, tones the tone list lacks, an unknown band code) are "
     "listed and nothing is written without --force. A radio set for another band than the channels is not "
     "written without --force-band. A write that stops part-way says how many of the 123 blocks the radio "

@@ -16,4 +16,9 @@ namespace lowband {
 std::optional<RadioImage> loadWrittenImage(const std::string& file, const LanguageTexts& texts,
                                            const char* command, std::ostream& err);
 
+// The same, and nothing after listing them when the channels hold what would
+// make the radio misbehave (writeConcerns), unless `force`.
+std::optional<RadioImage> loadCheckedImage(const std::string& file, const LanguageTexts& texts,
+                                           const char* command, bool force, std::ostream& err);
+
 } // namespace lowband

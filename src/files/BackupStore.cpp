@@ -15,10 +15,10 @@
 namespace lowband {
 namespace {
 
-// <prefix><date>_<time>_<band>[-<n>].dat
+// <prefix><date>_<time>_<band>[_<fingerprint>][-<n>].dat
 const std::regex& backupNamePattern() {
     static const std::regex pattern(
-        R"(^(.*?)(\d{4}-\d{2}-\d{2})_(\d{2})(\d{2})(\d{2})_([A-Za-z0-9]+)(?:-(\d+))?\.dat$)");
+        R"(^(.*?)(\d{4}-\d{2}-\d{2})_(\d{2})(\d{2})(\d{2})_([A-Za-z0-9]+)(?:_([0-9A-F]{4}-[0-9A-F]{4}))?(?:-(\d+))?\.dat$)");
     return pattern;
 }
 
@@ -65,15 +65,17 @@ struct ListedBackup {
 
 } // namespace
 
-std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime) {
+std::string BackupStore::fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                                  const std::string& fingerprint) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &localTime);
     const std::string band = bandName(image);
-    return std::string(kind.prefix) + stamp + "_" + (band.empty() ? "unknown" : band) + ".dat";
+    return std::string(kind.prefix) + stamp + "_" + (band.empty() ? "unknown" : band) +
+           (fingerprint.empty() ? "" : "_" + fingerprint) + ".dat";
 }
 
-std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind,
-                                        const std::tm& localTime) const {
+std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                                        const std::string& fingerprint) const {
     if (folder_.empty()) {
         throw DataFileError(DataFileFailure::CannotCreate, folder_,
                             TextMessage::of("BackupNotStored", TextMessage::of("BackupNoFolder")));
@@ -83,7 +85,7 @@ std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind
     if (error) {
         fail(folder_, error.message());
     }
-    const std::string name = fileName(image, kind, localTime);
+    const std::string name = fileName(image, kind, localTime, fingerprint);
     const std::string stem = name.substr(0, name.size() - 4);
     std::filesystem::path file = folder_ / name;
     try {
@@ -99,11 +101,12 @@ std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind
     return file;
 }
 
-std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind) const {
+std::filesystem::path BackupStore::save(const RadioImage& image, BackupKind kind,
+                                        const std::string& fingerprint) const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return save(image, kind, local);
+    return save(image, kind, local, fingerprint);
 }
 
 std::vector<BackupEntry> BackupStore::list() const {
@@ -121,6 +124,7 @@ std::vector<BackupEntry> BackupStore::list() const {
         listed.entry.kindPrefix = parts[1];
         listed.entry.taken =
             parts[2].str() + " " + parts[3].str() + ":" + parts[4].str() + ":" + parts[5].str();
+        listed.entry.fingerprint = parts[7];
         try {
             const RadioImage image = ChannelDataFile::load(item.path());
             listed.entry.band = bandName(image);
@@ -128,7 +132,7 @@ std::vector<BackupEntry> BackupStore::list() const {
         } catch (const DataFileError&) {
             continue; // a name alone is no backup: nothing could be restored from it
         }
-        const std::string sequence = parts[7].matched ? parts[7].str() : "1";
+        const std::string sequence = parts[8].matched ? parts[8].str() : "1";
         listed.order =
             listed.entry.taken + std::string(10 - std::min<std::size_t>(sequence.size(), 10), '0') + sequence;
         found.push_back(std::move(listed));

@@ -27,9 +27,10 @@ inline constexpr BackupKind kWriteBackup{"before-write_"};
 // One backup file, as the Backups list shows it.
 struct BackupEntry {
     std::filesystem::path file;
-    std::string kindPrefix; // the BackupKind's prefix
-    std::string taken;      // "2026-12-23 17:12:03", local time, from the file name
-    std::string band;       // "M3" from the image; empty when the image names no band
+    std::string kindPrefix;  // the BackupKind's prefix
+    std::string taken;       // "2026-12-23 17:12:03", local time, from the file name
+    std::string band;        // "M3" from the image; empty when the image names no band
+    std::string fingerprint; // the radio's ("7F3A-91C2"), from the file name; empty when it has none
     int programmedChannels = 0; // channels with a receive frequency
 };
 
@@ -43,11 +44,14 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Stores the image as a channel data file named
-    // <prefix><YYYY-MM-DD>_<HHMMSS>_<band>.dat, with "-2", "-3" ... before
-    // ".dat" when that name is taken; creates the folder. Returns the file.
-    // Throws DataFileError naming the file or the folder and the cause.
-    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime) const;
-    std::filesystem::path save(const RadioImage& image, BackupKind kind) const;
+    // <prefix><YYYY-MM-DD>_<HHMMSS>_<band>[_<fingerprint>].dat, with "-2",
+    // "-3" ... before ".dat" when that name is taken; creates the folder.
+    // Returns the file. Throws DataFileError naming the file or the folder
+    // and the cause.
+    std::filesystem::path save(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                               const std::string& fingerprint = {}) const;
+    std::filesystem::path save(const RadioImage& image, BackupKind kind,
+                               const std::string& fingerprint = {}) const;
 
     // The backups in the folder, newest first (of one kind, or of all);
     // files of other names, and files that are no whole channel data file,
@@ -57,7 +61,8 @@ public:
     std::vector<BackupEntry> list(BackupKind kind) const;
 
     // The file name a backup taken at `localTime` gets before any "-2".
-    static std::string fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime);
+    static std::string fileName(const RadioImage& image, BackupKind kind, const std::tm& localTime,
+                                const std::string& fingerprint = {});
 
 private:
     std::filesystem::path folder_;

@@ -6,6 +6,7 @@
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
 #include "link/LocalTime.h"
+#include "radio/RadioFingerprint.h"
 #include "settings/FilledText.h"
 
 namespace lowband {
@@ -55,26 +56,11 @@ void RadioLinkCommands::writeRadio() {
         progress_.hideProgress();
         return;
     }
-    if (!acceptConcerns(screen_.image())) {
+    if (!acceptWriteConcerns(screen_.image(), prompts_, texts_)) {
         progress_.hideProgress();
         return;
     }
     startWrite(screen_.image());
-}
-
-bool RadioLinkCommands::acceptConcerns(const RadioImage& image) {
-    const std::vector<WriteConcern> concerns = writeConcerns(image);
-    if (concerns.empty()) {
-        return true;
-    }
-    std::string list;
-    for (const WriteConcern& concern : concerns) {
-        list += describeConcern(concern, texts_) + "\n";
-    }
-    Prompt question{PromptKind::QuestionYesNo, "MsgWriteConcerns", texts_.text("Caption"),
-                    texts_.text("MsgWriteConcerns"), list};
-    question.defaultNo = true;
-    return prompts_.ask(question) == PromptAnswer::Yes;
 }
 
 void RadioLinkCommands::restoreRadio(const std::filesystem::path& backup) {
@@ -95,15 +81,17 @@ void RadioLinkCommands::offerUnfinishedWrite(
     }
     if (entry->backup.empty()) {
         prompts_.ask({PromptKind::Information, "MsgUnfinishedNoBackup", texts_.text("Caption"),
-                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}), ""});
+                      fillPlaceholders(texts_.text("MsgUnfinishedNoBackup"), {entry->port, entry->started}),
+                      ""});
         unfinishedWrites_->clear();
         return;
     }
-    const PromptAnswer answer = prompts_.ask(
-        {PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
-         fillPlaceholders(texts_.text("MsgUnfinishedWrite"), {entry->port, entry->identification, entry->started}) +
-             "\n" + texts_.text("MsgUnfinishedMix"),
-         fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
+    const PromptAnswer answer =
+        prompts_.ask({PromptKind::QuestionRestoreOpenLater, "MsgUnfinishedWrite", texts_.text("Caption"),
+                      fillPlaceholders(texts_.text("MsgUnfinishedWrite"),
+                                       {entry->port, entry->identification, entry->started}) +
+                          "\n" + texts_.text("MsgUnfinishedMix"),
+                      fillPlaceholders(texts_.text("MsgBackupKept"), {entry->backup.string()})});
     if (answer == PromptAnswer::Restore) {
         restoreFile(entry->backup, false);
     } else if (answer == PromptAnswer::Open) {
@@ -133,7 +121,8 @@ void RadioLinkCommands::restoreFile(const std::filesystem::path& backup, bool co
 void RadioLinkCommands::startWrite(const RadioImage& image, const std::filesystem::path& written) {
     SerialOpenError error;
     port_.exchangeStarting();
-    SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written};
+    SafeWrite::Options options{options_.backupBeforeWrite(), options_.verifyAfterWrite(), written,
+                               written.empty()};
     // With no place for the backup, asked before the radio is touched rather than refused after its read.
     if (options.backup && backups_.folder().empty()) {
         Prompt question{PromptKind::QuestionYesNo, "MsgNoBackupFolderAsk", texts_.text("Caption"),
@@ -281,6 +270,10 @@ PromptAnswer RadioLinkCommands::ask(PromptKind kind, const std::string& key, con
 
 void RadioLinkCommands::reportOpenError(const SerialOpenError& error) {
     ask(PromptKind::Error, "MsgComError", failureDetailText(texts_, {"MsgComError", error.cause()}));
+}
+
+std::string RadioLinkCommands::readFingerprint() const {
+    return radioFingerprint(read_.identification(), screen_.image());
 }
 
 } // namespace lowband

@@ -34,7 +34,8 @@ public:
     void readRadio();
     // Write: the cell being edited committed, the table check, the question,
     // the image built from the screen, then (after the backup read, when the
-    // options say so) blocks 0..122 of it.
+    // options say so) blocks 0..122 of it over the radio's own memory
+    // (mergePlan); without the backup read the image as built.
     void writeRadio();
     // Verify: the image built from the screen against the radio, read anew;
     // the differences by what they mean, or that they match.
@@ -59,6 +60,8 @@ public:
 
     bool running() const { return read_.running() || safeWrite_.running() || verify_.running(); }
     bool radioWasRead() const { return read_.radioWasRead(); }
+    // The fingerprint of the radio the last Read took into the screen's image.
+    std::string readFingerprint() const;
     ExchangeKind exchangeKind() const { return exchangeKind_; }
     // The backup taken before the last write; empty when none was.
     const std::filesystem::path& lastBackup() const { return safeWrite_.backup(); }
@@ -74,11 +77,10 @@ private:
     bool writeWithoutBackup() override;
     void verified(const std::vector<ImageDifference>& differences) override;
 
-    // `written` names the file for the unfinished-write entry; empty for the screen's channels.
+    // `written` names the file for the unfinished-write entry, which goes as it is; the
+    // screen's channels (no file) go over the radio's own memory read for the backup.
     void startWrite(const RadioImage& image, const std::filesystem::path& written = {});
     void restoreFile(const std::filesystem::path& backup, bool confirm);
-    // What would make the radio misbehave, put to the user; true writes.
-    bool acceptConcerns(const RadioImage& image);
     void showDifferences(const std::vector<ImageDifference>& differences);
     // While an exchange runs the progress panel shows and the window is locked.
     void lockWindow();

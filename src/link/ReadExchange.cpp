@@ -25,6 +25,7 @@ bool ReadExchange::start(const std::string& device, SerialOpenError& error) {
     }
     serial_.discardOutput();
     incoming_ = image_;
+    identification_.clear();
     startLoop();
     return true;
 }
@@ -65,6 +66,10 @@ void ReadExchange::replyReceived(const std::string& replyHex) {
         loop_.flagReply();
         serial_.setReceiveThreshold(8);
     } else if (replyHex.size() >= 16 && replyHex.starts_with("50")) {
+        identification_.clear();
+        for (std::size_t i = 0; i < 8; ++i) {
+            identification_.push_back(replyHexByte(replyHex, i));
+        }
         loop_.flagReply();
         serial_.setReceiveThreshold(1);
     } else if (loneAck && linkState_ == AckSent) {

@@ -4,8 +4,10 @@
 #include "link/CloneExchange.h"
 #include "radio/RadioImage.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lowband {
 
@@ -43,6 +45,8 @@ public:
 
     // Set by a successful read, never cleared.
     bool radioWasRead() const { return radioWasRead_; }
+    // The 8 bytes the radio identified itself with in the last read; empty before one.
+    const std::vector<std::uint8_t>& identification() const { return identification_; }
 
 private:
     // The step of each state once answered.
@@ -54,6 +58,7 @@ private:
 
     RadioImage& image_;
     RadioImage incoming_;
+    std::vector<std::uint8_t> identification_;
     bool radioWasRead_ = false;
 };
 

@@ -2,6 +2,8 @@
 #include "link/SafeWrite.h"
 
 #include "files/DataFileError.h"
+#include "radio/PlanMerge.h"
+#include "radio/RadioFingerprint.h"
 #include "radio/ValueEncodings.h"
 
 namespace lowband {
@@ -24,6 +26,7 @@ bool SafeWrite::start(const std::string& device, const RadioImage& image, Option
     options_ = options;
     device_ = device;
     backup_.clear();
+    fingerprint_.clear();
     notRecorded_.reset();
     recorded_ = false;
     entryBackup_.clear();
@@ -112,6 +115,9 @@ std::string SafeWrite::restoringBackup() const {
 }
 
 bool SafeWrite::blocksStarting(const std::vector<std::uint8_t>& identification) {
+    if (!listener_.blocksStarting(identification)) {
+        return false;
+    }
     if (store_ == nullptr) {
         return true;
     }
@@ -147,8 +153,12 @@ void SafeWrite::exchangeReleased() {
 void SafeWrite::exchangeSucceeded() {
     switch (phase_) {
     case Phase::BackupRead:
+        fingerprint_ = radioFingerprint(read_.identification(), readBack_);
+        if (options_.overRadio) {
+            image_ = mergePlan(image_, readBack_);
+        }
         try {
-            backup_ = backups_.save(readBack_, kWriteBackup);
+            backup_ = backups_.save(readBack_, kWriteBackup, fingerprint_);
         } catch (const DataFileError& e) {
             endWith({"MsgBackupSaveFailed", e.message()});
             return;

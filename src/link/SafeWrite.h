@@ -26,7 +26,7 @@ public:
     // The radio identifies itself with FF: the write takes it, the read does
     // not, so no backup can be taken. True writes without one.
     virtual bool writeWithoutBackup() = 0;
-    // The backup is kept; the write follows.
+    // The backup is kept; the write follows (the listener's blocksStarting may still stop it).
     virtual void backupKept(const std::filesystem::path& /*file*/) {}
     // The radio read back after the write, against what was written: the
     // fields that differ, none when it holds the image. exchangeReleased follows.
@@ -46,6 +46,10 @@ public:
         bool verify = false;
         // The file written, for the unfinished-write entry; empty for the window's channels.
         std::filesystem::path written{};
+        // The image is a channel plan: after the backup read only its fields go
+        // over the radio's own memory (mergePlan). Without a backup read, or
+        // for a memory written as it is (a restore), the image goes whole.
+        bool overRadio = false;
     };
 
     // The read and the write may share one serial control.
@@ -70,6 +74,14 @@ public:
     Phase phase() const { return phase_; }
     // The backup kept by the last write; empty when none was taken.
     const std::filesystem::path& backup() const { return backup_; }
+    // The radio's identification from the last backup read; empty without one.
+    const std::vector<std::uint8_t>& identification() const { return read_.identification(); }
+    // The radio's fingerprint from the last backup read; empty without one.
+    const std::string& fingerprint() const { return fingerprint_; }
+    // What the last write sent: the plan over the radio's memory, or the image as given.
+    const RadioImage& written() const { return image_; }
+    // The write's blocks the radio acknowledged.
+    int blocksTaken() const { return write_.blocksTaken(); }
 
 private:
     void exchangeProgress(const std::string& textKey, int number, int position) override;
@@ -101,6 +113,7 @@ private:
     Options options_;
     std::string device_;
     std::filesystem::path backup_;
+    std::string fingerprint_;
     const UnfinishedWriteStore* store_ = nullptr;
     // This write's entry is in the store, naming this backup (an earlier write's when that one
     // was left unfinished): the one that puts the radio back.

@@ -89,4 +89,19 @@ std::string describeConcern(const WriteConcern& concern, const LanguageTexts& te
     return field;
 }
 
+bool acceptWriteConcerns(const RadioImage& image, Prompts& prompts, const LanguageTexts& texts) {
+    const std::vector<WriteConcern> concerns = writeConcerns(image);
+    if (concerns.empty()) {
+        return true;
+    }
+    std::string list;
+    for (const WriteConcern& concern : concerns) {
+        list += describeConcern(concern, texts) + "\n";
+    }
+    Prompt question{PromptKind::QuestionYesNo, "MsgWriteConcerns", texts.text("Caption"),
+                    texts.text("MsgWriteConcerns"), list};
+    question.defaultNo = true;
+    return prompts.ask(question) == PromptAnswer::Yes;
+}
+
 } // namespace lowband

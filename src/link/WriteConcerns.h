@@ -3,6 +3,7 @@
 
 #include "radio/RadioImage.h"
 #include "settings/LanguageTexts.h"
+#include "settings/Prompts.h"
 
 #include <string>
 #include <vector>
@@ -31,5 +32,9 @@ std::vector<WriteConcern> writeConcerns(const RadioImage& image);
 
 // "channel 1 receive frequency: 50.00000 MHz lies outside M1:35-38.9875 MHz".
 std::string describeConcern(const WriteConcern& concern, const LanguageTexts& texts);
+
+// What would make the radio misbehave in the image, put to the user (default
+// No); true writes, and so does an image with no concern.
+bool acceptWriteConcerns(const RadioImage& image, Prompts& prompts, const LanguageTexts& texts);
 
 } // namespace lowband

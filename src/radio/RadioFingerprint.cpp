@@ -29,4 +29,8 @@ std::string radioFingerprint(std::span<const std::uint8_t> identification,
     return std::string(text.data(), 9);
 }
 
+std::string radioFingerprint(std::span<const std::uint8_t> identification, const RadioImage& memory) {
+    return radioFingerprint(identification, alignmentBytes(memory));
+}
+
 } // namespace lowband

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/RadioImage.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,5 +16,7 @@ namespace lowband {
 // machine and in every version, since backups and service records keep it.
 std::string radioFingerprint(std::span<const std::uint8_t> identification,
                              std::span<const std::uint8_t, 16> alignment);
+// The same for a radio read whole: its alignment bytes from the memory read.
+std::string radioFingerprint(std::span<const std::uint8_t> identification, const RadioImage& memory);
 
 } // namespace lowband

@@ -62,6 +62,11 @@ private:
 // Five ASCII characters naming the radio model, bytes 3..7 of block 122.
 inline constexpr std::string_view kModelTag = "LB47V";
 
+// The radio's alignment values, addresses 0x3F0..0x3FF.
+inline std::span<const std::uint8_t, 16> alignmentBytes(const RadioImage& image) {
+    return std::span<const std::uint8_t, 16>(image.bytes().data() + RadioImage::kAlignmentAddress, 16);
+}
+
 // First block of channel n (1..16) and of test channel k (1..16, 17 = the spare slot).
 constexpr int channelBlock(int channel) {
     return 2 * channel;

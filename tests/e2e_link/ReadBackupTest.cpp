@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <regex>
+
 namespace lowband {
 namespace {
 
@@ -47,7 +49,10 @@ TEST_F(ReadBackupTest, AReadLeavesOneBackupOfTheWholeMemoryAndTheTitleNamesThePo
         kept.push_back(item.path());
     }
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(kept[0].filename().string().ends_with("_M1.dat")) << kept[0];
+    // The band, then the radio's fingerprint.
+    EXPECT_TRUE(
+        std::regex_search(kept[0].filename().string(), std::regex("_M1_[0-9A-F]{4}-[0-9A-F]{4}\\.dat$")))
+        << kept[0];
     const auto expected = ChannelDataFile::encode(memory);
     EXPECT_EQ(fileBytes(kept[0]), std::vector<std::uint8_t>(expected.begin(), expected.end()))
         << "the radio's memory and the identification record, byte for byte";

@@ -9,11 +9,13 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace lowband::testing {
 namespace {
@@ -189,7 +191,9 @@ TEST_P(SignalStopsTheExchange, AsCtrlCDoesAndSaysSo) {
     } else {
         EXPECT_FALSE(std::filesystem::exists(file("never.dat")));
     }
-    // The port was closed and is free for the next exchange.
+    // The port was closed and is free for the next exchange, once the radio
+    // has given up the abandoned one after its second of silence.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const CliRun after = cli({"read", "--port", port, "-o", path("after.dat")});
     EXPECT_EQ(after.exitCode, 0) << after.err;
 }

@@ -77,6 +77,23 @@ TEST_F(BackupStoreTest, NeverOverwritesABackupTakenInTheSameSecond) {
     EXPECT_EQ(listed[2].file, first);
 }
 
+TEST_F(BackupStoreTest, ARadiosFingerprintNamesItsBackupsAndIsListed) {
+    const std::tm when = at(2026, 12, 23, 17, 12, 3);
+    const std::filesystem::path first = store.save(imageWith(2, 1), kWriteBackup, when, "7F3A-91C2");
+    const std::filesystem::path second = store.save(imageWith(2, 1), kWriteBackup, when, "7F3A-91C2");
+    store.save(imageWith(2, 1), kWriteBackup, at(2026, 12, 23, 17, 12, 4));
+    EXPECT_EQ(first.filename(), "before-write_2026-12-23_171203_M3_7F3A-91C2.dat");
+    EXPECT_EQ(second.filename(), "before-write_2026-12-23_171203_M3_7F3A-91C2-2.dat");
+
+    const std::vector<BackupEntry> listed = store.list(kWriteBackup);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].fingerprint, "") << "taken without one";
+    EXPECT_EQ(listed[1].file, second);
+    EXPECT_EQ(listed[1].fingerprint, "7F3A-91C2");
+    EXPECT_EQ(listed[2].fingerprint, "7F3A-91C2");
+    EXPECT_EQ(listed[2].taken, "2026-12-23 17:12:03");
+}
+
 TEST_F(BackupStoreTest, ListsNewestFirstWithDateBandAndProgrammedChannels) {
     store.save(imageWith(0, 2), kReadBackup, at(2026, 1, 5, 9, 0, 0));
     store.save(imageWith(2, 5), kReadBackup, at(2026, 12, 23, 17, 12, 3));

@@ -6,6 +6,8 @@
 #include "RecordingWindow.h"
 #include "files/ChannelDataFile.h"
 #include "radio/Bands.h"
+#include "radio/PlanMerge.h"
+#include "radio/RadioFingerprint.h"
 #include "radio/ValueEncodings.h"
 #include "support/TestFolder.h"
 
@@ -299,7 +301,8 @@ TEST_P(StopWhileWritingTest, OnlyAStopOnceBlocksGoOutIsAskedFirstWithNoAsTheDefa
     }
     EXPECT_EQ(std::ranges::count(keys, "MsgoperatingSuccess") == 1, !c.stops);
     EXPECT_EQ(writeRadio.memory == radioBefore, c.stops && !c.duringBlocks);
-    EXPECT_EQ(std::ranges::equal(writeRadio.memory.block(100), image.block(100)), !c.stops);
+    const int late = channelBlock(RadioImage::kChannelCount); // sent after the stop was asked for
+    EXPECT_EQ(std::ranges::equal(writeRadio.memory.block(late), image.block(late)), !c.stops);
     EXPECT_FALSE(commands.running());
     EXPECT_EQ(window.calls.back(), "release Transfer");
 }
@@ -325,7 +328,13 @@ TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "resetProgress 128"), 1);
     EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "resetProgress 122"), 1);
     EXPECT_EQ(window.calls.back(), "release Transfer");
+    // The channels go over the memory just read: every other byte stays the radio's.
+    const RadioImage sent = mergePlan(image, radioBefore);
+    for (int k = 0; k <= RadioImage::kLastWrittenBlock; ++k) {
+        EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(k), sent.block(k))) << "block " << k;
+    }
     EXPECT_TRUE(std::ranges::equal(writeRadio.memory.block(40), image.block(40)));
+    EXPECT_EQ(kept[0].fingerprint, radioFingerprint(readRadio.identification, radioBefore));
 }
 
 TEST(RadioLinkCommandsNoBackupFolder, AWriteAsksBeforeTouchingTheRadioAndGoesOnOnlyWithYes) {

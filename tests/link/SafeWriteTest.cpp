@@ -4,6 +4,8 @@
 #include "ExchangeFixture.h"
 #include "files/ChannelDataFile.h"
 #include "link/FailureText.h"
+#include "radio/PlanMerge.h"
+#include "radio/RadioFingerprint.h"
 #include "radio/ValueEncodings.h"
 #include "support/TestFolder.h"
 
@@ -142,6 +144,33 @@ TEST_F(SafeWriteTest, WithBackupAWriteIsAWholeReadThenTheWriteAndTheBackupIsTheR
     EXPECT_EQ(safeListener.events,
               (std::vector<std::string>{"backup " + write.backup().string(), "succeeded", "released"}));
     EXPECT_FALSE(serial.isOpen());
+}
+
+// A plan goes over the memory of the backup read: the radio keeps every byte
+// outside the plan's fields, the read back finds what was sent, and the
+// backup's name carries the radio's fingerprint. Without the read, or for a
+// memory written as it is, the image goes whole.
+TEST_F(SafeWriteTest, APlanGoesOverTheRadiosOwnMemoryOnlyAfterTheBackupRead) {
+    runWrite({.backup = true, .verify = true, .overRadio = true});
+    const RadioImage sent = mergePlan(image, radioBefore);
+    ASSERT_NE(sent, image) << "the fixture's image differs from the radio outside the plan's fields";
+    EXPECT_EQ(write.written(), sent);
+    for (int k = 0; k < 128; ++k) {
+        const auto& expected = k <= RadioImage::kLastWrittenBlock ? sent : radioBefore;
+        EXPECT_TRUE(std::ranges::equal(radio.memory.block(k), expected.block(k))) << "block " << k;
+    }
+    ASSERT_EQ(safeListener.verifications.size(), 1u);
+    EXPECT_TRUE(safeListener.verifications[0].empty());
+    EXPECT_EQ(write.fingerprint(), radioFingerprint(radio.identification, radioBefore));
+    EXPECT_TRUE(write.backup().filename().string().ends_with("_" + write.fingerprint() + ".dat"))
+        << write.backup();
+
+    radio.memory = radioBefore;
+    runWrite({.backup = false, .verify = false, .overRadio = true});
+    EXPECT_TRUE(radioHoldsTheImage()) << "without the backup read the image goes as it is";
+    radio.memory = radioBefore;
+    runWrite({.backup = true, .verify = false, .overRadio = false});
+    EXPECT_TRUE(radioHoldsTheImage()) << "a memory written as it is";
 }
 
 TEST_F(SafeWriteTest, WithoutBackupTheRadioHearsThePlainWrite) {

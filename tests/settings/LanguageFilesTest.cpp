@@ -105,7 +105,7 @@ std::vector<MnemonicGroup> mnemonicGroups() {
         menu("File menu", {"new", "open", "save", "saveAs", "exportCsv", "importCsv", "print", "printPreview",
                            "exportPdf", "backups", "recent", "serviceRecords", "Lexit"}),
         menu("Edit menu", {"undo", "redo", "cut", "copy", "paste", "delete"}),
-        menu("Program menu", {"read", "write", "test", "testFrenq", "verify", "restoreRadio",
+        menu("Program menu", {"read", "write", "test", "testFrenq", "verify", "restoreRadio", "programFleet",
                               "backupBeforeWrite", "verifyAfterWrite"}),
         menu("Port menu", {"com1", "com2", "com3", "com4", "otherPort", "checkConnection"}),
         menu("View menu", {"toolbar", "statebar", "language", "serialLog"}),
@@ -140,6 +140,32 @@ TEST_P(ShippedMnemonics, EachMenuAndDialogHasALetterPerItemAndNoneTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedMnemonics, ::testing::Values("english", "chinese"));
+
+// A key written twice in one section: the first wins and the second, often the
+// newer wording, is never shown. Read line by line, as the index keeps one of each.
+TEST(LanguageFiles, NoKeyStandsTwiceInASection) {
+    const auto lowered = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    for (const char* name : {"english", "chinese"}) {
+        std::ifstream in(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(name) + ".ini"));
+        ASSERT_TRUE(in) << name;
+        std::string section;
+        std::set<std::pair<std::string, std::string>> seen;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with('[')) {
+                section = lowered(line.substr(0, line.find(']')));
+            } else if (const std::size_t equals = line.find('=');
+                       equals != std::string::npos && !line.starts_with(';')) {
+                const std::string key = lowered(line.substr(0, equals));
+                EXPECT_TRUE(seen.emplace(section, key).second) << name << ' ' << section << "] " << key;
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace lowband

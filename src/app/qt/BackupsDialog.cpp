@@ -17,10 +17,11 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
         return QString::fromStdString(windowTitleText(texts.text(key)));
     };
 
-    list_ = new QTableWidget(static_cast<int>(backups_.size()), 4, this);
+    constexpr int kColumns = 5;
+    list_ = new QTableWidget(static_cast<int>(backups_.size()), kColumns, this);
     list_->setObjectName("backupList");
-    list_->setHorizontalHeaderLabels(
-        {text("BackupTaken"), text("BackupBand"), text("BackupChannels"), text("BackupFile")});
+    list_->setHorizontalHeaderLabels({text("BackupTaken"), text("BackupRadio"), text("BackupBand"),
+                                      text("BackupChannels"), text("BackupFile")});
     list_->verticalHeader()->hide();
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -29,9 +30,12 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     int row = 0;
     for (const BackupEntry& backup : backups_) {
         const QString channels = QString::number(backup.programmedChannels);
-        const QString cells[] = {QString::fromStdString(backup.taken), QString::fromStdString(backup.band),
-                                 channels, QString::fromStdString(backup.file.filename().string())};
-        for (int column = 0; column < 4; ++column) {
+        const QString radio =
+            backup.fingerprint.empty() ? QStringLiteral("-") : QString::fromStdString(backup.fingerprint);
+        const QString cells[kColumns] = {QString::fromStdString(backup.taken), radio,
+                                         QString::fromStdString(backup.band), channels,
+                                         QString::fromStdString(backup.file.filename().string())};
+        for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setToolTip(QString::fromStdString(backup.file.string()));
             list_->setItem(row, column, item);

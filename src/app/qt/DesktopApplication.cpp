@@ -6,6 +6,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/PortMenu.h"
 #include "files/qt/FileMenuController.h"
+#include "fleet/qt/FleetBenchController.h"
 #include "link/qt/RadioLinkController.h"
 #include "link/qt/SerialPortScan.h"
 #include "settings/IniFile.h"
@@ -41,7 +42,12 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     }
     documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups_, &window);
-    window.attach({*ports_, *link_, *files_, *testMode_, *documents_});
+    ChannelDocument& document = window.document();
+    fleet_ = std::make_unique<FleetBenchController>(
+        window, window, prompts, window.texts(), backups_,
+        [&document] { return document.source().hasFile() ? document.source().file : std::filesystem::path(); },
+        &window);
+    window.attach({*ports_, *link_, *files_, *testMode_, *documents_, *fleet_});
     link_->keepUnfinishedWrites(where.unfinishedWriteFile);
     link_->showDifferencesIn([&window](const std::string& summary, const std::vector<DifferenceRow>& rows) {
         DifferencesDialog dialog(window.texts(), &window);

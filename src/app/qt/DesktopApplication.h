@@ -11,6 +11,7 @@ namespace lowband {
 
 class DocumentController;
 class FileMenuController;
+class FleetBenchController;
 class MainWindow;
 class PortMenu;
 class RadioLinkController;
@@ -18,8 +19,8 @@ class TestModeController;
 
 // The desktop program's parts for one run, built and wired here once: the main
 // window (the views), the port choice of the Port menu, the controllers of the
-// radio link, the files, test mode and the document, and the backup store the
-// link and the document share.
+// radio link, the files, test mode, the document and the fleet bench, and the
+// backup store they share.
 class DesktopApplication {
 public:
     DesktopApplication(Prompts& prompts, LanguageSetup languageSetup);
@@ -32,6 +33,7 @@ public:
     FileMenuController& fileMenu() { return *files_; }
     TestModeController& testMode() { return *testMode_; }
     DocumentController& documents() { return *documents_; }
+    FleetBenchController& fleet() { return *fleet_; }
 
 private:
     // The window first: the controllers hold on to it and go before it.
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<FileMenuController> files_;
     std::unique_ptr<TestModeController> testMode_;
     std::unique_ptr<DocumentController> documents_;
+    std::unique_ptr<FleetBenchController> fleet_;
 };
 
 } // namespace lowband

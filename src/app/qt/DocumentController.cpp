@@ -151,11 +151,11 @@ void DocumentController::openFile(const std::filesystem::path& path) {
     }
 }
 
-void DocumentController::radioImageTaken(const std::string& port) {
+void DocumentController::radioImageTaken(const std::string& port, const std::string& fingerprint) {
     // Kept before it is shown: it holds the radio's own alignment and areas no
     // screen shows, which a later write replaces.
     try {
-        backups_.save(document_.image(), kReadBackup);
+        backups_.save(document_.image(), kReadBackup, fingerprint);
     } catch (const DataFileError& error) {
         ask(PromptKind::Error, "MsgBackupFailed", texts_.text(error.message()));
     }

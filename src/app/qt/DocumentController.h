@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/qt/DocumentView.h"
-#include "files/BackupStore.h"
 #include "document/ChannelDocument.h"
 #include "document/RecentFiles.h"
+#include "files/BackupStore.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
 
@@ -78,9 +78,10 @@ public:
     // Opens a file chosen outside the Open dialog (recent, dropped, named at
     // start-up), asking first when the document is modified.
     void openFile(const std::filesystem::path& path);
-    // The image a read took from the radio on `port`: kept as a backup, then a
-    // new document from that port (the window shows it afterwards).
-    void radioImageTaken(const std::string& port);
+    // The image a read took from the radio on `port`: kept as a backup named with
+    // the radio's fingerprint, then a new document from that port (the window
+    // shows it afterwards).
+    void radioImageTaken(const std::string& port, const std::string& fingerprint);
 
 signals:
     // What has just happened to the document, for the status line.

@@ -14,6 +14,7 @@
 #include "files/FileCommands.h"
 #include "lowband/Version.h"
 #include "files/qt/FileMenuController.h"
+#include "fleet/qt/FleetBenchController.h"
 #include "link/qt/RadioLinkController.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
@@ -149,6 +150,7 @@ constexpr std::pair<const char*, const char*> kStatusTips[] = {
         {"shortcutsAction", "TipShortcuts"},
         {"manualAction", "TipManual"},
         {"serviceRecordsAction", "TipServiceRecords"},
+        {"programFleetAction", "TipProgramFleet"},
         {"aboutAction", "TipAbout"},
 };
 
@@ -199,6 +201,7 @@ void MainWindow::attach(const Controllers& controllers) {
     files_ = &controllers.files;
     testMode_ = &controllers.testMode;
     documents_ = &controllers.documents;
+    fleet_ = &controllers.fleet;
     link_->addTraceSink(*serialLog_);
     connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
     connect(saveAction_, &QAction::triggered, this, &MainWindow::saveFile);
@@ -207,6 +210,11 @@ void MainWindow::attach(const Controllers& controllers) {
     connect(readAction_, &QAction::triggered, this, &MainWindow::readRadio);
     connect(writeAction_, &QAction::triggered, this, &MainWindow::writeRadio);
     connect(testModeAction_, &QAction::triggered, this, &MainWindow::enterTestMode);
+    connect(programFleetAction_, &QAction::triggered, this, [this] {
+        if (!link_->running()) {
+            fleet_->open();
+        }
+    });
     connect(testFrequenciesAction_, &QAction::triggered, this, &MainWindow::editTestFrequencies);
     connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::cancelExchange);
     buildDocumentCommands();
@@ -362,6 +370,7 @@ void MainWindow::buildMenus() {
 void MainWindow::buildLinkItems() {
     verifyAction_ = named(programMenu_->addAction(QString()), "verifyAction");
     restoreAction_ = named(programMenu_->addAction(QString()), "restoreAction");
+    programFleetAction_ = named(programMenu_->addAction(QString()), "programFleetAction");
     named(programMenu_->addSeparator(), "writeOptionsSeparator");
     backupBeforeWriteAction_ = named(programMenu_->addAction(QString()), "backupBeforeWriteAction");
     verifyAfterWriteAction_ = named(programMenu_->addAction(QString()), "verifyAfterWriteAction");
@@ -691,6 +700,7 @@ void MainWindow::applyTexts() {
     }
     verifyAction_->setText(text("verify"));
     restoreAction_->setText(text("restoreRadio"));
+    programFleetAction_->setText(text("programFleet"));
     backupBeforeWriteAction_->setText(text("backupBeforeWrite"));
     verifyAfterWriteAction_->setText(text("verifyAfterWrite"));
     serialLogAction_->setText(text("serialLog"));
@@ -1009,7 +1019,7 @@ bool MainWindow::channelTableEmpty() const {
 }
 
 void MainWindow::showReadImage() {
-    documents_->radioImageTaken(portDevice());
+    documents_->radioImageTaken(portDevice(), link_->readFingerprint());
     showImage();
 }
 

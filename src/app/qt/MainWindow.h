@@ -51,6 +51,7 @@ class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
 class DocumentController;
+class FleetBenchController;
 class FileMenuController;
 class PortMenu;
 class RadioLinkController;
@@ -142,6 +143,7 @@ public:
         FileMenuController& files;
         TestModeController& testMode;
         DocumentController& documents;
+        FleetBenchController& fleet;
     };
     // Wires the commands to the controllers and places the document's commands.
     void attach(const Controllers& controllers);
@@ -232,6 +234,7 @@ private:
         *quitAction_;
     QAction *csvSeparator_, *exportCsvAction_, *importCsvAction_;
     QAction *readAction_, *writeAction_, *testModeAction_, *testFrequenciesAction_;
+    QAction* programFleetAction_;
     QAction *verifyAction_, *restoreAction_, *backupBeforeWriteAction_, *verifyAfterWriteAction_,
         *serialLogAction_;
     PortMenu* portList_ = nullptr;
@@ -272,6 +275,7 @@ private:
     TestModeController* testMode_ = nullptr;
     FileMenuController* files_ = nullptr;
     DocumentController* documents_ = nullptr;
+    FleetBenchController* fleet_ = nullptr;
     QMenu* editMenu_ = nullptr;
 };
 

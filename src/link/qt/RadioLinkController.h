@@ -33,6 +33,7 @@ public:
     }
     bool running() const { return commands_.running(); }
     bool radioWasRead() const { return commands_.radioWasRead(); }
+    std::string readFingerprint() const { return commands_.readFingerprint(); }
 
     // Every frame of every read and write goes to the sink.
     void addTraceSink(TraceSink& sink);
