@@ -6,9 +6,19 @@
 // answered at once), progress panel and table repainted as in use, while a
 // 1 ms timer measures the longest stall of the event loop. Then a write with
 // its backup read, against the wire time of both dialogues, and the window's
-// read once more with the serial log open.
+// read once more with the serial log open. The context switches of a read are
+// counted by getrusage.
 //
-//   clone-speed [--bin DIR]    DIR: where lowband-radio is (default: beside this program)
+// Then lowband-cli's whole read and write (the programs run as they are run
+// from a shell) against bare-client, which does the dialogue and nothing else,
+// alternating on the same emulator, as ratios of their total times.
+//
+// With --load, the window's read once more while twice as many busy processes
+// as there are cores compete for them.
+//
+//   clone-speed [--bin DIR] [--rounds N] [--load]
+//     DIR: where lowband-radio, lowband-cli and bare-client are (default: beside this program)
+//     N:   rounds of the alternating comparison (default 3)
 
 #include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
@@ -29,14 +39,26 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/ChildRun.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace lowband;
+using bench::ChildRun;
+using bench::contextSwitches;
+using bench::runChild;
 
 constexpr double kByteMs = 10.0 / 9.6;
 constexpr int kReadWireBytes = 2324;
@@ -77,7 +99,10 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            longestNs_ = std::max(longestNs_, now - lastNs_);
+            if (now - lastNs_ > longestNs_) {
+                longestNs_ = now - lastNs_;
+                longestEndNs_ = now;
+            }
             lastNs_ = now;
         });
         clock_.start();
@@ -86,18 +111,31 @@ public:
     double longestStallMs() const {
         return static_cast<double>(std::max<qint64>(0, longestNs_ - 1'000'000)) / 1e6;
     }
+    // When the longest stall ended, since the meter started.
+    double longestStallEndMs() const { return static_cast<double>(longestEndNs_) / 1e6; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 lastNs_ = 0;
     qint64 longestNs_ = 0;
+    qint64 longestEndNs_ = 0;
 };
 
 struct Timing {
     bool ok = false;
     double ms = 0;
 };
+
+// The context switches of this process while `work` runs.
+template <typename Work> long switchesDuring(Work work) {
+    rusage before{};
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    work();
+    ::getrusage(RUSAGE_SELF, &after);
+    return contextSwitches(after) - contextSwitches(before);
+}
 
 class Bench {
 public:
@@ -166,6 +204,7 @@ public:
 struct WindowRead {
     double ms = 0;
     double stallMs = 0;
+    double stallEndMs = 0; // since the click
 };
 
 // The main window reads the radio on COM1, the serial log open or not: the
@@ -177,6 +216,8 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     AppLocations where;
     where.settingsFile = settings;
     where.languageDirs = {QCoreApplication::applicationDirPath().toStdString()};
+    where.backupsFolder = settingsDir.filePath("backups").toStdString();
+    where.unfinishedWriteFile = settingsDir.filePath("unfinished-write.ini").toStdString();
     AnsweringPrompts prompts;
     DesktopApplication program(prompts, LanguageSetup(where, "en_US.UTF-8"));
     MainWindow& window = program.window();
@@ -201,7 +242,55 @@ WindowRead windowRead(const std::string& device, bool serialLogOpen) {
     if (prompts.keys.back() != "MsgoperatingSuccess") {
         throw std::runtime_error("the window's read ended with " + prompts.keys.back());
     }
-    return {endedMs, meter.longestStallMs()};
+    return {endedMs, meter.longestStallMs(), meter.longestStallEndMs()};
+}
+
+// Busy processes, two per core, while it lives.
+class BusyLoad {
+public:
+    BusyLoad() {
+        const long cores = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+        for (long i = 0; i < 2 * cores; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                for (;;) {
+                    __asm__ volatile("");
+                }
+            }
+            if (child > 0) {
+                children_.push_back(child);
+            }
+        }
+    }
+    ~BusyLoad() {
+        for (const pid_t child : children_) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+    std::size_t size() const { return children_.size(); }
+
+private:
+    std::vector<pid_t> children_;
+};
+
+// The sums of lowband-cli's and bare-client's runs, taken in turn.
+struct Comparison {
+    ChildRun cli{true};
+    ChildRun bare{true};
+    void add(const ChildRun& ours, const ChildRun& theirs) {
+        cli = {cli.ok && ours.ok, cli.ms + ours.ms, cli.switches + ours.switches};
+        bare = {bare.ok && theirs.ok, bare.ms + theirs.ms, bare.switches + theirs.switches};
+    }
+};
+
+void printComparison(const char* name, const Comparison& c, int rounds) {
+    std::printf("%-12s lowband-cli %8.1f ms  bare client %8.1f ms  ratio %.4f   (target <= 1.005)\n", name,
+                c.cli.ms / rounds, c.bare.ms / rounds, c.cli.ms / c.bare.ms);
+    std::printf("%-12s context switches: lowband-cli %ld  bare client %ld\n", "", c.cli.switches / rounds,
+                c.bare.switches / rounds);
 }
 
 void printRatio(const char* name, const Timing& t, int wireBytes) {
@@ -223,12 +312,19 @@ int main(int argc, char** argv) {
     if (binAt > 0 && binAt + 1 < args.size()) {
         binDir = args[binAt + 1];
     }
+    int rounds = 3;
+    const qsizetype roundsAt = args.indexOf("--rounds");
+    if (roundsAt > 0 && roundsAt + 1 < args.size()) {
+        rounds = std::max(1, args[roundsAt + 1].toInt());
+    }
+    const bool underLoad = args.contains("--load");
 
     try {
         testing::RadioEmulatorProcess radio(binDir, {"--pace"});
         Bench bench(radio.path());
 
-        const Timing read = bench.read();
+        Timing read;
+        const long readSwitches = switchesDuring([&] { read = bench.read(); });
         const Timing write = bench.write();
         const Timing backedUp = bench.backedUpWrite();
 
@@ -240,13 +336,46 @@ int main(int argc, char** argv) {
         const WindowRead plain = windowRead(radio.path(), false);
         const WindowRead logged = windowRead(radio.path(), true);
         printRatio("read", read, kReadWireBytes);
+        std::printf("context switches during the read: %ld\n", readSwitches);
         printRatio("write", write, kWriteWireBytes);
         printRatio("backup+write", backedUp, kReadWireBytes + kWriteWireBytes);
         printRatio("window read", {true, plain.ms}, kReadWireBytes);
-        std::printf("longest event-loop stall during the window's read: %.2f ms   (target <= 15 ms)\n",
-                    plain.stallMs);
+        std::printf("longest event-loop stall during the window's read: %.2f ms, ending %.0f ms after the click"
+                    "   (target <= 15 ms)\n",
+                    plain.stallMs, plain.stallEndMs);
         printRatio("window read, serial log open", {true, logged.ms}, kReadWireBytes);
         std::printf("longest event-loop stall during it: %.2f ms   (target <= 15 ms)\n", logged.stallMs);
+        if (underLoad) {
+            const BusyLoad load;
+            const WindowRead loaded = windowRead(radio.path(), false);
+            std::printf("window read under %zu busy processes: %.1f ms, longest stall %.2f ms, ending %.0f ms after"
+                        " the click   (target <= 10 ms)\n",
+                        load.size(), loaded.ms, loaded.stallMs, loaded.stallEndMs);
+        }
+
+        // lowband-cli against the bare dialogue, in turn, on the same line.
+        QTemporaryDir scratch;
+        const std::string cli = (binDir + "/lowband-cli").toStdString();
+        const std::string bare = (binDir + "/bare-client").toStdString();
+        const std::string dat = scratch.filePath("radio.dat").toStdString();
+        const std::string raw = scratch.filePath("radio.raw").toStdString();
+        if (!runChild({cli, "read", "--port", radio.path(), "-o", dat, "-q"}).ok ||
+            !runChild({cli, "export-raw", dat, "-o", raw}).ok) {
+            throw std::runtime_error("lowband-cli could not read the emulator");
+        }
+        Comparison reads;
+        Comparison writes;
+        for (int round = 0; round < rounds; ++round) {
+            reads.add(runChild({cli, "read", "--port", radio.path(), "-o", dat, "-q"}),
+                      runChild({bare, "read", radio.path()}));
+            writes.add(runChild({cli, "write", dat, "--port", radio.path(), "--no-backup", "-q"}),
+                       runChild({bare, "write", radio.path(), raw}));
+        }
+        if (!reads.cli.ok || !reads.bare.ok || !writes.cli.ok || !writes.bare.ok) {
+            throw std::runtime_error("a run of lowband-cli or bare-client failed");
+        }
+        printComparison("read", reads, rounds);
+        printComparison("write", writes, rounds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "clone-speed: %s\n", e.what());
         return 1;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // settings-speed: what setup.ini and the language files cost, as ratios in
 // one run. `lowband-cli show` of a channel data file against `cat` of the
-// same file; `lowband-cli show` with a 1 MiB setup.ini and with a 1 MiB
+// same file, and its --version against `cat` of an empty file, with the number
+// of shared libraries it loads; `lowband-cli show` with a 1 MiB setup.ini and with a 1 MiB
 // language file against the usual ones; and in process, the start-up's
 // loading of the language and a read's and a write's questions to setup.ini
 // (LinkSetup) with a 1 MiB setup.ini against an empty one. Each figure is the
@@ -9,6 +10,8 @@
 // both sides alike.
 //
 //   settings-speed [--bin DIR]    DIR: where lowband-cli is (default: beside this program)
+
+#include "support/ChildRun.h"
 
 #include "files/ChannelDataFile.h"
 #include "files/FreshImage.h"
@@ -20,17 +23,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -51,28 +49,27 @@ double median(std::vector<double> values) {
 
 // Runs the program with its output thrown away; the wall time in ms.
 double timedRun(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& arg : command) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        throw std::runtime_error("cannot start " + command[0]);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double ms = msSince(start);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bench::ChildRun run = bench::runChild(command);
+    if (!run.ok) {
         throw std::runtime_error(command[0] + " " + command[1] + " failed");
     }
-    return ms;
+    return run.ms;
+}
+
+// How many shared libraries the dynamic linker loads for the program, itself
+// and the vDSO included.
+int loadedLibraries(const std::string& program) {
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 '" + program + "'";
+    FILE* listing = ::popen(command.c_str(), "r");
+    if (listing == nullptr) {
+        throw std::runtime_error("cannot list the libraries of " + program);
+    }
+    int lines = 0;
+    for (int c = std::fgetc(listing); c != EOF; c = std::fgetc(listing)) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    ::pclose(listing);
+    return lines;
 }
 
 // The medians of two things timed in turns.
@@ -176,6 +173,11 @@ int main(int argc, char** argv) {
                    return timedRun({"cat", dat});
                }),
                "cat of the same file");
+        report("lowband-cli --version", inTurns(cliWith(emptyConfig, {"--version"}), [&] {
+                   return timedRun({"cat", "/dev/null"});
+               }),
+               "cat of an empty file");
+        std::printf("shared libraries lowband-cli loads (print opens its own): %d\n", loadedLibraries(cli));
         report("lowband-cli show, 1 MiB setup.ini",
                inTurns(cliWith(largeConfig, {"show", dat}), cliWith(emptyConfig, {"show", dat})),
                "a small one");

@@ -6,15 +6,13 @@
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
 #include "cli/CliFiles.h"
+#include "cli/PrintingLibrary.h"
 #include "files/PrintJob.h"
-#include "files/qt/PrinterCanvas.h"
 #include "radio/ImageTransfer.h"
 #include "settings/FileError.h"
 #include "settings/PrintableText.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 
 #include <functional>
@@ -46,39 +44,26 @@ std::string checkDpi(std::string_view, std::string_view value) {
                : "a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
 }
 
-// Qt draws the PDF; a terminal has no display, so it draws offscreen.
-std::unique_ptr<QGuiApplication> guiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "lowband-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
-int printIntoPdf(const std::string& pdf, int dpi, const std::string& command, std::ostream& err,
+int printIntoPdf(const std::string& pdf, int dpi, const std::string& command,
+                 const std::filesystem::path& programDir, std::ostream& err,
                  const std::function<std::optional<std::string>(PrintCanvas&, const std::string&)>& print) {
-    const auto app = guiApplication();
     try {
         // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
         SafeFileWriter output = openOutput(pdf);
-        const QString staging = QFile::decodeName(output.stagingPath().c_str());
         const std::string printedAt =
             QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-        PrinterCanvas canvas(PrinterCanvas::pdfFile(staging, dpi));
-        if (const auto failure = print(canvas, printedAt)) {
+        const std::unique_ptr<PrintCanvas> canvas =
+            printingLibrary(programDir).pdfCanvas(output.stagingPath().string(), dpi);
+        if (const auto failure = print(*canvas, printedAt)) {
             err << "lowband-cli " << command << ": cannot print into " << escapeControlBytes(pdf) << ": "
                 << *failure << "\n";
             return kExitFailure;
         }
         output.commit();
-    } catch (const FileError& error) {
+    } catch (const std::runtime_error& error) {
+        // A file that cannot be written, or no printing library.
         err << "lowband-cli " << command << ": " << error.what() << "\n";
         return kExitFailure;
     }
@@ -98,11 +83,12 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         err << "lowband-cli print: " << e.what() << "\n";
         return kExitFailure;
     }
-    const LanguageTexts texts = CliEnvironment("print", err).texts(options.language);
-    return printIntoPdf(
-        options.pdf, options.dpi, "print", err, [&](PrintCanvas& canvas, const std::string& printedAt) {
-            return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));
-        });
+    const CliEnvironment environment("print", err);
+    const LanguageTexts texts = environment.texts(options.language);
+    return printIntoPdf(options.pdf, options.dpi, "print", environment.locations().programDir, err,
+                        [&](PrintCanvas& canvas, const std::string& printedAt) {
+                            return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));
+                        });
 }
 
 constexpr CliOption kPrintOptions[] = {

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommand.h"
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -20,7 +21,9 @@ class PrintCanvas;
 // Prints into the PDF `pdf` at `dpi` through the safe writer: `print` draws on
 // the canvas with the date and time to show, and returns why it failed. A
 // failure is one line on `err` for `command`. Returns the exit status.
-int printIntoPdf(const std::string& pdf, int dpi, const std::string& command, std::ostream& err,
+// The drawing code is the printing library's, found from `programDir`.
+int printIntoPdf(const std::string& pdf, int dpi, const std::string& command,
+                 const std::filesystem::path& programDir, std::ostream& err,
                  const std::function<std::optional<std::string>(PrintCanvas&, const std::string&)>& print);
 
 } // namespace lowband

@@ -18,8 +18,6 @@ namespace lowband {
 
 namespace {
 
-constexpr int kPdfDotsPerInch = 600;
-
 bool ofRadio(const ServiceRadio& radio, const std::string& fingerprint) {
     return std::any_of(radio.sessions.begin(), radio.sessions.end(), [&](const ServiceSession& session) {
         return session.fingerprint == fingerprint || session.finalFingerprint() == fingerprint;
@@ -85,7 +83,7 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
         return kExitSuccess;
     }
     return printIntoPdf(
-        *line.value("pdf"), kPdfDotsPerInch, "service", err,
+        *line.value("pdf"), kPdfDotsPerInch, "service", environment.locations().programDir, err,
         [&report](PrintCanvas& canvas, const std::string&) { return printReport(canvas, report.printed()); });
 }
 

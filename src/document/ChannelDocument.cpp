@@ -24,7 +24,8 @@ void ChannelDocument::markSaved(std::filesystem::path path) {
 }
 
 void ChannelDocument::screenShown() {
-    settle();
+    beforeTyping_.reset();
+    editor_.enterCell(ChannelTable::kRx, 1);
 }
 
 // The rules remember the current cell's text anew; no typing is pending.

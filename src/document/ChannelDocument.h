@@ -54,7 +54,7 @@ public:
     // The document was stored in `path`: that file is its source from now on.
     void markSaved(std::filesystem::path path);
     // The screen was shown anew from the image outside an edit (Open, Read):
-    // the current cell starts from its new text, nothing typed is pending.
+    // channel 1's receive cell is current with its new text, nothing typed is pending.
     void screenShown();
 
     DocumentState snapshot() const { return state_; }

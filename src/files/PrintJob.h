@@ -12,6 +12,9 @@
 
 namespace lowband {
 
+// PDF pages at a printer's resolution, so that they lay out as printed ones.
+inline constexpr int kPdfDotsPerInch = 600;
+
 // The drawing of a printout for the page the printer reports.
 using PageDrawing = std::function<std::vector<PrintOperation>(const PageGeometry& page)>;
 

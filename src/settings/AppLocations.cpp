@@ -29,6 +29,7 @@ AppLocations AppLocations::forProgram(const std::filesystem::path& programDir,
                                       const std::filesystem::path& dataHome,
                                       const std::filesystem::path& stateHome) {
     AppLocations locations;
+    locations.programDir = programDir;
     std::filesystem::path beside = programDir / "setup.ini";
     std::error_code error;
     // A portable copy has its setup.ini beside it; only such a copy keeps its

@@ -11,6 +11,9 @@ namespace lowband {
 
 // Where the desktop tool keeps setup.ini and finds its language files.
 struct AppLocations {
+    // The program's own folder, which its run-time libraries are found from;
+    // empty when the locations were not made for a program.
+    std::filesystem::path programDir;
     std::filesystem::path settingsFile;
     std::vector<std::filesystem::path> languageDirs; // searched in order
     // Where the backups go; empty: nowhere (there is no home to keep them in).

@@ -67,7 +67,7 @@ TEST_F(OpeningFilesTest, AFileNamedAtStartUpIsTheDocument) {
     EXPECT_EQ(cell(ChannelTable::kRx, 2), "37.50000");
     EXPECT_EQ(w.windowTitle().toStdString(), "plan.dat[*] - " + w.texts().text("Caption"));
     EXPECT_FALSE(w.isWindowModified());
-    EXPECT_EQ(w.document().source().file, std::filesystem::absolute(path("plan.dat")));
+    EXPECT_EQ(program->document().source().file, std::filesystem::absolute(path("plan.dat")));
 }
 
 // A file named at start-up that cannot be the document, and the box that says why.

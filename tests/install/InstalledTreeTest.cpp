@@ -97,6 +97,40 @@ TEST_F(InstalledTreeTest, AMovedCopyFindsItsLanguageFiles) {
               testing::runCli({"show", "radio.dat", "--language", "chinese"}, folder.path(), home()).out);
 }
 
+// print opens the installed printing library, found from the program's own
+// folder; without it print fails naming where it looked, and show, which
+// draws nothing, goes on as before.
+TEST_F(InstalledTreeTest, AMovedCopyPrintsThroughItsOwnPrintingLibrary) {
+    const CliRun printed = runInstalled("lowband-cli", {"print", "radio.dat", "--pdf", "out.pdf", "--dpi", "72"});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err;
+    std::string head(5, '\0');
+    std::ifstream(folder.path() / "out.pdf").read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+
+    const fs::path library = prefix() / LOWBAND_LIBRARY_DIR / "liblowband-print.so";
+    ASSERT_TRUE(fs::is_regular_file(library));
+    fs::remove(library);
+    const CliRun unprinted = runInstalled("lowband-cli", {"print", "radio.dat", "--pdf", "new.pdf", "--dpi", "72"});
+    EXPECT_EQ(unprinted.exitCode, 1);
+    EXPECT_THAT(unprinted.err, HasSubstr("cannot open the printing library"));
+    EXPECT_THAT(unprinted.err, HasSubstr(library.string()));
+    EXPECT_FALSE(fs::exists(folder.path() / "new.pdf"));
+    EXPECT_EQ(runInstalled("lowband-cli", {"show", "radio.dat"}).exitCode, 0);
+}
+
+// The terminal tool links Qt Core and Qt Serial Port, none of the drawing
+// libraries that only print needs.
+TEST_F(InstalledTreeTest, TheTerminalToolLinksNoDrawingLibrary) {
+    const CliRun needed = runProgram("/usr/bin/readelf", {"-d", (prefix() / "bin" / "lowband-cli").string()},
+                                     folder.path(), home());
+    ASSERT_EQ(needed.exitCode, 0) << needed.err;
+    EXPECT_THAT(needed.out, HasSubstr("libQt6Core"));
+    EXPECT_THAT(needed.out, HasSubstr("libQt6SerialPort"));
+    for (const char* drawing : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libQt6DBus"}) {
+        EXPECT_THAT(needed.out, ::testing::Not(HasSubstr(drawing))) << drawing;
+    }
+}
+
 TEST_F(InstalledTreeTest, EveryProgramPrintsTheProjectVersion) {
     for (const char* program : {"lowband", "lowband-cli", "lowband-radio"}) {
         const CliRun run = runInstalled(program, {"--version"});

@@ -20,6 +20,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     constexpr int kColumns = 5;
     list_ = new QTableWidget(static_cast<int>(backups_.size()), kColumns, this);
     list_->setObjectName("backupList");
+    list_->setAccessibleName(QString::fromStdString(texts.text("AccBackupList")));
     list_->setHorizontalHeaderLabels({text("BackupTaken"), text("BackupRadio"), text("BackupBand"),
                                       text("BackupChannels"), text("BackupFile")});
     list_->verticalHeader()->hide();

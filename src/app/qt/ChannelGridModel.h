@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/ChannelDocument.h"
+#include "settings/LanguageTexts.h"
 
 #include <QAbstractTableModel>
 
@@ -10,11 +11,12 @@ namespace lowband {
 // The channel table's texts as the grid shows them: 17 rows by 7 columns over
 // the document's ChannelTable, row 0 (headers) and column 0 (channel
 // numbers) fixed. Every channel cell is editable; a text written into one is
-// the document's typing.
+// the document's typing. A screen reader hears a cell as its channel, column
+// and value, in the language in force.
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    ChannelGridModel(ChannelDocument& document, QObject* parent = nullptr);
+    ChannelGridModel(ChannelDocument& document, const LanguageTexts& texts, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +30,10 @@ public:
     void refresh();
 
 private:
+    QString spokenCell(int column, int row) const;
+
     ChannelDocument& document_;
+    const LanguageTexts& texts_;
 };
 
 } // namespace lowband

@@ -19,7 +19,8 @@
 namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
-    : window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup))),
+    : linkSetup_(languageSetup.locations().settingsFile),
+      window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup), document_, linkSetup_)),
       backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
@@ -27,12 +28,12 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
 
     ports_ = std::make_unique<PortMenu>(
-        window.portsMenu(), window.linkSetup(), detectedSerialPorts,
+        window.portsMenu(), linkSetup_, detectedSerialPorts,
         [&window](const TextMessage& message) { window.showSystemError(window.texts().text(message)); },
         &window);
     ports_->setObjectName("portList");
     link_ = std::make_unique<RadioLinkController>(window, window, window, window, prompts, window.texts(),
-                                                  window.linkSetup(), backups_);
+                                                  linkSetup_, backups_);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
                                                      prompts, serviceStringSetting(settings));
@@ -40,12 +41,11 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
         !records.empty()) {
         testMode_->recordServiceIn(records);
     }
-    documents_ = std::make_unique<DocumentController>(window.document(), window, *files_, prompts,
+    documents_ = std::make_unique<DocumentController>(document_, window, *files_, prompts,
                                                       window.texts(), where.settingsFile, backups_, &window);
-    ChannelDocument& document = window.document();
     fleet_ = std::make_unique<FleetBenchController>(
         window, window, prompts, window.texts(), backups_,
-        [&document] { return document.source().hasFile() ? document.source().file : std::filesystem::path(); },
+        [this] { return document_.source().hasFile() ? document_.source().file : std::filesystem::path(); },
         &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_, *fleet_});
     link_->keepUnfinishedWrites(where.unfinishedWriteFile);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/ChannelDocument.h"
 #include "files/BackupStore.h"
+#include "link/LinkSetup.h"
 #include "settings/LanguageSetup.h"
 #include "settings/Prompts.h"
 
@@ -34,9 +36,13 @@ public:
     TestModeController& testMode() { return *testMode_; }
     DocumentController& documents() { return *documents_; }
     FleetBenchController& fleet() { return *fleet_; }
+    ChannelDocument& document() { return document_; }
 
 private:
-    // The window first: the controllers hold on to it and go before it.
+    // What the window shows and sets, then the window: the controllers hold
+    // on to all three and go first.
+    LinkSetup linkSetup_;
+    ChannelDocument document_;
     std::unique_ptr<MainWindow> window_;
     const BackupStore backups_;
     std::unique_ptr<PortMenu> ports_;

@@ -24,9 +24,11 @@
 #include "settings/ServiceSetting.h"
 #include "testmode/qt/TestModeController.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFocusFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,6 +38,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -154,15 +157,27 @@ constexpr std::pair<const char*, const char*> kStatusTips[] = {
         {"aboutAction", "TipAbout"},
 };
 
+// A text without its keyboard accelerator, as "&Band" or the "(&B)" after a Chinese text.
 QString withoutAccelerator(QString text) {
-    return text.remove(QLatin1Char('&'));
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
+    return text.remove(bracketed).remove(QLatin1Char('&'));
+}
+
+// QProgressBar repaints itself at once when its value changes, in the middle
+// of the exchange's step; with its updates off for the change, the new value
+// is painted with the rest of the window in the next pass of the event loop.
+template <typename Change> void changeUnpainted(QProgressBar& bar, Change change) {
+    bar.setUpdatesEnabled(false);
+    change(bar);
+    bar.setUpdatesEnabled(true);
 }
 
 } // namespace
 
-MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)),
-      linkSetup_(languageSetup_.locations().settingsFile), screen_(document_.screen()) {
+MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document,
+                       LinkSetup& linkSetup, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)), linkSetup_(linkSetup),
+      document_(document), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -182,6 +197,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* p
     buildProgressPanel();
     layOutClientPanel();
     setKeyboardOrder();
+    showFocus();
     aboutDialog_ = new AboutDialog(texts_, locations(), this);
     shortcutsDialog_ = new ShortcutsDialog(*menuBar_, this);
 
@@ -363,6 +379,11 @@ void MainWindow::buildMenus() {
     // The window sees Ctrl+Alt+G before any control does.
     auto* pollLimitShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), this);
     connect(pollLimitShortcut, &QShortcut::activated, this, &MainWindow::togglePollLimit);
+
+    auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(nextPane, &QShortcut::activated, this, [this] { focusNextPane(true); });
+    auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(previousPane, &QShortcut::activated, this, [this] { focusNextPane(false); });
 }
 
 // Verify, Restore and the two write options under Program, the Port menu's
@@ -418,7 +439,6 @@ void MainWindow::buildToolBar() {
     auto button = [this](const char* name, QAction* action) {
         auto* b = named(new QToolButton(toolBar_), name);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
         if (action != nullptr) {
             b->setDefaultAction(action);
         }
@@ -482,7 +502,7 @@ void MainWindow::buildClientArea(QWidget* client) {
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
     channelGrid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridModel_ = new ChannelGridModel(document_, this);
+    gridModel_ = new ChannelGridModel(document_, texts_, this);
     channelGrid_->setModel(gridModel_);
     cellDelegate_ = new ChannelCellDelegate(channelGrid_);
     channelGrid_->setItemDelegate(cellDelegate_);
@@ -615,7 +635,7 @@ void MainWindow::buildProgressPanel() {
     progressBar_->setFixedHeight(kProgressBarHeight);
     progressBar_->setTextVisible(false);
     progressNote_ = named(new QLabel(progressPanel_), "progressNote");
-    progressNote_->setStyleSheet("color: blue;");
+    progressNote_->setForegroundRole(QPalette::Link); // the desktop's, readable on a dark palette too
     progressNote_->hide();
 
     // The Cancel button sits beside the title, reaching down beside the label.
@@ -723,6 +743,7 @@ void MainWindow::applyTexts() {
     placeRows(*radioGroup_, kBandRows);
     placeRows(*functionsGroup_, kSettingRows);
     applySettingTexts();
+    applyAccessibleTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
     applyStatusTips();
@@ -739,6 +760,34 @@ void MainWindow::applyTexts() {
         screen_.table.setCell(column, 0, headers[static_cast<std::size_t>(column)]);
     }
     gridModel_->refresh();
+}
+
+// What a screen reader says for the controls whose label or text does not say it.
+void MainWindow::applyAccessibleTexts() {
+    auto text = [this](const char* key) { return withoutAccelerator(toQString(texts_.text(key))); };
+    channelGrid_->setAccessibleName(text("AccTable"));
+    showTableHelp();
+    toolBar_->setAccessibleName(text("AccToolBar"));
+    for (QToolButton* button : toolButtons()) {
+        if (button->defaultAction() != nullptr) {
+            button->setAccessibleName(withoutAccelerator(button->defaultAction()->text()));
+        }
+    }
+    aboutButton_->setAccessibleName(text("about"));
+    pollLimitButton_->setAccessibleName(text("AccPollLimit"));
+    bandLabel_->setAccessibleName(withoutAccelerator(bandLabel_->text()));
+    modelLabel_->setAccessibleName(withoutAccelerator(modelLabel_->text()));
+    for (QLabel* label : settingLabels_) {
+        label->setAccessibleName(withoutAccelerator(label->text()));
+    }
+    pollLimitList_->setAccessibleName(text("AccPollLimit"));
+    bandList_->setAccessibleName(withoutAccelerator(bandLabel_->text()));
+    modelList_->setAccessibleName(withoutAccelerator(modelLabel_->text()));
+    for (std::size_t row = 0; row < settingLists_.size(); ++row) {
+        settingLists_[row]->setAccessibleName(withoutAccelerator(settingLabels_[row]->text()));
+    }
+    progressPanel_->setAccessibleName(text("AccProgress"));
+    progressBar_->setAccessibleName(text("AccProgress"));
 }
 
 PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::string detail) {
@@ -887,7 +936,7 @@ void MainWindow::setTransferControlsEnabled(bool enabled) {
 void MainWindow::showProgress() {
     // Nothing of an earlier exchange shows until this one reports.
     progressLabel_->clear();
-    progressBar_->reset();
+    changeUnpainted(*progressBar_, [](QProgressBar& bar) { bar.reset(); });
     progressPanel_->show();
     progressPanel_->raise();
     cancelButton_->show();
@@ -900,13 +949,16 @@ void MainWindow::hideProgress() {
 }
 
 void MainWindow::resetProgress(int maximum) {
-    progressBar_->setRange(0, maximum);
-    progressBar_->setValue(0);
+    changeUnpainted(*progressBar_, [maximum](QProgressBar& bar) {
+        bar.setRange(0, maximum);
+        bar.setValue(0);
+    });
 }
 
 void MainWindow::setProgress(const std::string& label, int position) {
     progressLabel_->setText(toQString(label));
-    progressBar_->setValue(position);
+    progressBar_->setAccessibleDescription(toQString(label));
+    changeUnpainted(*progressBar_, [position](QProgressBar& bar) { bar.setValue(position); });
 }
 
 void MainWindow::exchangeStarting() {
@@ -962,20 +1014,46 @@ void MainWindow::showCellEdit(const CellLeaveResult& result) {
 
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
+        announce(texts_.text("OverFrenq"));
         prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", caption(), texts_.text("OverFrenq"),
                             texts_.text(bandLimitsNotice(screen_.bandText))});
     }
     if (!result.error.empty()) {
+        announce(texts_.text(result.error));
         prompts_.ask(Prompt{PromptKind::Error, "", caption(), texts_.text(result.error), ""});
     }
+}
+
+void MainWindow::showTableHelp() {
+    channelGrid_->setAccessibleDescription(toQString(texts_.text("AccTableHelp")));
+}
+
+// The table's description says how to use it again once the user moves on,
+// unless the editor just closed by this move refused its text.
+void MainWindow::showTableHelpAfterMove() {
+    if (!refusalJustTold_) {
+        showTableHelp();
+    }
+}
+
+// A refused value is said at once, whether or not a box follows: an alert on
+// the table, and the table's description, which a screen reader reads out as
+// it changes, until the next move in the table.
+void MainWindow::announce(const std::string& message) {
+    channelGrid_->setAccessibleDescription(toQString(message));
+    refusalJustTold_ = true;
+    QAccessibleEvent alert(channelGrid_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void MainWindow::cellSelected(int column, int row) {
     if (CellPosition{column, row} == document_.currentCell()) {
         return; // a move the editing rules made themselves
     }
+    showTableHelpAfterMove();
     const CellLeaveResult result = document_.selectCell(column, row);
     showCellEdit(result);
+    refusalJustTold_ = false;
 }
 
 void MainWindow::moveGridTo(CellPosition cell) {
@@ -983,10 +1061,12 @@ void MainWindow::moveGridTo(CellPosition cell) {
 }
 
 void MainWindow::enterPressedInGrid() {
+    showTableHelpAfterMove();
     channelGrid_->commitOpenEditor();
     const CellLeaveResult result = document_.pressEnter();
     moveGridTo(document_.currentCell());
     showCellEdit(result);
+    refusalJustTold_ = false;
 }
 
 bool MainWindow::commitPendingCellEdit() {
@@ -1028,7 +1108,61 @@ void MainWindow::showImage() {
     lowband::showImage(image(), screen_);
     document_.screenShown();
     showScreen();
-    bandList_->setFocus();
+    focusFirstChannel();
+}
+
+// Typing starts in channel 1's receive cell, at start and after a file or a read is shown.
+void MainWindow::focusFirstChannel() {
+    moveGridTo(document_.currentCell());
+    channelGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+// F6 goes on from the pane holding the focus: the table, the band and
+// settings, the tool bar, and round again; Shift+F6 goes back.
+void MainWindow::focusNextPane(bool forward) {
+    QWidget* focused = QApplication::focusWidget();
+    auto holds = [focused](QWidget* pane) { return focused != nullptr && pane->isAncestorOf(focused); };
+    const std::array<QWidget*, 3> panes = {channelGrid_, bandList_, toolBar_};
+    std::size_t at = 0;
+    if (holds(radioGroup_) || holds(functionsGroup_)) {
+        at = 1;
+    } else if (focused == toolBar_ || holds(toolBar_)) {
+        at = 2;
+    }
+    for (std::size_t step = 1; step <= panes.size(); ++step) {
+        const std::size_t next = (at + (forward ? step : panes.size() - step)) % panes.size();
+        QWidget* pane = panes[next];
+        if (pane == toolBar_) {
+            pane = firstToolButton();
+        }
+        if (pane != nullptr && pane->isEnabled() && pane->isVisible()) {
+            pane->setFocus(Qt::TabFocusReason); // a keyboard move: the style draws the focus
+            return;
+        }
+    }
+}
+
+QWidget* MainWindow::firstToolButton() const {
+    if (!toolBar_->isVisible() || !toolBar_->isEnabled()) {
+        return nullptr;
+    }
+    for (QToolButton* button : toolButtons()) {
+        if (button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The tool bar's buttons from left to right.
+std::vector<QToolButton*> MainWindow::toolButtons() const {
+    std::vector<QToolButton*> buttons;
+    for (QAction* tool : toolBar_->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(tool))) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
 }
 
 void MainWindow::bandChosen(int index) {
@@ -1047,6 +1181,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
+        focusFirstChannel();
     }
 }
 
@@ -1107,12 +1242,31 @@ void MainWindow::layOutClientPanel() {
     panel->setColumnStretch(0, 1);
 }
 
-// Every label's shortcut letter reaches its list; Tab goes from the table
-// to the band and then through the six settings in order.
+// A frame in the palette's text colour around the control with the focus: the
+// style's own mark is faint or missing on lists and flat tool buttons.
+void MainWindow::showFocus() {
+    auto* frame = named(new QFocusFrame(this), "focusFrame");
+    connect(qApp, &QApplication::focusChanged, frame, [this, frame](QWidget*, QWidget* now) {
+        frame->setWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
+    });
+}
+
+// Every label's shortcut letter reaches its list; Tab goes in reading order:
+// the tool bar, the table, the band and then the six settings.
 void MainWindow::setKeyboardOrder() {
+    QWidget* previous = nullptr;
+    for (QToolButton* button : toolButtons()) {
+        button->setFocusPolicy(Qt::TabFocus); // F6 and Tab reach it, a click leaves the focus where it was
+        if (previous != nullptr) {
+            setTabOrder(previous, button);
+        }
+        previous = button;
+    }
+    setTabOrder(previous, channelGrid_);
     bandLabel_->setBuddy(bandList_);
-    QWidget* previous = bandList_;
+    modelLabel_->setBuddy(modelList_);
     setTabOrder(channelGrid_, bandList_);
+    previous = bandList_;
     for (std::size_t row = 0; row < settingLists_.size(); ++row) {
         settingLabels_[row]->setBuddy(settingLists_[row]);
         setTabOrder(previous, settingLists_[row]);

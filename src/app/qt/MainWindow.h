@@ -74,12 +74,14 @@ class MainWindow : public QMainWindow,
                    public PollLimit {
     Q_OBJECT
 public:
-    MainWindow(Prompts& prompts, LanguageSetup languageSetup, QWidget* parent = nullptr);
+    // A view over `document`, with `linkSetup` behind the Port and Program
+    // menus; both belong to the application and outlive the window.
+    MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document, LinkSetup& linkSetup,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RadioImage& image() override { return document_.image(); }
     ScreenModel& screen() override { return document_.screen(); }
-    ChannelDocument& document() { return document_; }
     const LanguageTexts& texts() const { return texts_; }
     const AppLocations& locations() const { return languageSetup_.locations(); }
     int portNumber() const override;
@@ -147,8 +149,6 @@ public:
     };
     // Wires the commands to the controllers and places the document's commands.
     void attach(const Controllers& controllers);
-    // The link part of setup.ini, which the Port and Program menus show and set.
-    LinkSetup& linkSetup() { return linkSetup_; }
     // The Port menu, for the items of the port choice.
     QMenu* portsMenu() { return portMenu_; }
     // A file named on the command line: opened, or a box that says why not.
@@ -198,6 +198,7 @@ private:
     void buildProgressPanel();
     void layOutClientPanel();
     void setKeyboardOrder();
+    void showFocus();
     void placeProgressPanel();
     void placeOnScreen();
     void showStartState();
@@ -207,6 +208,14 @@ private:
     void showLinkOptions();
     void putDefaultSettings();
     void report(const CellLeaveResult& result);
+    void announce(const std::string& message);
+    void showTableHelp();
+    void showTableHelpAfterMove();
+    void applyAccessibleTexts();
+    void focusFirstChannel();
+    void focusNextPane(bool forward);
+    QWidget* firstToolButton() const;
+    std::vector<QToolButton*> toolButtons() const;
     void showCellEdit(const CellLeaveResult& result);
     void moveGridTo(CellPosition cell);
     void setTransferControlsEnabled(bool enabled);
@@ -223,8 +232,8 @@ private:
     QtTranslations qtTranslations_;
     // setup.ini as it was at start-up; its link part is read again as each exchange starts.
     IniFile settings_;
-    LinkSetup linkSetup_;
-    ChannelDocument document_;
+    LinkSetup& linkSetup_;
+    ChannelDocument& document_;
     ScreenModel& screen_; // the document's
 
     // Widgets, top to bottom.
@@ -271,6 +280,7 @@ private:
     ChannelCellDelegate* cellDelegate_;
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
     bool placed_ = false;
+    bool refusalJustTold_ = false; // by the editor closed in the move being handled
     RadioLinkController* link_ = nullptr;
     TestModeController* testMode_ = nullptr;
     FileMenuController* files_ = nullptr;

@@ -62,6 +62,7 @@ void MainWindow::buildDocumentCommands() {
     toolBar_->insertSeparator(before);
     toolBar_->insertAction(before, commands.undo);
     toolBar_->insertAction(before, commands.redo);
+    setKeyboardOrder();
 
     connect(importCsvAction_, &QAction::triggered, documents_, &DocumentController::importCsv);
     testMode_->testFrequencyDialog().useImageWriter([this](const std::function<void(RadioImage&)>& write) {
@@ -70,6 +71,7 @@ void MainWindow::buildDocumentCommands() {
     });
     setAcceptDrops(true);
     applyDocumentTexts();
+    applyAccessibleTexts();
 }
 
 void MainWindow::applyDocumentTexts() {

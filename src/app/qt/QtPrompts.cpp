@@ -63,6 +63,10 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
     if (!texts.detail.isEmpty()) {
         box.setInformativeText(texts.detail);
     }
+    // A screen reader says the whole message, not only the title, when the box opens as an alert.
+    box.setAccessibleName(title);
+    box.setAccessibleDescription(
+        QString::fromStdString(prompt.detail.empty() ? prompt.text : prompt.text + "\n" + prompt.detail));
     // The box's labels wrap at a width of their own; this one keeps the lines whole.
     box.setStyleSheet(
         QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: %1px; }")

@@ -51,6 +51,7 @@ void SerialLogWindow::applyTexts(const LanguageTexts& texts) {
     setWindowTitle(QString::fromStdString(texts.text("SerialLogTitle")));
     clearButton_->setText(QString::fromStdString(texts.text("SerialLogClear")));
     saveButton_->setText(QString::fromStdString(texts.text("SerialLogSave")));
+    view_->setAccessibleName(QString::fromStdString(texts.text("AccSerialLog")));
 }
 
 void SerialLogWindow::traceLine(const TraceLine& line) {

@@ -11,9 +11,6 @@ class QWidget;
 
 namespace lowband {
 
-// PDF pages at a printer's resolution, so that they lay out as printed ones.
-inline constexpr int kPdfDotsPerInch = 600;
-
 // The pages of a drawing in a print preview window over `parent`.
 void previewPages(QWidget* parent, const PageDrawing& drawing);
 

@@ -4,10 +4,15 @@
 #include "link/PortDeviceCheck.h"
 #include "settings/PrintableText.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <cerrno>
 
 #include <grp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,11 +45,25 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
         port_.clearError();
         return false;
     }
-    // A pty has no modem lines and refuses RTS; that is no fault of the link.
-    if (!port_.setRequestToSend(true)) {
-        port_.clearError();
+    // RTS straight through the driver: a pty has no modem lines and refuses
+    // it, which is no fault of the link, and QSerialPort would word an error
+    // text for that refusal while the exchange waits to start.
+    const int requestToSend = TIOCM_RTS;
+    ::ioctl(port_.handle(), TIOCMBIS, &requestToSend);
+    for (QSocketNotifier* notifier : port_.findChildren<QSocketNotifier*>()) {
+        notifier->installEventFilter(this);
     }
     return true;
+}
+
+// Qt reads the port when its notifier fires. A read that returns 0 leaves
+// errno as it was, so it is cleared here: a failed read with no cause is an
+// end of file.
+bool QtSerialControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::SockAct) {
+        errno = 0;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
@@ -131,11 +150,22 @@ void QtSerialControl::dataArrived() {
 // A device that went away (unplugged, or a pty whose far end closed) is said
 // so; Qt's text for it is a stale or misleading system error.
 void QtSerialControl::portError(QSerialPort::SerialPortError error) {
+    // The failed call's errno: Qt emits this signal straight after it.
+    const int cause = errno;
     if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
         error == QSerialPort::TimeoutError) {
         return;
     }
-    if (error == QSerialPort::ResourceError || hungUp()) {
+    const bool readFailed = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+    if (readFailed && (cause == EAGAIN || cause == EINTR) && !hungUp()) {
+        // Nothing to read after all, on a line still up. Qt has stopped
+        // reading it; setting the buffer size starts reading again.
+        port_.clearError();
+        port_.setReadBufferSize(port_.readBufferSize());
+        return;
+    }
+    // A failed read with no cause is an end of file (see eventFilter).
+    if (error == QSerialPort::ResourceError || hungUp() || (readFailed && cause == 0)) {
         lineFailed(TextMessage::of("LineDeviceGone"));
         return;
     }
@@ -146,7 +176,8 @@ void QtSerialControl::portError(QSerialPort::SerialPortError error) {
 
 bool QtSerialControl::hungUp() const {
     pollfd descriptor{static_cast<int>(port_.handle()), POLLIN, 0};
-    return port_.isOpen() && ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLHUP) != 0;
+    return port_.isOpen() && ::poll(&descriptor, 1, 0) > 0 &&
+           (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 TextMessage QtSerialControl::withSystemText(TextMessage what) const {

@@ -31,12 +31,15 @@ public:
     static SerialOpenError describeOpenError(const std::string& device, QSerialPort::SerialPortError error,
                                              const std::string& systemText);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void dataArrived();
     void portError(QSerialPort::SerialPortError error);
     // The first failure of an open port: closed, and onError posted once.
     void lineFailed(TextMessage message);
-    // The far end has hung up: the device is gone.
+    // The far end has hung up or the descriptor is in error: the device is gone.
     bool hungUp() const;
     // `what` and Qt's text of the port's error.
     TextMessage withSystemText(TextMessage what) const;

@@ -132,6 +132,7 @@ void TestFrequencyDialog::applyTexts() {
     tabs_->setTabText(0, caption);
     okButton_->setText(qt(texts_.text("Bfinish")));
     cancelButton_->setText(qt(texts_.text("Bcannel")));
+    frequencyGrid_->setAccessibleName(qt(texts_.text("AccFrequencyGrid")));
     const bool wasLoading = loading_;
     loading_ = true; // the headers are no edits
     frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));

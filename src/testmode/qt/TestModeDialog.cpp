@@ -270,6 +270,8 @@ void TestModeDialog::applyTexts() {
     logLabel_->setText(qt(texts_.text("Linfor")));
     closeButton_->setText(qt(texts_.text("Bclose")));
     closeHint_->setText(qt(texts_.text("CloseHint")));
+    log_->setAccessibleName(qt(texts_.text("AccTestLog")));
+    valueBar_->setAccessibleName(adjustmentItems_->title());
     noteLabel_->setText(qt(texts_.text("ServiceNoteLabel")));
     noteLabel_->setBuddy(note_);
     channelLabel_->setBuddy(testChannelList_);
