@@ -10,8 +10,8 @@ namespace lowband {
 
 namespace {
 
-constexpr std::array<std::string_view, ChannelTable::kColumns - 1> kHeaderKeys = {"Rx",     "Tx",   "RCtcss",
-                                                                                  "TCtcss", "busy", "shift"};
+constexpr std::array<std::string_view, ChannelTable::kColumns> kHeaderKeys = {
+    "ChannelNumber", "Rx", "Tx", "RCtcss", "TCtcss", "busy", "shift"};
 
 // The text a setting list shows for the screen's index; none when no item is
 // selected.
@@ -39,9 +39,8 @@ PrintContent PrintContent::fromScreen(const ScreenModel& screen, const LanguageT
     content.batterySave = setting(texts, "batterySave", s);
     content.wideNarrow = setting(texts, "bandwidth", s);
     content.table = screen.table;
-    content.table.setCell(0, 0, "CH");
-    for (int c = 1; c < ChannelTable::kColumns; ++c) {
-        content.table.setCell(c, 0, texts.text(kHeaderKeys[static_cast<std::size_t>(c - 1)]));
+    for (int c = 0; c < ChannelTable::kColumns; ++c) {
+        content.table.setCell(c, 0, texts.text(kHeaderKeys[static_cast<std::size_t>(c)]));
     }
     content.continuationTitle = texts.text("MPrintView");
     content.printedAt = std::move(printedAt);

@@ -64,14 +64,28 @@ LoadedLanguage loadLanguage(const AppLocations& locations, std::string language)
     }
 }
 
+namespace {
+bool isFirstStart(const IniFile& settings) { return settings.readString(kSection, kFirstRunDoneKey, "0") == "0"; }
+} // namespace
+
+std::string LanguageSetup::languageName(const IniFile& settings) const {
+    if (isFirstStart(settings)) {
+        return isChineseLocale(userLocale_) ? "chinese" : "english";
+    }
+    return settings.readString(kSection, kLanguageKey, "chinese");
+}
+
+std::string LanguageSetup::languageName() const { return languageName(IniFile::loadOrEmpty(locations_.settingsFile)); }
+
 LoadedLanguage LanguageSetup::loadReporting() const {
     IniFile settings = IniFile::load(locations_.settingsFile);
-    if (settings.readString(kSection, kFirstRunDoneKey, "0") == "0") {
+    std::string language = languageName(settings);
+    if (isFirstStart(settings)) {
         settings.writeString(kSection, kFirstRunDoneKey, "1");
-        settings.writeString(kSection, kLanguageKey, isChineseLocale(userLocale_) ? "chinese" : "english");
+        settings.writeString(kSection, kLanguageKey, language);
         store(settings);
     }
-    return loadLanguage(locations_, settings.readString(kSection, kLanguageKey, "chinese"));
+    return loadLanguage(locations_, std::move(language));
 }
 
 void LanguageSetup::switchLanguage(std::string_view currentLanguage) const {

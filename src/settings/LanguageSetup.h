@@ -38,6 +38,10 @@ public:
     LoadedLanguage loadReporting() const;
     LanguageTexts load() const { return loadReporting().texts; }
 
+    // The name of the language the next load uses, setup.ini only read (an
+    // unreadable one as empty): the user's locale's on the first start.
+    std::string languageName() const;
+
     // Writes the other language: "chinese" when `currentLanguage` is exactly
     // "english", else "english". Throws IniFileError naming setup.ini.
     void switchLanguage(std::string_view currentLanguage) const;
@@ -54,6 +58,7 @@ public:
 
 private:
     void store(const IniFile& settings) const;
+    std::string languageName(const IniFile& settings) const;
 
     AppLocations locations_;
     std::string userLocale_;

@@ -16,6 +16,7 @@ LanguageTexts englishTexts() {
         {"MWide", "Wide"},     {"MNarrow", "Narrow"},   {"Rx", "Receive"},
         {"Tx", "Transmit"},    {"RCtcss", "Rx tone"},   {"TCtcss", "Tx tone"},
         {"busy", "Busy lock"}, {"shift", "Shift"},      {"MPrintView", "Channel list (continued)"},
+        {"ChannelNumber", "No."},
     };
     for (const auto& [key, value] : pairs) {
         texts.set(key, value);
@@ -38,7 +39,7 @@ TEST(PrintContentFromScreen, ShowsTheListItemsAndHeadersOfTheWindowsLanguage) {
     EXPECT_EQ(content.monitor, (PrintedSetting{"Monitor", "Mon 1"}));
     EXPECT_EQ(content.batterySave, (PrintedSetting{"Save", "Off"}));
     EXPECT_EQ(content.wideNarrow, (PrintedSetting{"W/N", "Narrow"}));
-    const char* const header[] = {"CH", "Receive", "Transmit", "Rx tone", "Tx tone", "Busy lock", "Shift"};
+    const char* const header[] = {"No.", "Receive", "Transmit", "Rx tone", "Tx tone", "Busy lock", "Shift"};
     for (int c = 0; c < ChannelTable::kColumns; ++c) {
         EXPECT_EQ(content.table.cell(c, 0), header[c]);
     }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include "app/qt/SplashScreen.h"
 #include "settings/IniFile.h"
 
+#include "testmode/qt/TestFrequencyDialog.h"
 #include "testmode/qt/TestModeController.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -94,6 +97,33 @@ TEST_F(Language, SwitchReTextsTheTestDialogsAndQtsOwnTexts) {
     Child<QAction>(w, "languageAction")->trigger();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtYes);
     EXPECT_EQ(Child<QPushButton>(test, "closeButton")->text(), "&Close");
+}
+
+// Texts the window builds in code speak Chinese too: the splash (shown before
+// any language file is read), the channel-number headers and a cell's error.
+TEST_F(Language, ChineseReachesTheSplashTheChannelHeadersAndTheCellErrors) {
+    writeSettings("[setup]\nFirst=1\nlanguage=chinese\n");
+    const IniFile chinese = IniFile::load(std::string(LOWBAND_BIN_DIR) + "/chinese.ini");
+    const LanguageSetup setup(locations(), "en_US.UTF-8");
+    ASSERT_EQ(setup.languageName(), "chinese") << "setup.ini, not the locale";
+    const SplashScreen splash(LanguageTexts::fromFile(IniFile(), setup.languageName()));
+    EXPECT_EQ(Child<QLabel>(splash, "loadingLabel")->text().toStdString(), "正在加载...");
+
+    MainWindow& w = open();
+    EXPECT_EQ(shownCell(0, 0).toStdString(), "信道");
+    EXPECT_EQ(Child<QTableWidget>(program->testMode().testFrequencyDialog(), "frequencyGrid")
+                  ->item(0, 0)
+                  ->text()
+                  .toStdString(),
+              "信道");
+
+    prompts.answersByKey["MsgPasteRefused"] = PromptAnswer::Ok;
+    clickCell(1, 2);
+    QGuiApplication::clipboard()->setText("37.125\t37.2\tD999N\tOFF\tNO\tNO\r\n");
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(prompts.asked.size(), 1U);
+    EXPECT_EQ(prompts.asked[0].detail, "信道 2，" + *chinese.value("cnmain", "RCtcss") + "：“D999N”（" +
+                                           *chinese.value("Msg", "RefusedNotTone") + "）\n");
 }
 
 TEST_F(Language, MissingLanguageFileIsToldOnceAndShowsTheBuiltInTexts) {

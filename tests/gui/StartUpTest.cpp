@@ -278,7 +278,8 @@ TEST_F(StartUp, HiddenAndUnavailableControls) {
 }
 
 TEST(Splash, RowGrowsEachTickAndTheSplashClosesAtTick42) {
-    SplashScreen splash;
+    SplashScreen splash{LanguageTexts{}};
+    EXPECT_EQ(Child<QLabel>(splash, "loadingLabel")->text(), "Loading...");
     EXPECT_EQ(splash.size(), QSize(400, 43));
     EXPECT_EQ(splash.timer().interval(), 40);
     EXPECT_TRUE(splash.timer().isActive());

@@ -748,8 +748,7 @@ void MainWindow::applyTexts() {
     statusText_->setText(text("Statebar"));
     applyStatusTips();
 
-    // The channel table's header texts; "CH" is fixed.
-    const std::array<std::string, ChannelTable::kColumns> headers = {"CH",
+    const std::array<std::string, ChannelTable::kColumns> headers = {texts_.text("ChannelNumber"),
                                                                      texts_.text("Rx"),
                                                                      texts_.text("Tx"),
                                                                      texts_.text("RCtcss"),

@@ -10,7 +10,7 @@
 
 namespace lowband {
 
-SplashScreen::SplashScreen(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
+SplashScreen::SplashScreen(const LanguageTexts& texts, QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
     setObjectName("splashScreen");
     setFixedSize(400, 43);
     QPalette palette = this->palette();
@@ -29,7 +29,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QDialog(parent, Qt::FramelessWindo
     painter.end();
     setMask(mask);
 
-    loadingLabel_ = new QLabel("Loading...", this);
+    loadingLabel_ = new QLabel(QString::fromStdString(texts.text("SplashLoading")), this);
     loadingLabel_->setObjectName("loadingLabel");
     QFont small("Liberation Sans");
     small.setPixelSize(11); // 8 pt at 96 dpi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/SplashRow.h"
+#include "settings/LanguageTexts.h"
 
 #include <QDialog>
 
@@ -12,10 +13,12 @@ namespace lowband {
 
 // The start-up splash: a borderless purple strip with rounded corners whose
 // row of "=" fills with ">" every 40 ms; it closes itself after the row is full.
+// It shows before the window has loaded its language file, so it speaks with
+// the texts that language was shipped with.
 class SplashScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit SplashScreen(QWidget* parent = nullptr);
+    explicit SplashScreen(const LanguageTexts& texts, QWidget* parent = nullptr);
 
     // One tick of the timer: the row moves on, or the splash closes when it is full.
     void advance();

@@ -13,6 +13,7 @@
 #include "app/qt/SplashScreen.h"
 #include "lowband/Version.h"
 #include "settings/AppLocations.h"
+#include "settings/IniFile.h"
 #include "settings/LanguageSetup.h"
 #include "settings/SafeFileWriter.h"
 
@@ -107,17 +108,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
     // The splash only on the first start, while the window is being made: never a wait of its own.
+    lowband::LanguageSetup languageSetup(std::move(locations), lowband::LanguageSetup::messagesLocaleFromEnvironment());
     std::error_code unknown;
     std::optional<lowband::SplashScreen> splash;
-    if (!std::filesystem::exists(locations.settingsFile, unknown)) {
-        splash.emplace();
+    if (!std::filesystem::exists(languageSetup.locations().settingsFile, unknown)) {
+        // The shipped texts: reading the language file is the window's work.
+        splash.emplace(lowband::LanguageTexts::fromFile(lowband::IniFile(), languageSetup.languageName()));
         splash->show();
         QCoreApplication::processEvents();
     }
     lowband::QtPrompts prompts;
-    lowband::DesktopApplication program(
-        prompts, lowband::LanguageSetup(std::move(locations),
-                                        lowband::LanguageSetup::messagesLocaleFromEnvironment()));
+    lowband::DesktopApplication program(prompts, std::move(languageSetup));
     lowband::MainWindow& form = program.window();
     prompts.setParent(&form);
     prompts.useButtonTexts(&form.texts());

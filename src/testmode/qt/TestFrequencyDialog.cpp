@@ -108,7 +108,6 @@ void TestFrequencyDialog::fillFixedCells() {
             frequencyGrid_->setItem(row, column, item);
         }
     }
-    frequencyGrid_->item(0, 0)->setText("CH");
     for (int row = 1; row < kGridRows; ++row) {
         frequencyGrid_->item(row, 0)->setText(QString("%1").arg(row, 2, 10, QChar('0')));
     }
@@ -135,6 +134,7 @@ void TestFrequencyDialog::applyTexts() {
     frequencyGrid_->setAccessibleName(qt(texts_.text("AccFrequencyGrid")));
     const bool wasLoading = loading_;
     loading_ = true; // the headers are no edits
+    frequencyGrid_->item(0, 0)->setText(qt(texts_.text("ChannelNumber")));
     frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
     frequencyGrid_->item(0, 2)->setText(qt(texts_.text("Tx")));
     loading_ = wasLoading;
