@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ImageDifferences.h"
 
+#include "radio/FunctionSettingLists.h"
 #include "radio/ValueEncodings.h"
 #include "settings/FilledText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -127,9 +129,85 @@ std::string differenceField(const ImageDifference& difference, const LanguageTex
     return texts.text(TextMessage::of(difference.textKey, number));
 }
 
-// A field's bytes as the channel table shows them: MHz, a tone name; bytes
-// that hold neither (or no valid one) as hexadecimal.
-std::string shownValue(const ImageDifference& difference, const std::vector<std::uint8_t>& bytes) {
+// The item a setting list shows for a stored index; none for an index outside it.
+std::optional<std::string> settingItem(std::string_view listName, std::optional<int> index,
+                                       const LanguageTexts& texts) {
+    const FunctionSettingList& list = *findFunctionSettingList(listName);
+    FunctionSettings settings;
+    settings.*list.index = index.value_or(-1);
+    const std::string_view item = list.selectedItem(settings);
+    if (item.empty()) {
+        return std::nullopt;
+    }
+    return list.itemsAreTextKeys ? texts.text(item) : std::string(item);
+}
+
+// "Key beep On": a value after what it is.
+std::string named(const std::string& label, const std::string& value, const LanguageTexts& texts) {
+    return fillPlaceholders(texts.text("DiffNamedValue"), {label, value});
+}
+
+// A setting list's label without its accelerator, and the item it shows for the index.
+std::string namedItem(std::string_view listName, int index, const LanguageTexts& texts) {
+    const std::string label = windowTitleText(texts.text(findFunctionSettingList(listName)->labelKey));
+    return named(label, *settingItem(listName, index, texts), texts);
+}
+
+std::string listed(const std::vector<std::string>& parts, const LanguageTexts& texts) {
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        text = fillPlaceholders(texts.text("DiffList"), {text, parts[i]});
+    }
+    return text;
+}
+
+// A channel's options byte as the table and the bandwidth list show it:
+// "Busy lock YES, Beat shift NO, Wide"; none when its fixed bits are not set.
+std::optional<std::string> shownOptions(std::uint8_t flags, const LanguageTexts& texts) {
+    if ((flags & 0xF8) != 0xF8) {
+        return std::nullopt;
+    }
+    const ChannelFlagsView view = readChannelFlags(flags);
+    return listed({named(texts.text("busy"), view.busy, texts), named(texts.text("shift"), view.shift, texts),
+                   *settingItem("bandwidth", view.bandwidthIndex, texts)},
+                  texts);
+}
+
+// The beep and battery-save byte as their lists show it: "Key beep On, Battery save Off".
+std::optional<std::string> shownBeepAndBatterySave(std::uint8_t code, const LanguageTexts& texts) {
+    if (code > 3) {
+        return std::nullopt;
+    }
+    FunctionSettings settings;
+    applyBeepAndBatterySaveCode(code, settings);
+    return listed(
+        {namedItem("beep", settings.beep, texts), namedItem("batterySave", settings.batterySave, texts)},
+        texts);
+}
+
+// A one-byte field the window shows, as it shows it; none for a byte it cannot show.
+std::optional<std::string> shownSettingByte(const std::string& textKey, std::uint8_t byte,
+                                            const LanguageTexts& texts) {
+    if (textKey == "DiffOptions") {
+        return shownOptions(byte, texts);
+    }
+    if (textKey == "DiffBeepSave") {
+        return shownBeepAndBatterySave(byte, texts);
+    }
+    static const std::map<std::string, std::string_view, std::less<>> lists = {
+        {"DiffSquelch", "squelch"}, {"DiffMonitor", "monitor"}, {"DiffTimeOut", "timeOut"}};
+    const auto list = lists.find(textKey);
+    if (list == lists.end()) {
+        return std::nullopt;
+    }
+    return settingItem(list->second, settingsByteToIndex(byte, textKey == "DiffTimeOut"), texts);
+}
+
+// A field's bytes as the window shows them: MHz, a tone name, YES/NO, a
+// setting list's item; bytes that hold none of these (or no valid one) as
+// hexadecimal.
+std::string shownValue(const ImageDifference& difference, const std::vector<std::uint8_t>& bytes,
+                       const LanguageTexts& texts) {
     static const std::set<std::string> frequencies = {"DiffRx", "DiffTx", "DiffTestRx", "DiffTestTx"};
     static const std::set<std::string> tones = {"DiffRxTone", "DiffTxTone"};
     try {
@@ -144,6 +222,11 @@ std::string shownValue(const ImageDifference& difference, const std::vector<std:
         }
         if (tones.contains(difference.textKey) && bytes.size() == 2) {
             return wordToToneText(std::span<const std::uint8_t, 2>(bytes.data(), 2));
+        }
+        if (bytes.size() == 1) {
+            if (auto shown = shownSettingByte(difference.textKey, bytes[0], texts)) {
+                return *shown;
+            }
         }
     } catch (const EncodingError&) {
         // Bytes no cell can show: as they are.
@@ -167,8 +250,8 @@ DifferenceRow differenceRow(const ImageDifference& difference, const LanguageTex
         return {differenceField(difference, texts), std::to_string(difference.first.at(0)),
                 std::to_string(difference.second.at(0))};
     }
-    return {differenceField(difference, texts), shownValue(difference, difference.first),
-            shownValue(difference, difference.second)};
+    return {differenceField(difference, texts), shownValue(difference, difference.first, texts),
+            shownValue(difference, difference.second, texts)};
 }
 
 } // namespace lowband

@@ -40,9 +40,10 @@ std::vector<ImageDifference> imageDifferences(const RadioImage& first, const Rad
 std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts);
 
 // A difference as a row of the verify table: the field by name, then the
-// first and the second image's value as the channel table shows them
-// (MHz, tone names; an alignment value in decimal), bytes where no screen
-// shows the field.
+// first and the second image's value as the window shows them, in the
+// language of `texts` (MHz, tone names, a channel's options as YES/NO with
+// its bandwidth, the function settings by their list items; an alignment
+// value in decimal), bytes where no screen shows the field or value.
 struct DifferenceRow {
     std::string field;
     std::string first;

@@ -2,6 +2,7 @@
 #include "link/ImageDifferences.h"
 
 #include "radio/ValueEncodings.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,51 @@ TEST(ImageDifferences, TableRowsShowFrequenciesInMHzTonesByNameAndOtherFieldsAsB
                         {"channel 3 receive frequency", "-", "36.50000"},
                         {"channel 3 transmit frequency", "-", transmitBytes},
                         {"channel 3 receive tone", "OFF", "67.0"},
-                        {"squelch", "FF", "05"},
+                        {"squelch", "FF", "5"},
                     }));
+}
+
+// A channel's options and the function settings read as the table and the
+// setting lists show them, in the language in force; a byte none of them can
+// show stays a byte.
+TEST(ImageDifferences, TableRowsNameOptionsAndSettingsInTheLanguageInForce) {
+    struct Case {
+        int address;
+        std::uint8_t first;
+        std::uint8_t second;
+        DifferenceRow english;
+        DifferenceRow chinese;
+    };
+    const Case cases[] = {
+        {0x010 + 16 * 3 + 12, 0xFB, 0xFA,
+         {"channel 4 options", "Busy lock NO, Beat shift NO, Wide", "Busy lock YES, Beat shift NO, Wide"},
+         {"信道 4 选项", "繁忙锁定：NO，差频：NO，宽带", "繁忙锁定：YES，差频：NO，宽带"}},
+        {0x010 + 12, 0xFC, 0x7C,
+         {"channel 1 options", "Busy lock YES, Beat shift YES, Narrow", "7C"},
+         {"信道 1 选项", "繁忙锁定：YES，差频：YES，窄带", "7C"}},
+        {0x3C0, 0x01, 0x02,
+         {"beep and battery save", "Key beep On, Battery save Off", "Key beep Off, Battery save On"},
+         {"按键音和省电", "按键提示音：开，省电：关", "按键提示音：关，省电：开"}},
+        {0x3C0, 0x03, 0x04, {"beep and battery save", "Key beep On, Battery save On", "04"},
+         {"按键音和省电", "按键提示音：开，省电：开", "04"}},
+        {0x3C2, 0x03, 0x00, {"monitor", "Monitor 4", "Monitor 1"}, {"监听", "监听方式4", "监听方式1"}},
+        {0x3C2, 0x01, 0x04, {"monitor", "Monitor 2", "04"}, {"监听", "监听方式2", "04"}},
+        {0x3C3, 0x0A, 0x06, {"time-out timer", "300s", "180s"}, {"发射限时", "300s", "180s"}},
+        {0x3C3, 0x11, 0x1A, {"time-out timer", "11", "1A"}, {"发射限时", "11", "1A"}},
+    };
+    const LanguageTexts english;
+    const LanguageTexts chinese = LanguageTexts::fromFile(IniFile(), "chinese");
+    for (const Case& c : cases) {
+        RadioImage a;
+        a.bytes().fill(0xFF);
+        RadioImage b = a;
+        a[static_cast<std::size_t>(c.address)] = c.first;
+        b[static_cast<std::size_t>(c.address)] = c.second;
+        const std::vector<ImageDifference> differences = imageDifferences(a, b);
+        ASSERT_EQ(differences.size(), 1U) << c.address;
+        EXPECT_EQ(differenceRow(differences[0], english), c.english);
+        EXPECT_EQ(differenceRow(differences[0], chinese), c.chinese);
+    }
 }
 
 // The bytes a write never sends count in the whole image alone; the alignment
