@@ -51,7 +51,10 @@ void PrintTo(const FirstStartCase& c, std::ostream* os) {
 class FirstStart : public LanguageSetupTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
 TEST_P(FirstStart, WritesFirstAndTheLanguageOfTheLocale) {
-    LanguageTexts texts = LanguageSetup(locations(), GetParam().locale).load();
+    const LanguageSetup setup(locations(), GetParam().locale);
+    EXPECT_EQ(setup.languageName(), GetParam().language) << "named before the load";
+    EXPECT_FALSE(fs::exists(settingsFile())) << "naming it writes nothing";
+    LanguageTexts texts = setup.load();
     EXPECT_EQ(read(settingsFile()), std::string("[setup]\nFirst=1\nlanguage=") + GetParam().language + "\n");
     EXPECT_EQ(texts.languageName(), GetParam().language);
 }
@@ -90,7 +93,9 @@ class LaterStart : public LanguageSetupTest, public ::testing::WithParamInterfac
 TEST_P(LaterStart, LeavesTheSettingsAlone) {
     fs::create_directories(settingsFile().parent_path());
     write(settingsFile(), GetParam().settings);
-    LanguageTexts texts = LanguageSetup(locations(), "zh_CN.UTF-8").load();
+    const LanguageSetup setup(locations(), "zh_CN.UTF-8");
+    EXPECT_EQ(setup.languageName(), GetParam().language);
+    LanguageTexts texts = setup.load();
     EXPECT_EQ(read(settingsFile()), GetParam().settings);
     EXPECT_EQ(texts.languageName(), GetParam().language);
 }
