@@ -250,8 +250,14 @@ DifferenceRow differenceRow(const ImageDifference& difference, const LanguageTex
         return {differenceField(difference, texts), std::to_string(difference.first.at(0)),
                 std::to_string(difference.second.at(0))};
     }
-    return {differenceField(difference, texts), shownValue(difference, difference.first, texts),
-            shownValue(difference, difference.second, texts)};
+    DifferenceRow row{differenceField(difference, texts), shownValue(difference, difference.first, texts),
+                      shownValue(difference, difference.second, texts)};
+    if (row.first == row.second) {
+        // Bytes the window reads alike (time-out 0A and 10): the bytes tell them apart.
+        row.first = spacedHex(difference.first);
+        row.second = spacedHex(difference.second);
+    }
+    return row;
 }
 
 } // namespace lowband

@@ -65,7 +65,9 @@ LoadedLanguage loadLanguage(const AppLocations& locations, std::string language)
 }
 
 namespace {
-bool isFirstStart(const IniFile& settings) { return settings.readString(kSection, kFirstRunDoneKey, "0") == "0"; }
+bool isFirstStart(const IniFile& settings) {
+    return settings.readString(kSection, kFirstRunDoneKey, "0") == "0";
+}
 } // namespace
 
 std::string LanguageSetup::languageName(const IniFile& settings) const {
@@ -75,7 +77,9 @@ std::string LanguageSetup::languageName(const IniFile& settings) const {
     return settings.readString(kSection, kLanguageKey, "chinese");
 }
 
-std::string LanguageSetup::languageName() const { return languageName(IniFile::loadOrEmpty(locations_.settingsFile)); }
+std::string LanguageSetup::languageName() const {
+    return languageName(IniFile::loadOrEmpty(locations_.settingsFile));
+}
 
 LoadedLanguage LanguageSetup::loadReporting() const {
     IniFile settings = IniFile::load(locations_.settingsFile);

@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         next = address + difference.first.size();
         check(!lowband::describeDifference(difference, texts).empty());
+        const lowband::DifferenceRow row = lowband::differenceRow(difference, texts);
+        check(!row.field.empty() && row.first != row.second);
     }
     for (std::size_t address = 0; address < kWritten; ++address) {
         check(first[address] == second[address] || covered[address]);

@@ -55,9 +55,9 @@ TEST(ImageDifferences, TableRowsShowFrequenciesInMHzTonesByNameAndOtherFieldsAsB
         std::ranges::copy(frequencyToBcd("36.50000"), b.bytes().begin() + static_cast<std::ptrdiff_t>(at));
     }
     b[channel3 + 4] = 0xAB; // ... the transmit one then not decimal
-    b[channel3 + 8] = 0x70;    // receive tone 67.0
+    b[channel3 + 8] = 0x70; // receive tone 67.0
     b[channel3 + 9] = 0x06;
-    b[0x3C1] = 0x05;           // squelch
+    b[0x3C1] = 0x05; // squelch
     const std::string transmitBytes =
         spacedHex(std::span<const std::uint8_t>(b.bytes()).subspan(channel3 + 4, 4));
     ASSERT_EQ(transmitBytes.substr(0, 2), "AB");
@@ -85,21 +85,31 @@ TEST(ImageDifferences, TableRowsNameOptionsAndSettingsInTheLanguageInForce) {
         DifferenceRow chinese;
     };
     const Case cases[] = {
-        {0x010 + 16 * 3 + 12, 0xFB, 0xFA,
+        {0x010 + 16 * 3 + 12,
+         0xFB,
+         0xFA,
          {"channel 4 options", "Busy lock NO, Beat shift NO, Wide", "Busy lock YES, Beat shift NO, Wide"},
          {"信道 4 选项", "繁忙锁定：NO，差频：NO，宽带", "繁忙锁定：YES，差频：NO，宽带"}},
-        {0x010 + 12, 0xFC, 0x7C,
+        {0x010 + 12,
+         0xFC,
+         0x7C,
          {"channel 1 options", "Busy lock YES, Beat shift YES, Narrow", "7C"},
          {"信道 1 选项", "繁忙锁定：YES，差频：YES，窄带", "7C"}},
-        {0x3C0, 0x01, 0x02,
+        {0x3C0,
+         0x01,
+         0x02,
          {"beep and battery save", "Key beep On, Battery save Off", "Key beep Off, Battery save On"},
          {"按键音和省电", "按键提示音：开，省电：关", "按键提示音：关，省电：开"}},
-        {0x3C0, 0x03, 0x04, {"beep and battery save", "Key beep On, Battery save On", "04"},
+        {0x3C0,
+         0x03,
+         0x04,
+         {"beep and battery save", "Key beep On, Battery save On", "04"},
          {"按键音和省电", "按键提示音：开，省电：开", "04"}},
         {0x3C2, 0x03, 0x00, {"monitor", "Monitor 4", "Monitor 1"}, {"监听", "监听方式4", "监听方式1"}},
         {0x3C2, 0x01, 0x04, {"monitor", "Monitor 2", "04"}, {"监听", "监听方式2", "04"}},
         {0x3C3, 0x0A, 0x06, {"time-out timer", "300s", "180s"}, {"发射限时", "300s", "180s"}},
         {0x3C3, 0x11, 0x1A, {"time-out timer", "11", "1A"}, {"发射限时", "11", "1A"}},
+        {0x3C3, 0x0A, 0x10, {"time-out timer", "0A", "10"}, {"发射限时", "0A", "10"}}, // both read as 300s
     };
     const LanguageTexts english;
     const LanguageTexts chinese = LanguageTexts::fromFile(IniFile(), "chinese");

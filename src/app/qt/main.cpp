@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
     // The splash only on the first start, while the window is being made: never a wait of its own.
-    lowband::LanguageSetup languageSetup(std::move(locations), lowband::LanguageSetup::messagesLocaleFromEnvironment());
+    lowband::LanguageSetup languageSetup(std::move(locations),
+                                         lowband::LanguageSetup::messagesLocaleFromEnvironment());
     std::error_code unknown;
     std::optional<lowband::SplashScreen> splash;
     if (!std::filesystem::exists(languageSetup.locations().settingsFile, unknown)) {
