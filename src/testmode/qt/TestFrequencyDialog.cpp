@@ -133,6 +133,9 @@ void TestFrequencyDialog::applyTexts() {
     okButton_->setText(qt(texts_.text("Bfinish")));
     cancelButton_->setText(qt(texts_.text("Bcannel")));
     frequencyGrid_->setAccessibleName(qt(texts_.text("AccFrequencyGrid")));
+    frequencyGrid_->setAccessibleDescription(qt(texts_.text("AccFrequencyGridHelp")));
+    okButton_->setAccessibleName(qt(windowTitleText(texts_.text("Bfinish"))));
+    cancelButton_->setAccessibleName(qt(windowTitleText(texts_.text("Bcannel"))));
     const bool wasLoading = loading_;
     loading_ = true; // the headers are no edits
     frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
