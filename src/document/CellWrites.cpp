@@ -56,8 +56,11 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
             // A choice as typing would take it; any other text is refused below.
             text = ChannelTableEditor::listChoice(write.column, text).value_or(text);
         }
-        if (text.empty() && isToneColumn(write.column) && !table.cell(ChannelTable::kRx, write.row).empty()) {
-            text = kToneOff; // a programmed channel always has a tone; none is OFF
+        if (text.empty() && ChannelTableEditor::isListColumn(write.column) &&
+            !table.cell(ChannelTable::kRx, write.row).empty()) {
+            // A programmed channel always holds a choice: emptied, it gets the one a new row gets.
+            // Left empty, completing the row before a save would fill its transmit frequency too.
+            text = ChannelTableEditor::emptyChoice(write.column);
         }
         TextMessage refusal = refusalBeforeRules(table, write.column, write.row, text);
         if (!refusal.empty()) {
@@ -79,7 +82,11 @@ CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeTex
                 {write.column, write.row, write.text, TextMessage::of("RefusedNotFrequency")});
             continue;
         }
-        report.outOfBand = report.outOfBand || result.outOfBand;
+        if (result.outOfBand) {
+            // Replaced when the cell does not hold the written frequency on the channel raster.
+            const bool replaced = table.cell(write.column, write.row) != snapToChannelStep(text);
+            (replaced ? report.outOfBandReplaced : report.outOfBandKept) = true;
+        }
         ++report.written;
     }
     return report;

@@ -32,7 +32,10 @@ struct RefusedCell {
 
 struct CellWriteReport {
     int written = 0;
-    bool outOfBand = false; // at least one frequency lay outside the band and was replaced
+    // Frequencies outside the band: kept as written (the radio can hold them),
+    // or replaced by the band's lowest one (it cannot).
+    bool outOfBandKept = false;
+    bool outOfBandReplaced = false;
     std::vector<RefusedCell> refused;
 };
 
@@ -42,7 +45,7 @@ struct CellWriteReport {
 // tone that is none of the choices, an option other than YES or NO, any case),
 // a frequency that is no number, and a text for a row without a receive
 // frequency are refused: the row keeps what it had. An empty text clears the
-// cell as emptying it would; an emptied tone of a programmed channel is OFF.
+// cell as emptying it would; an emptied tone of a programmed channel is OFF, an emptied option NO.
 // Row 0 and column 0 are not the user's to write: writes there are refused too.
 CellWriteReport applyCellWrites(ScreenModel& screen, std::string& bandLowEdgeText,
                                 std::span<const CellWrite> writes);

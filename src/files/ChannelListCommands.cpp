@@ -40,7 +40,7 @@ void ChannelListCommands::tell(PromptKind kind, const char* key, std::string det
 }
 
 void ChannelListCommands::systemError(const std::string& message) {
-    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+    prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), message, ""});
 }
 
 void ChannelListCommands::exportCsv() {

@@ -32,7 +32,7 @@ PromptAnswer FileCommands::ask(PromptKind kind, const char* key, std::string det
 }
 
 void FileCommands::systemError(const std::string& message) {
-    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+    prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), message, ""});
 }
 
 std::optional<std::string> FileCommands::save(const std::optional<std::string>& file) {
@@ -73,9 +73,6 @@ std::optional<std::string> FileCommands::save(const std::optional<std::string>& 
 }
 
 std::optional<std::string> FileCommands::open() {
-    if (ask(PromptKind::QuestionYesNo, "MsgOpen") != PromptAnswer::Yes) {
-        return std::nullopt;
-    }
     const std::optional<std::string> path = dialogs_.openFileName(dialogRequest());
     if (!path || !openPath(*path)) {
         return std::nullopt;

@@ -28,7 +28,7 @@ public:
     // written; nothing when the table was empty, the dialog cancelled or the
     // save failed (after the box that says why).
     std::optional<std::string> save(const std::optional<std::string>& file = std::nullopt);
-    // Asks, lets the user choose a channel data file, fills the image from it
+    // Lets the user choose a channel data file, fills the image from it
     // and shows it. Returns the file opened.
     std::optional<std::string> open();
     // Fills the image from `path` and shows it, without asking; false after the

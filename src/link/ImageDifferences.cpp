@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <span>
 
 namespace lowband {
 
@@ -104,20 +106,69 @@ std::vector<ImageDifference> imageDifferences(const RadioImage& first, const Rad
     return differences;
 }
 
-std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts) {
+namespace {
+
+bool isAlignment(const ImageDifference& difference) {
+    return difference.textKey == "DiffAlignment" || difference.textKey == "DiffAlignmentByte";
+}
+
+// The field by what it means: "channel 7 receive frequency", "alignment Battery alarm level (3F0)".
+std::string differenceField(const ImageDifference& difference, const LanguageTexts& texts) {
     char address[8];
-    if (difference.textKey == "DiffAlignment" || difference.textKey == "DiffAlignmentByte") {
+    if (isAlignment(difference)) {
         std::snprintf(address, sizeof address, "%03X", difference.address);
         const std::string name = difference.adjustmentKey.empty()
                                      ? std::string(address)
                                      : texts.text(difference.adjustmentKey) + " (" + address + ")";
-        return fillPlaceholders(texts.text(difference.textKey), {name}) + ": " +
-               std::to_string(difference.first.at(0)) + " -> " + std::to_string(difference.second.at(0));
+        return fillPlaceholders(texts.text(difference.textKey), {name});
     }
     std::snprintf(address, sizeof address, "0x%03X", difference.address);
     const std::string number = difference.textKey == "DiffByte" ? address : std::to_string(difference.number);
-    return texts.text(TextMessage::of(difference.textKey, number)) + ": " + spacedHex(difference.first) +
-           " -> " + spacedHex(difference.second);
+    return texts.text(TextMessage::of(difference.textKey, number));
+}
+
+// A field's bytes as the channel table shows them: MHz, a tone name; bytes
+// that hold neither (or no valid one) as hexadecimal.
+std::string shownValue(const ImageDifference& difference, const std::vector<std::uint8_t>& bytes) {
+    static const std::set<std::string> frequencies = {"DiffRx", "DiffTx", "DiffTestRx", "DiffTestTx"};
+    static const std::set<std::string> tones = {"DiffRxTone", "DiffTxTone"};
+    try {
+        if (frequencies.contains(difference.textKey) && bytes.size() == 4) {
+            const std::string mhz = bcdToCellText(std::span<const std::uint8_t, 4>(bytes.data(), 4));
+            if (mhz.empty()) {
+                return "-";
+            }
+            if (mhz.find_first_not_of("0123456789.") == std::string::npos) {
+                return mhz;
+            }
+        }
+        if (tones.contains(difference.textKey) && bytes.size() == 2) {
+            return wordToToneText(std::span<const std::uint8_t, 2>(bytes.data(), 2));
+        }
+    } catch (const EncodingError&) {
+        // Bytes no cell can show: as they are.
+    }
+    return spacedHex(bytes);
+}
+
+} // namespace
+
+std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts) {
+    if (isAlignment(difference)) {
+        return differenceField(difference, texts) + ": " + std::to_string(difference.first.at(0)) + " -> " +
+               std::to_string(difference.second.at(0));
+    }
+    return differenceField(difference, texts) + ": " + spacedHex(difference.first) + " -> " +
+           spacedHex(difference.second);
+}
+
+DifferenceRow differenceRow(const ImageDifference& difference, const LanguageTexts& texts) {
+    if (isAlignment(difference)) {
+        return {differenceField(difference, texts), std::to_string(difference.first.at(0)),
+                std::to_string(difference.second.at(0))};
+    }
+    return {differenceField(difference, texts), shownValue(difference, difference.first),
+            shownValue(difference, difference.second)};
 }
 
 } // namespace lowband

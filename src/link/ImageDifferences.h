@@ -39,4 +39,17 @@ std::vector<ImageDifference> imageDifferences(const RadioImage& first, const Rad
 // value by its adjustment and in decimal: "alignment Battery alarm level (3F0): 120 -> 118".
 std::string describeDifference(const ImageDifference& difference, const LanguageTexts& texts);
 
+// A difference as a row of the verify table: the field by name, then the
+// first and the second image's value as the channel table shows them
+// (MHz, tone names; an alignment value in decimal), bytes where no screen
+// shows the field.
+struct DifferenceRow {
+    std::string field;
+    std::string first;
+    std::string second;
+
+    bool operator==(const DifferenceRow&) const = default;
+};
+DifferenceRow differenceRow(const ImageDifference& difference, const LanguageTexts& texts);
+
 } // namespace lowband

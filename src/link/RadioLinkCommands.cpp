@@ -5,6 +5,7 @@
 #include "files/DataFileError.h"
 #include "link/FailureText.h"
 #include "link/WriteConcerns.h"
+#include "link/LocalTime.h"
 #include "radio/RadioFingerprint.h"
 #include "settings/FilledText.h"
 
@@ -21,7 +22,7 @@ RadioLinkCommands::RadioLinkCommands(StepScheduler& scheduler, SerialControl& re
       verify_(scheduler, readPort, verifyImage_, *this) {}
 
 void RadioLinkCommands::readRadio() {
-    if (running() || ask(PromptKind::QuestionYesNo, "MsgRead") != PromptAnswer::Yes) {
+    if (running()) {
         return;
     }
     SerialOpenError error;
@@ -158,6 +159,15 @@ void RadioLinkCommands::verifyRadio() {
 }
 
 void RadioLinkCommands::cancelExchange() {
+    if (exchangeKind_ == ExchangeKind::Write && safeWrite_.phase() == SafeWrite::Phase::Writing) {
+        // Blocks have gone out: a stray Escape must not leave the radio half written.
+        Prompt question{PromptKind::QuestionYesNo, "MsgStopWrite", texts_.text("Caption"),
+                        texts_.text("MsgStopWrite"), ""};
+        question.defaultNo = true;
+        if (prompts_.ask(question) != PromptAnswer::Yes || !safeWrite_.running()) {
+            return; // kept on, or ended while the question was open
+        }
+    }
     if (exchangeKind_ == ExchangeKind::Read) {
         read_.cancel();
     } else if (exchangeKind_ == ExchangeKind::Write) {
@@ -188,7 +198,10 @@ void RadioLinkCommands::exchangeSucceeded() {
         showDifferences(imageDifferences(verifyTarget_, verifyImage_));
         return;
     }
-    ask(PromptKind::Information, "MsgoperatingSuccess");
+    // Said in the window's status line, naming the port and the time: no box to click away.
+    const std::string done = exchangeKind_ == ExchangeKind::Read ? "StatusRead" : "StatusWritten";
+    prompts_.ask({PromptKind::Notice, "MsgoperatingSuccess", texts_.text("Caption"),
+                  fillPlaceholders(texts_.text(done), {port_.portDevice(), localTimeText("%H:%M")}), ""});
 }
 
 void RadioLinkCommands::exchangeFailed(const ExchangeFailure& failure) {
@@ -224,13 +237,21 @@ void RadioLinkCommands::showDifferences(const std::vector<ImageDifference>& diff
         ask(PromptKind::Information, "MsgVerifyMatch");
         return;
     }
+    const std::string summary =
+        texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size())));
+    if (differenceTable_) {
+        std::vector<DifferenceRow> rows;
+        for (const ImageDifference& difference : differences) {
+            rows.push_back(differenceRow(difference, texts_));
+        }
+        differenceTable_(summary, rows);
+        return;
+    }
     std::string list;
     for (const ImageDifference& difference : differences) {
         list += describeDifference(difference, texts_) + "\n";
     }
-    prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"),
-                  texts_.text(TextMessage::of("MsgVerifyDiffers", std::to_string(differences.size()))),
-                  list});
+    prompts_.ask({PromptKind::Error, "MsgVerifyDiffers", texts_.text("Caption"), summary, list});
 }
 
 void RadioLinkCommands::lockWindow() {

@@ -29,7 +29,8 @@ public:
                       Prompts& prompts, const LanguageTexts& texts, const LinkOptions& options,
                       const BackupStore& backups);
 
-    // Read: the question, then the exchange; the image changes only when it succeeds.
+    // Read: the exchange at once (the window has asked about unsaved changes);
+    // the image changes only when it succeeds.
     void readRadio();
     // Write: the cell being edited committed, the table check, the question,
     // the image built from the screen, then (after the backup read, when the
@@ -42,6 +43,10 @@ public:
     // Restore: a backup file written into the radio as it is; the screen is
     // not touched.
     void restoreRadio(const std::filesystem::path& backup);
+    // Where a verify that found differences shows them (the window's table);
+    // without one they are listed in a message box.
+    using DifferenceTable = std::function<void(const std::string& summary, const std::vector<DifferenceRow>& rows)>;
+    void showDifferencesIn(DifferenceTable table) { differenceTable_ = std::move(table); }
     // Every write is recorded in `store` until its end has been reported.
     void recordUnfinishedWritesIn(const UnfinishedWriteStore& store);
     // A write the program did not live to finish: which radio, and the choice
@@ -49,7 +54,8 @@ public:
     // (the entry stays for the next start).
     void offerUnfinishedWrite(const std::function<void(const std::filesystem::path&)>& openBackup);
     // Ends the running exchange at once and releases the window; a write that
-    // had begun sending blocks says how far it came.
+    // has begun sending blocks is ended only when the user confirms it (No is
+    // the default), and then says how far it came.
     void cancelExchange();
 
     bool running() const { return read_.running() || safeWrite_.running() || verify_.running(); }
@@ -98,6 +104,7 @@ private:
     ReadExchange verify_;
     const UnfinishedWriteStore* unfinishedWrites_ = nullptr;
     ExchangeKind exchangeKind_ = ExchangeKind::None;
+    DifferenceTable differenceTable_;
 };
 
 } // namespace lowband

@@ -2,10 +2,10 @@
 #include "link/UnfinishedWrite.h"
 
 #include "files/DataFileError.h"
+#include "link/LocalTime.h"
 #include "settings/AppLocations.h"
 #include "settings/IniFile.h"
 
-#include <ctime>
 #include <system_error>
 
 namespace lowband {
@@ -63,12 +63,7 @@ void UnfinishedWriteStore::clear() const {
 }
 
 std::string UnfinishedWriteStore::now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    return stamp;
+    return localTimeText("%Y-%m-%d %H:%M:%S");
 }
 
 } // namespace lowband

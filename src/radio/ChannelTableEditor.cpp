@@ -95,6 +95,10 @@ std::optional<std::string> ChannelTableEditor::listChoice(int column, std::strin
     return std::nullopt;
 }
 
+std::string_view ChannelTableEditor::emptyChoice(int column) {
+    return column == ChannelTable::kRxTone || column == ChannelTable::kTxTone ? kToneOff : kNo;
+}
+
 TextMessage ChannelTableEditor::notAChoice(int column, int row, std::string_view typed) {
     const bool tone = column == ChannelTable::kRxTone || column == ChannelTable::kTxTone;
     const char* cellName = column == ChannelTable::kRxTone   ? "CellRxTone"
@@ -158,13 +162,9 @@ CellLeaveResult ChannelTableEditor::leaveReceiveCell(int row) {
         result.error = cellError(row, "CellRxFrequency", error);
         return result;
     }
-    const std::pair<int, std::string_view> completions[] = {{ChannelTable::kRxTone, kToneOff},
-                                                            {ChannelTable::kTxTone, kToneOff},
-                                                            {ChannelTable::kBusy, kNo},
-                                                            {ChannelTable::kShift, kNo}};
-    for (const auto& [column, filler] : completions) {
+    for (int column = ChannelTable::kRxTone; column <= ChannelTable::kShift; ++column) {
         if (table.cell(column, row).empty()) {
-            table.setCell(column, row, std::string(filler));
+            table.setCell(column, row, std::string(emptyChoice(column)));
         }
     }
     return result;

@@ -48,6 +48,9 @@ public:
     // their first letters ("y"). An empty text stands for itself; none when
     // the text is no choice.
     static std::optional<std::string> listChoice(int column, std::string_view typed);
+    // What a list column of a programmed channel holds when it has no choice:
+    // OFF for the tones, NO for the options.
+    static std::string_view emptyChoice(int column);
     // The cell error that refuses a typed text that is no choice of its list.
     static TextMessage notAChoice(int column, int row, std::string_view typed);
 

@@ -16,6 +16,7 @@ enum class PromptKind {
     Error,                     // error icon, OK
     Information,               // information icon, OK
     Plain,                     // no icon, OK
+    Notice,                    // what has just happened: said where the window shows it, without a box
 };
 
 enum class PromptAnswer { Yes, No, Ok, Cancel, Save, Discard, Restore, Open, Later };

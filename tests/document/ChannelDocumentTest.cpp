@@ -162,8 +162,8 @@ TEST_F(ChannelDocumentTest, DeleteClearsTheCellsAsOneStep) {
     const CellWriteReport report = document.writeCells(
         EditKind::CellsCleared, std::vector<CellWrite>{{3, 1, ""}, {5, 1, ""}, {1, 2, ""}});
     EXPECT_TRUE(report.refused.empty());
-    EXPECT_EQ(row(1), (ChannelRow{"36.50500", "36.50500", "OFF", "OFF", "", "NO"}))
-        << "a programmed channel keeps a tone: an emptied one is OFF";
+    EXPECT_EQ(row(1), (ChannelRow{"36.50500", "36.50500", "OFF", "OFF", "NO", "NO"}))
+        << "a programmed channel keeps a choice: an emptied tone is OFF, an emptied option NO";
     EXPECT_EQ(row(2), kEmptyRow);
     document.undo();
     EXPECT_EQ(row(1), (ChannelRow{"36.50500", "36.50500", "67.0", "OFF", "NO", "NO"}));
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       UserEdit{"CellsCleared",
                                [](ChannelDocument& d) {
-                                   d.writeCells(EditKind::CellsCleared, std::vector<CellWrite>{{5, 1, ""}});
+                                   d.writeCells(EditKind::CellsCleared, std::vector<CellWrite>{{2, 1, ""}});
                                }},
                       UserEdit{"BandChosen", [](ChannelDocument& d) { d.chooseBand(2, true); }},
                       UserEdit{"SettingChosen",

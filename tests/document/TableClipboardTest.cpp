@@ -65,7 +65,7 @@ TEST_F(TableClipboardTest, SpreadsheetTextWithOneInvalidCellFillsTheRestAndRepor
         << "snapped like typing; the refused tone keeps the completed OFF";
     EXPECT_EQ(row(7), (ChannelRow{"38.00000", "", "OFF", "D023I", "NO", "YES"}))
         << "an empty cell pasted empties it, as emptying it by hand does";
-    EXPECT_FALSE(report.outOfBand);
+    EXPECT_FALSE(report.outOfBandKept || report.outOfBandReplaced);
 }
 
 struct RefusalCase {
@@ -104,12 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"ChannelNumberColumn", "07", {0, 4}, "RefusedNotChannelCell"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(TableClipboardTest, AFrequencyOutsideTheBandIsReplacedAsTypingDoesAndSaidOnce) {
-    const CellWriteReport report = paste("150\n5\n", {1, 8});
+TEST_F(TableClipboardTest, AFrequencyOutsideTheBandIsKeptOrReplacedAsTypingDoesAndTheReportSaysWhich) {
+    CellWriteReport report = paste("150\n5\n", {1, 8});
     EXPECT_TRUE(report.refused.empty());
-    EXPECT_TRUE(report.outOfBand);
+    EXPECT_TRUE(report.outOfBandReplaced);
+    EXPECT_FALSE(report.outOfBandKept);
     EXPECT_EQ(row(8)[0], "35.00000");
     EXPECT_EQ(row(9)[0], "35.00000");
+
+    report = paste("44.5\n", {1, 10});
+    EXPECT_TRUE(report.outOfBandKept) << "the radio holds 44.5 MHz outside band M1";
+    EXPECT_FALSE(report.outOfBandReplaced);
+    EXPECT_EQ(row(10)[0], "44.50000");
+
+    report = paste("36.5\n", {1, 11});
+    EXPECT_FALSE(report.outOfBandKept || report.outOfBandReplaced);
 }
 
 TEST_F(TableClipboardTest, APasteIsOneUndoStepAndItsRedoKeepsTheRefusalsOut) {
@@ -128,8 +137,9 @@ TEST_F(TableClipboardTest, ClearingARangeEmptiesItsChannelCells) {
     document.writeCells(EditKind::CellsCleared, TableClipboard::clearing({0, 2, 6, 2}));
     EXPECT_EQ(row(2), kEmptyRow);
     EXPECT_EQ(table().cell(0, 2), "02");
-    document.writeCells(EditKind::CellsCleared, TableClipboard::clearing({5, 3, 6, 3}));
-    EXPECT_EQ(row(3), (ChannelRow{"37.00000", "37.00000", "OFF", "OFF", "", ""}));
+    document.writeCells(EditKind::CellsCleared, TableClipboard::clearing({2, 3, 6, 3}));
+    EXPECT_EQ(row(3), (ChannelRow{"37.00000", "", "OFF", "OFF", "NO", "NO"}))
+        << "receive only, every choice the one a new row gets";
 }
 
 TEST(TableClipboardParse, LinesCellsLineEndsAndQuotes) {

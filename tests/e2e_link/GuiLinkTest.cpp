@@ -69,7 +69,11 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
     EXPECT_FALSE(grid()->isEnabled());
     EXPECT_EQ(Child<QProgressBar>(w, "progressBar")->maximum(), 128);
     ASSERT_TRUE(waitForBox("MsgoperatingSuccess"));
-    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Information);
+    ASSERT_EQ(prompts.asked.size(), 1u) << "no question before reading an unmodified document";
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Notice) << "said in the status bar, no box";
+    const std::string said = prompts.asked.back().text;
+    EXPECT_EQ(said.rfind("Read from " + radio.path() + " at ", 0), 0u) << said;
+    EXPECT_TRUE(said.size() > 6 && said[said.size() - 4] == ':' && said.back() == '.') << "ends with the time: " << said;
     EXPECT_EQ(w.image(), memory);
     EXPECT_TRUE(w.radioWasRead());
     EXPECT_EQ(shownCell(1, 1), "36.50000");
@@ -84,8 +88,10 @@ TEST_F(GuiLinkTest, ReadShowsTheRadioAndWriteSendsBlocks0To122) {
     }
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
     Child<QAction>(w, "writeAction")->trigger();
-    ASSERT_TRUE(runEventLoopUntil([&] { return prompts.asked.size() == 4; }, 15000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return prompts.asked.size() == 3; }, 15000));
     EXPECT_EQ(prompts.keys().back(), "MsgoperatingSuccess");
+    EXPECT_EQ(prompts.asked.back().text.rfind("Written to " + radio.path() + " at ", 0), 0u)
+        << prompts.asked.back().text;
     ASSERT_TRUE(runEventLoopUntil([&] { return std::filesystem::exists(path("saved.dat")); }, 3000));
     const RadioImage saved = ChannelDataFile::load(path("saved.dat"));
     for (int k = 0; k < 128; ++k) {
@@ -116,7 +122,7 @@ TEST_F(GuiLinkTest, HangUpMidReadGivesTheErrorBoxAndAUsableWindow) {
     EXPECT_TRUE(w.channelTableEmpty()) << "the screen keeps what it showed";
     EXPECT_TRUE(windowUsable());
     runEventLoopUntil([] { return false; }, 100);
-    EXPECT_EQ(prompts.asked.size(), 2u) << "one box for the hang-up, however many errors the port raised";
+    EXPECT_EQ(prompts.asked.size(), 1u) << "one box for the hang-up, however many errors the port raised";
 
     // The window takes the next command: a read from the other radio.
     Child<QAction>(w, "portAction2")->trigger();

@@ -58,7 +58,7 @@ TEST_F(ReadBackupTest, AReadLeavesOneBackupOfTheWholeMemoryAndTheTitleNamesThePo
         << "the radio's memory and the identification record, byte for byte";
     EXPECT_EQ(w.windowTitle().toStdString(), radio.path() + "[*] - " + w.texts().text("Caption"));
     EXPECT_FALSE(w.isWindowModified());
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "MsgoperatingSuccess"}))
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgoperatingSuccess"}))
         << "no backup failure";
 }
 

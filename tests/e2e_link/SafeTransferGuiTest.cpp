@@ -115,7 +115,7 @@ TEST_F(SafeTransferGuiTest, EscapeStopsAReadAndKeepsTheDocument) {
     EXPECT_TRUE(windowUsable());
     EXPECT_EQ(w.image(), before);
     EXPECT_FALSE(w.radioWasRead());
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no box after a cancel";
+    EXPECT_TRUE(prompts.asked.empty()) << "no box after a cancel";
     EXPECT_LE(serialLog().lines().size(), linesAtCancel + 1) << "nothing sent after the cancel";
 }
 
@@ -129,8 +129,10 @@ TEST_F(SafeTransferGuiTest, CancelDuringTheWriteSaysHowManyBlocksTheRadioTook) {
     ASSERT_TRUE(runEventLoopUntil([&] { return framesSent(serialLog(), 0x57) >= 10; }, 10000))
         << "the backup read, then the write";
     EXPECT_EQ(framesSent(serialLog(), 0x52), 128) << "the whole read came first";
+    prompts.answersByKey["MsgStopWrite"] = PromptAnswer::Yes;
     Child<QPushButton>(w, "cancelButton")->click();
     ASSERT_EQ(prompts.keys().back(), "MsgCancelled");
+    EXPECT_EQ(prompts.keys()[prompts.keys().size() - 2], "MsgStopWrite");
     EXPECT_NE(prompts.asked.back().text.find(" of 123 blocks"), std::string::npos)
         << prompts.asked.back().text;
     EXPECT_NE(prompts.asked.back().text.find("before-write_"), std::string::npos)

@@ -45,11 +45,11 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The box for a file the system refused: an error under the application title
-// that names the file.
-void expectFileError(const Prompt& box, const std::string& path) {
+// The box for a file the system refused: an error under the window's caption,
+// as every box has, that names the file.
+void expectFileError(const Prompt& box, const std::string& path, const std::string& caption) {
     EXPECT_EQ(box.kind, PromptKind::Error);
-    EXPECT_EQ(box.title, kApplicationTitle);
+    EXPECT_EQ(box.title, caption);
     EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
 }
 
@@ -143,7 +143,7 @@ TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "PrintSure"}));
 
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::No, PromptAnswer::Cancel};
@@ -151,7 +151,7 @@ TEST_F(FileMenu, TheShortcutsAndToolButtonsRunTheCommands) {
          {toolButton("saveAction"), toolButton("openAction"), toolButton("printAction")}) {
         button->click();
     }
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "MsgOpen", "PrintSure"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgIsempty", "PrintSure"}));
 }
 
 TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
@@ -166,12 +166,10 @@ TEST_F(FileMenu, SaveThenOpenRestoresEveryImageByteAsBuilt) {
     EXPECT_EQ(built, shown); // showing and building an image the tool built changes nothing
     EXPECT_EQ(readBytes(pathIn("all.dat")), fileBytesOf(built));
 
-    prompts.answers = {PromptAnswer::Yes};
     form.newChannels(); // New: table and image reset
     ASSERT_NE(form.image(), built);
-    prompts.answers = {PromptAnswer::Yes};
     action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"NewSure", "MsgOpen"}));
+    EXPECT_TRUE(prompts.asked.empty()) << "nothing to ask of a saved document";
     EXPECT_EQ(form.image(), built);
     EXPECT_EQ(form.screen().table, screenShown.table);
     EXPECT_EQ(form.screen().settings.squelch, 7);
@@ -204,7 +202,7 @@ TEST_F(FileMenu, ASaveTheSystemRefusesShowsItsErrorWithTheFileName) {
     action("saveAction")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     const Prompt& box = prompts.asked.front();
-    expectFileError(box, pathIn("no-such-folder/all.dat"));
+    expectFileError(box, pathIn("no-such-folder/all.dat"), form.caption());
     EXPECT_NE(box.text.find("No such file or directory"), std::string::npos) << box.text;
 }
 
@@ -243,22 +241,12 @@ TEST_F(FileMenu, ASaveThatFailsPartWayKeepsTheOldFile) {
         action("saveAction")->trigger();
     }
     ASSERT_EQ(prompts.asked.size(), 1u);
-    expectFileError(prompts.asked.front(), pathIn("all.dat"));
+    expectFileError(prompts.asked.front(), pathIn("all.dat"), form.caption());
     EXPECT_EQ(readBytes(pathIn("all.dat")), old);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
         const auto name = entry.path().filename();
         EXPECT_TRUE(name == "setup.ini" || name == "all.dat") << name; // no temporary left behind
     }
-}
-
-TEST_F(FileMenu, NoToMsgOpenOpensNoDialog) {
-    prompts.answers = {PromptAnswer::No};
-    const RadioImage before = form.image();
-    action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgOpen"});
-    EXPECT_EQ(prompts.asked.front().kind, PromptKind::QuestionYesNo);
-    EXPECT_EQ(dialogs->openCalls, 0);
-    EXPECT_EQ(form.image(), before);
 }
 
 TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
@@ -267,8 +255,8 @@ TEST_F(FileMenu, OpeningAMissingFileShowsTheSystemErrorAndChangesNothing) {
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("gone.dat");
     action("openAction")->trigger();
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    expectFileError(prompts.asked.back(), pathIn("gone.dat"));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    expectFileError(prompts.asked.back(), pathIn("gone.dat"), form.caption());
     EXPECT_EQ(form.image(), before);
 }
 
@@ -299,7 +287,7 @@ TEST_P(FileMenuBadFile, IsRefusedWithMsgOpenReadErrorLeavingImageAndScreen) {
     prompts.answers = {PromptAnswer::Yes};
     dialogs->path = pathIn("bad.dat");
     action("openAction")->trigger();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpen", "MsgOpenReadError"}));
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOpenReadError"}));
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
     EXPECT_EQ(prompts.asked.back().title, form.caption());
     EXPECT_EQ(form.image(), image);

@@ -58,7 +58,7 @@ TEST_P(OutOfBand, ShowsTheOutOfBandNoticeAndReplaces) {
     clickCell(3, 2); // leave the cell by the mouse
     ASSERT_EQ(prompts.keys(), std::vector<std::string>{"OverFrenq"});
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Plain);
-    EXPECT_EQ(prompts.asked[0].title, "lowband");
+    EXPECT_EQ(prompts.asked[0].title, w.caption()) << "one title for every box";
     EXPECT_EQ(prompts.asked[0].text, w.texts().text("OverFrenq"));
     EXPECT_EQ(prompts.asked[0].detail, "Band M1: 35–38.9875 MHz");
     EXPECT_EQ(shownCell(1, 2), GetParam().receive);

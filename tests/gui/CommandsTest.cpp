@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "app/qt/AboutDialog.h"
+#include "lowband/Version.h"
 #include "radio/RadioImage.h"
 #include "support/ChannelRow.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,29 +36,28 @@ void fillBlock(MainWindow& w) {
     w.showScreen();
 }
 
-TEST_F(Commands, NewAnsweredNoChangesNothing) {
+TEST_F(Commands, NewOfAModifiedDocumentAsksToSaveAndCancelChangesNothing) {
     MainWindow& w = open();
-    fillBlock(w);
+    clickCell(1, 1);
+    type("36.5");
+    press(Qt::Key_Return);
     const ScreenModel screen = w.screen();
     const RadioImage image = w.image();
-    prompts.answers = {PromptAnswer::No};
+    prompts.answersByKey["MsgSaveChanges"] = PromptAnswer::Cancel;
     Child<QAction>(w, "newAction")->trigger();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
-    EXPECT_EQ(prompts.asked[0].kind, PromptKind::QuestionYesNo);
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgSaveChanges"}) << "the one question";
     EXPECT_EQ(prompts.asked[0].title, w.caption());
     EXPECT_EQ(w.screen(), screen);
     EXPECT_EQ(w.image(), image);
-    EXPECT_EQ(Child<QComboBox>(w, "timeOutList")->currentIndex(), 2);
 }
 
-TEST_F(Commands, NewAnsweredYesClearsTableSettingsAndImageButKeepsBandAndAlignment) {
+TEST_F(Commands, NewOfAnUnmodifiedDocumentAsksNothingAndClearsTableSettingsAndImageButKeepsBandAndAlignment) {
     MainWindow& w = open();
     fillBlock(w);
     RadioImage expected = w.image();
     clearImage(expected, 0);
-    prompts.answers = {PromptAnswer::Yes};
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"NewSure"});
+    EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(w.channelTableEmpty());
     EXPECT_EQ(shownCell(3, 2), "");
     EXPECT_EQ(w.screen().settings, FunctionSettings{});
@@ -132,8 +134,7 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     w.release(BusyScope::Transfer);
     EXPECT_FALSE(Child<QFrame>(w, "progressPanel")->isVisible());
     EXPECT_TRUE(Child<QAction>(w, "newAction")->isEnabled());
-    EXPECT_FALSE(Child<QAction>(w, "aboutAction")->isEnabled() &&
-                 !Child<QAction>(w, "aboutAction")->isVisible());
+    EXPECT_TRUE(Child<QAction>(w, "aboutAction")->isEnabled());
     for (QWidget* control :
          std::initializer_list<QWidget*>{Child<QToolBar>(w, "toolBar"), Child<QGroupBox>(w, "radioGroup"),
                                          Child<QGroupBox>(w, "functionsGroup"), grid()}) {
@@ -141,7 +142,7 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
     }
     for (QMenu* menu :
          {Child<QMenu>(w, "fileMenu"), Child<QMenu>(w, "programMenu"), Child<QMenu>(w, "portMenu"),
-          Child<QMenu>(w, "viewMenu")}) { // the help menu is hidden, and Qt keeps hidden actions disabled
+          Child<QMenu>(w, "viewMenu"), Child<QMenu>(w, "helpMenu")}) {
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     }
 }
@@ -174,18 +175,67 @@ TEST_F(Commands, CtrlAltGChangesNothingVisible) {
     EXPECT_EQ(Child<QComboBox>(w, "pollLimitList")->currentText(), "230");
 }
 
-TEST_F(Commands, AboutBoxFromItsToolButton) {
+TEST_F(Commands, AboutBoxFromItsToolButtonNamesTheVersionTheLicenceAndTheFolders) {
     MainWindow& w = open();
-    bool shown = false;
+    QString details;
     QTimer::singleShot(0, &w, [&] {
-        shown = Child<QDialog>(w, "aboutDialog")->isVisible();
-        Child<QPushButton>(w, "okButton")->click();
+        EXPECT_TRUE(Child<QDialog>(w, "aboutDialog")->isVisible());
+        details = Child<QLabel>(w, "productLabel")->text() + "\n" + Child<QLabel>(w, "detailsLabel")->text();
+        Child<QDialog>(w, "aboutDialog")->reject();
     });
     Child<QToolButton>(w, "aboutButton")->click();
-    EXPECT_TRUE(shown);
     EXPECT_FALSE(Child<QDialog>(w, "aboutDialog")->isVisible());
-    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->windowTitle(), "About...");
-    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->size(), QSize(383, 119));
+    EXPECT_EQ(Child<QDialog>(w, "aboutDialog")->windowTitle(), "About Lowband");
+    EXPECT_TRUE(details.contains(kVersion)) << details.toStdString();
+    EXPECT_TRUE(details.contains("GNU General Public License")) << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromStdString(settingsFile().string()))) << details.toStdString();
+}
+
+// Every command of the menus says in the status bar what it does, in the language in force.
+TEST_F(Commands, EveryMenuCommandHasAStatusTipInBothLanguages) {
+    MainWindow& w = open();
+    for (const char* language : {"english", "chinese"}) {
+        for (const char* menu : {"fileMenu", "editMenu", "programMenu", "helpMenu"}) {
+            for (QAction* item : Child<QMenu>(w, menu)->actions()) {
+                if (item->isSeparator() || item->menu() != nullptr || !item->isVisible()) {
+                    continue;
+                }
+                EXPECT_FALSE(item->statusTip().isEmpty()) << language << ": " << item->objectName().toStdString();
+            }
+        }
+        EXPECT_NE(Child<QAction>(w, "readAction")->statusTip().toStdString(), w.texts().text("read"));
+        Child<QAction>(w, "languageAction")->trigger();
+    }
+}
+
+TEST_F(Commands, HelpMenuListsTheShortcutsTheMenusHaveInTheLanguageInForce) {
+    MainWindow& w = open();
+    const QStringList items = [&] {
+        QStringList names;
+        for (QAction* item : Child<QMenu>(w, "helpMenu")->actions()) {
+            names << item->objectName();
+        }
+        return names;
+    }();
+    EXPECT_EQ(items, (QStringList{"shortcutsAction", "manualAction", "", "aboutAction"}));
+    EXPECT_EQ(Child<QAction>(w, "manualAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    for (const char* language : {"english", "chinese"}) {
+        QStringList rows;
+        QTimer::singleShot(0, &w, [&] {
+            auto* table = Child<QTableWidget>(w, "shortcutsTable");
+            for (int row = 0; row < table->rowCount(); ++row) {
+                rows << table->item(row, 0)->text() + "=" + table->item(row, 1)->text();
+            }
+            Child<QDialog>(w, "shortcutsDialog")->reject();
+        });
+        Child<QAction>(w, "shortcutsAction")->trigger();
+        const QString file = QString::fromStdString(w.texts().text("LFile")).remove(QRegularExpression("\\(&.\\)")).remove('&');
+        const QString open = QString::fromStdString(w.texts().text("open")).remove(QRegularExpression("\\(&.\\)")).remove('&').remove("...");
+        EXPECT_TRUE(rows.contains(file + " > " + open + "=" + QKeySequence("Ctrl+O").toString(QKeySequence::NativeText)))
+            << language << ": " << rows.join("; ").toStdString();
+        EXPECT_TRUE(rows.filter("Ctrl+Z").size() == 1) << language << ": undo listed once";
+        Child<QAction>(w, "languageAction")->trigger();
+    }
 }
 
 } // namespace

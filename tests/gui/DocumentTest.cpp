@@ -212,9 +212,9 @@ TEST_F(DocumentWindowTest, CtrlQQuitsAndCtrlXCutsCells) {
     EXPECT_TRUE(w.isVisible()) << "Ctrl+X is Cut, not Exit";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "OFF");
     EXPECT_EQ(cell(3, 4), "OFF") << "a programmed channel keeps a tone";
-    clickCell(5, 4);
+    clickCell(2, 4);
     QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(cell(5, 4), "");
+    EXPECT_EQ(cell(2, 4), "");
 
     prompts.answersByKey["MsgSaveChanges"] = PromptAnswer::Discard;
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
@@ -240,6 +240,78 @@ TEST_F(DocumentWindowTest, PastedSpreadsheetTextFillsTheValidCellsAndReportsTheO
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 2), "") << "one paste, one undo step";
     EXPECT_EQ(cell(1, 3), "");
+}
+
+TEST_F(DocumentWindowTest, NoEditCommandRunsWhileTheRadioIsBusy) {
+    MainWindow& w = open();
+    typeChannel(2, "36.5");
+    clickCell(1, 2);
+    QGuiApplication::clipboard()->setText("37.5");
+    const ScreenModel before = w.screen();
+    w.lock(BusyScope::Transfer);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::Key_Delete),
+                                     QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
+        QTest::keySequence(&w, keys);
+        EXPECT_EQ(w.screen(), before) << keys.toString().toStdString() << " changed the screen being written";
+    }
+    for (const char* action : {"cut", "paste", "deleteCells", "undo", "redo"}) {
+        EXPECT_FALSE(Child<QAction>(w, action)->isEnabled()) << action;
+    }
+    program->documents().showChanged(); // a read's image arriving says what can be undone
+    EXPECT_FALSE(Child<QAction>(w, "undo")->isEnabled()) << "still locked";
+    EXPECT_FALSE(Child<QMenu>(w, "editMenu")->menuAction()->isEnabled());
+
+    w.release(BusyScope::Transfer);
+    EXPECT_TRUE(Child<QAction>(w, "undo")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Delete);
+    EXPECT_EQ(cell(1, 2), "") << "editing again once the radio is free";
+}
+
+TEST_F(DocumentWindowTest, DeleteOnAnOptionOfAReceiveOnlyChannelSavesWhatTheScreenShows) {
+    MainWindow& w = open();
+    typeChannel(3, "36.5");
+    clickCell(2, 3);
+    QTest::keyClick(&w, Qt::Key_Delete); // receive only
+    ASSERT_EQ(cell(2, 3), "");
+    for (int column : {ChannelTable::kBusy, ChannelTable::kShift, ChannelTable::kTxTone}) {
+        clickCell(column, 3);
+        QTest::keyClick(&w, Qt::Key_Delete);
+        EXPECT_EQ(shownCell(column, 3), column == ChannelTable::kTxTone ? "OFF" : "NO");
+    }
+    ASSERT_TRUE(w.buildImage());
+    w.showImage(); // what was saved, shown again
+    EXPECT_EQ(shownCell(2, 3), "") << "still receive only";
+    EXPECT_EQ(shownCell(5, 3), "NO");
+    EXPECT_EQ(shownCell(6, 3), "NO");
+}
+
+TEST_F(DocumentWindowTest, ThePasteMessageSaysWhatBecameOfFrequenciesOutsideTheBand) {
+    MainWindow& w = open();
+    struct Case {
+        const char* pasted;
+        const char* shown;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {{"44.5", "44.50000", {"MsgPasteOverFrenqKept"}},
+                          {"150", "35.00000", {"MsgPasteOverFrenqReplaced"}},
+                          {"44.5\n150", "44.50000", {"MsgPasteOverFrenqKept", "MsgPasteOverFrenqReplaced"}}};
+    for (const char* key : {"OverFrenq", "MsgPasteOverFrenqKept", "MsgPasteOverFrenqReplaced"}) {
+        prompts.answersByKey[key] = PromptAnswer::Ok; // OverFrenq: the cell left before each paste
+    }
+    for (const Case& c : cases) {
+        clickCell(1, 5);
+        prompts.asked.clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 5), c.shown) << c.pasted;
+        std::erase_if(prompts.asked, [](const Prompt& p) { return p.key == "OverFrenq"; });
+        ASSERT_EQ(prompts.asked.size(), 1u) << c.pasted;
+        std::string expected;
+        for (const std::string& key : c.told) {
+            expected += (expected.empty() ? "" : "\n") + w.texts().text(key);
+        }
+        EXPECT_EQ(prompts.asked[0].text, expected) << c.pasted;
+    }
 }
 
 TEST_F(DocumentWindowTest, UndoAndRedoAcrossABandChange) {

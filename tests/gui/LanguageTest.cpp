@@ -48,9 +48,10 @@ TEST_F(Language, SwitchKeepsTableAndSettingsAndChangesTheTexts) {
         }
     }
     // Message boxes speak the new language at once.
-    prompts.answers = {PromptAnswer::No};
-    Child<QAction>(w, "newAction")->trigger();
-    EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "NewSure"));
+    w.screen().table.clearChannels();
+    prompts.answers = {PromptAnswer::Ok};
+    Child<QAction>(w, "writeAction")->trigger();
+    EXPECT_EQ(prompts.asked.at(0).text, *chinese.value("Msg", "MsgIsempty"));
     EXPECT_EQ(prompts.asked.at(0).title, *chinese.value("cnmain", "Caption"));
 
     Child<QAction>(w, "languageAction")->trigger();
@@ -130,7 +131,7 @@ TEST_F(Language, SetupIniThatCannotBeWrittenGetsTheErrorBoxNamingIt) {
     MainWindow& w = open(where);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked[0].title, "lowband");
+    EXPECT_EQ(prompts.asked[0].title, w.caption()) << "one title for every box";
     EXPECT_NE(prompts.asked[0].text.find(where.settingsFile.string()), std::string::npos)
         << prompts.asked[0].text;
     // Nothing from a language file; the window is still usable with the built-in texts.

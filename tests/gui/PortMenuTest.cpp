@@ -4,12 +4,16 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace lowband {
 namespace {
@@ -68,6 +72,50 @@ TEST_F(PortMenuTest, ADetectedPortIsTheNextDeviceAndIsChosenAgainAfterARestart) 
     PortMenu ports(&menu, setup, scan, noError, nullptr);
     EXPECT_TRUE(item(menu, "detectedPortAction1")->isChecked());
     EXPECT_EQ(setup.portDevice(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+}
+
+// Answers the Other port box once it is open, after `look` has seen it.
+void answerOtherPort(const QString& path, const std::function<void(QInputDialog&)>& look) {
+    QTimer::singleShot(0, [path, look] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        look(*box);
+        box->setTextValue(path);
+        box->accept();
+    });
+}
+
+TEST_F(PortMenuTest, ATypedPortIsCheckedOnOtherPortNamedThereAndOfferedAgain) {
+    QMenu menu;
+    LinkSetup setup(settings());
+    PortMenu ports(&menu, setup, scan, noError, nullptr);
+    int told = 0;
+    QObject::connect(&ports, &PortMenu::chosenChanged, [&told] { ++told; });
+    const QString path = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
+    answerOtherPort(path, [](QInputDialog& box) {
+        EXPECT_EQ(box.textValue(), "") << "COM1 is no path to offer";
+        EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(
+                                   "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial"));
+    });
+    item(menu, "otherPortAction")->trigger();
+
+    EXPECT_EQ(setup.portDevice(), path.toStdString());
+    EXPECT_GE(told, 1);
+    EXPECT_TRUE(item(menu, "otherPortAction")->isChecked());
+    EXPECT_TRUE(item(menu, "otherPortAction")->text().endsWith("\t" + path));
+    for (const char* other : {"portAction1", "portAction2", "detectedPortAction1"}) {
+        EXPECT_FALSE(item(menu, other)->isChecked()) << other;
+    }
+    EXPECT_EQ(ports.chosenDescription(), path);
+
+    answerOtherPort("/dev/ttyS4", [&path](QInputDialog& box) { EXPECT_EQ(box.textValue(), path); });
+    item(menu, "otherPortAction")->trigger();
+    EXPECT_EQ(setup.portDevice(), "/dev/ttyS4");
+
+    item(menu, "portAction2")->trigger();
+    EXPECT_FALSE(item(menu, "otherPortAction")->isChecked());
+    EXPECT_FALSE(item(menu, "otherPortAction")->text().contains('\t'));
+    EXPECT_EQ(ports.chosenDescription(), "COM2 (/dev/ttyUSB7)");
 }
 
 TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {

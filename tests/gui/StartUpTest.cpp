@@ -264,7 +264,7 @@ TEST_F(StartUp, HiddenAndUnavailableControls) {
     EXPECT_FALSE(Child<QComboBox>(w, "modelList")->isEnabled());
     EXPECT_EQ(Child<QComboBox>(w, "modelList")->currentText(), "PGM");
     EXPECT_FALSE(Child<QLabel>(w, "modelLabel")->isVisible());
-    EXPECT_FALSE(Child<QMenu>(w, "helpMenu")->menuAction()->isVisible());
+    EXPECT_TRUE(Child<QMenu>(w, "helpMenu")->menuAction()->isVisible());
     EXPECT_FALSE(Child<QToolButton>(w, "testModeButton")->isVisible());
     EXPECT_FALSE(Child<QToolButton>(w, "pollLimitButton")->isVisible());
     EXPECT_TRUE(Child<QToolButton>(w, "aboutButton")->isVisible());

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ImageDifferences.h"
 
+#include "radio/ValueEncodings.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <iomanip>
 #include <ostream>
@@ -9,6 +13,11 @@
 #include <vector>
 
 namespace lowband {
+
+void PrintTo(const DifferenceRow& row, std::ostream* os) {
+    *os << "{" << row.field << " | " << row.first << " | " << row.second << "}";
+}
+
 namespace {
 
 std::vector<std::string> described(const RadioImage& a, const RadioImage& b,
@@ -32,6 +41,35 @@ TEST(ImageDifferences, OneChannelOneSettingAndOneUnknownByteAreExactlyThreeLines
                                    "byte 0x300: FF -> 12",
                                    "squelch: FF -> 05",
                                }));
+}
+
+// The verify table shows values as the channel table does; bytes no cell can
+// show, and fields no screen shows, stay bytes.
+TEST(ImageDifferences, TableRowsShowFrequenciesInMHzTonesByNameAndOtherFieldsAsBytes) {
+    RadioImage a;
+    a.bytes().fill(0xFF);
+    RadioImage b = a;
+    const std::size_t channel3 = 0x010 + 16 * 2;
+    for (std::size_t at : {channel3, channel3 + 4}) { // receive and transmit 36.50000 ...
+        std::ranges::copy(frequencyToBcd("36.50000"), b.bytes().begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    b[channel3 + 4] = 0xAB; // ... the transmit one then not decimal
+    b[channel3 + 8] = 0x70;    // receive tone 67.0
+    b[channel3 + 9] = 0x06;
+    b[0x3C1] = 0x05;           // squelch
+    const std::string transmitBytes =
+        spacedHex(std::span<const std::uint8_t>(b.bytes()).subspan(channel3 + 4, 4));
+    ASSERT_EQ(transmitBytes.substr(0, 2), "AB");
+    std::vector<DifferenceRow> rows;
+    for (const ImageDifference& d : imageDifferences(a, b)) {
+        rows.push_back(differenceRow(d, LanguageTexts()));
+    }
+    EXPECT_EQ(rows, (std::vector<DifferenceRow>{
+                        {"channel 3 receive frequency", "-", "36.50000"},
+                        {"channel 3 transmit frequency", "-", transmitBytes},
+                        {"channel 3 receive tone", "OFF", "67.0"},
+                        {"squelch", "FF", "05"},
+                    }));
 }
 
 // The bytes a write never sends count in the whole image alone; the alignment

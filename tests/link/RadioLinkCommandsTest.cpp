@@ -87,16 +87,6 @@ protected:
                                window, prompts,  texts,     options, backups};
 };
 
-TEST_F(RadioLinkCommandsTest, ReadAnsweredNoOpensNothing) {
-    prompts.answers["MsgRead"] = PromptAnswer::No;
-    commands.readRadio();
-    clock.runUntilIdle();
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"});
-    EXPECT_EQ(readPort.opens, 0);
-    EXPECT_TRUE(window.calls.empty());
-    EXPECT_EQ(image, before);
-}
-
 TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     window.port = 3;
     window.device = "/dev/ttyUSB3";
@@ -114,9 +104,9 @@ TEST_F(RadioLinkCommandsTest, ReadTakesTheRadioShowsItAndThenReportsSuccess) {
     EXPECT_EQ(image, readRadio.memory);
     EXPECT_TRUE(commands.radioWasRead());
     EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::Read);
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "MsgoperatingSuccess"}));
-    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Information);
-    EXPECT_EQ(prompts.asked[1].title, "Lowband main");
+    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgoperatingSuccess"}));
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Notice) << "the status line says it, no box";
+    EXPECT_EQ(prompts.asked[0].title, "Lowband main");
     EXPECT_EQ(callsWhenSuccessShown,
               (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128", "hideProgress",
                                         "release Transfer", "showImage"}));
@@ -150,11 +140,11 @@ TEST_F(RadioLinkCommandsTest, ReadThatTimesOutLeavesImageAndScreenAsTheyWere) {
     readRadio.answerFrame(3 + 2 * 64, std::nullopt);
     commands.readRadio();
     clock.runUntilIdle();
-    EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgRead", "connError"}));
-    EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.asked[1].text, "The radio does not answer.");
+    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"connError"});
+    EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.asked[0].text, "The radio does not answer.");
     EXPECT_EQ(
-        prompts.asked[1].detail,
+        prompts.asked[0].detail,
         "No reply from the radio on /dev/ttyUSB0.\nCheck Connection... (lowband-cli doctor) can tell why.");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"lock Transfer", "showProgress", "resetProgress 128",
                                                       "hideProgress", "release Transfer"}));
@@ -273,9 +263,56 @@ TEST_F(RadioLinkCommandsTest, CancelEndsTheRunningReadAndReleasesTheWindow) {
     EXPECT_EQ(commands.exchangeKind(), RadioLinkCommands::ExchangeKind::None);
     EXPECT_FALSE(readPort.isOpen());
     EXPECT_FALSE(commands.running());
-    EXPECT_EQ(prompts.keys(), std::vector<std::string>{"MsgRead"}) << "no time-out box after a cancel";
+    EXPECT_TRUE(prompts.asked.empty()) << "no time-out box after a cancel";
     EXPECT_EQ(image, before);
 }
+
+struct StopCase {
+    const char* name;
+    bool duringBlocks;     // cancelled while blocks go out, else during the backup read
+    PromptAnswer answer;   // to the question, when there is one
+    bool stops;
+};
+
+class StopWhileWritingTest : public RadioLinkCommandsTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopWhileWritingTest, OnlyAStopOnceBlocksGoOutIsAskedFirstWithNoAsTheDefault) {
+    const StopCase& c = GetParam();
+    options.backup = true;
+    prompts.answers["MsgStopWrite"] = c.answer;
+    const RadioImage radioBefore = writeRadio.memory;
+    RadioModel& cancelled = c.duringBlocks ? writeRadio : readRadio;
+    cancelled.alter = [this](int index, const std::vector<std::uint8_t>&, RadioModel::Answer a) {
+        if (index == 3 + 20) {
+            clock.post([this] { commands.cancelExchange(); });
+        }
+        return a;
+    };
+    commands.writeRadio();
+    clock.runUntilIdle();
+
+    const std::vector<std::string> keys = prompts.keys();
+    const bool asked = std::ranges::count(keys, "MsgStopWrite") == 1;
+    EXPECT_EQ(asked, c.duringBlocks);
+    if (asked) {
+        const Prompt& question = *std::ranges::find(prompts.asked, "MsgStopWrite", &Prompt::key);
+        EXPECT_TRUE(question.defaultNo);
+        EXPECT_EQ(question.kind, PromptKind::QuestionYesNo);
+    }
+    EXPECT_EQ(std::ranges::count(keys, "MsgoperatingSuccess") == 1, !c.stops);
+    EXPECT_EQ(writeRadio.memory == radioBefore, c.stops && !c.duringBlocks);
+    const int late = channelBlock(RadioImage::kChannelCount); // sent after the stop was asked for
+    EXPECT_EQ(std::ranges::equal(writeRadio.memory.block(late), image.block(late)), !c.stops);
+    EXPECT_FALSE(commands.running());
+    EXPECT_EQ(window.calls.back(), "release Transfer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopWhileWritingTest,
+    ::testing::Values(StopCase{"BackupReadStopsAtOnce", false, PromptAnswer::No, true},
+                      StopCase{"WriteKeptOnWhenAnsweredNo", true, PromptAnswer::No, false},
+                      StopCase{"WriteStoppedWhenAnsweredYes", true, PromptAnswer::Yes, true}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RadioLinkCommandsTest, WriteWithBackupReadsTheRadioFirstAndKeepsItsMemory) {
     options.backup = true;

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lowband {
 namespace {
@@ -79,27 +81,65 @@ char shortcutLetter(const std::string& text) {
                : static_cast<char>(std::toupper(text[mark + 1]));
 }
 
-class ShippedLabels : public ::testing::TestWithParam<const char*> {};
+// The texts that share one window or one open menu, where Alt and a letter
+// (or the letter alone in an open menu) must reach exactly one of them.
+struct MnemonicGroup {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> texts; // section, key
+};
 
-// Alt and a letter reach each list of the main window, and no two labels or
-// menus of the window share a letter.
-TEST_P(ShippedLabels, EveryLabelHasItsOwnShortcutLetter) {
+std::vector<MnemonicGroup> mnemonicGroups() {
+    auto menu = [](const char* name, std::initializer_list<const char*> keys) {
+        MnemonicGroup group{name, {}};
+        for (const char* key : keys) {
+            group.texts.emplace_back("cnMenu", key);
+        }
+        return group;
+    };
+    MnemonicGroup mainWindow = menu("main window", {"LFile", "edit", "Lprogram", "com", "view", "help"});
+    for (const char* label : {"FrenqBrand", "TOT", "Beep", "Squelch", "Moni", "BatterySave", "WN"}) {
+        mainWindow.texts.emplace_back("cnmain", label);
+    }
+    return {
+        mainWindow,
+        menu("File menu", {"new", "open", "save", "saveAs", "exportCsv", "importCsv", "print", "printPreview",
+                           "exportPdf", "backups", "recent", "serviceRecords", "Lexit"}),
+        menu("Edit menu", {"undo", "redo", "cut", "copy", "paste", "delete"}),
+        menu("Program menu", {"read", "write", "test", "testFrenq", "verify", "restoreRadio", "programFleet",
+                              "backupBeforeWrite", "verifyAfterWrite"}),
+        menu("Port menu", {"com1", "com2", "com3", "com4", "otherPort", "checkConnection"}),
+        menu("View menu", {"toolbar", "statebar", "language", "serialLog"}),
+        menu("Help menu", {"keyboardShortcuts", "manual", "about"}),
+        {"save question", {{"cnmain", "BSave"}, {"cnmain", "BDiscard"}}},
+        {"unfinished write", {{"cnmain", "BRestoreNow"}, {"cnmain", "BOpenBackup"}, {"cnmain", "BLater"}}},
+        {"serial log", {{"cnmain", "SerialLogClear"}, {"cnmain", "SerialLogSave"}}},
+        {"connection check", {{"cnmain", "DoctorAgain"}, {"cnmain", "DoctorClose"}}},
+        {"verify table", {{"cnmain", "VerifyCopy"}, {"cntest", "Bclose"}}},
+        {"test frequencies", {{"cntest", "Bfinish"}, {"cntest", "Bcannel"}}},
+        {"test mode", {{"cntest", "channel"}, {"cntest", "CTCSS"}, {"cntest", "Bset"}, {"cntest", "BMicro"},
+                       {"cntest", "Bfinish"}, {"cntest", "Bcannel"}, {"cntest", "Bclose"}}},
+    };
+}
+
+class ShippedMnemonics : public ::testing::TestWithParam<const char*> {};
+
+// Every text of a group has a letter, and no two texts of a group share one.
+TEST_P(ShippedMnemonics, EachMenuAndDialogHasALetterPerItemAndNoneTwice) {
     const IniFile file =
         IniFile::load(std::filesystem::path(LOWBAND_BIN_DIR) / (std::string(GetParam()) + ".ini"));
-    std::map<char, std::string> taken;
-    for (const char* menu : {"LFile", "edit", "Lprogram", "com", "view"}) {
-        const std::string title = file.readString("cnMenu", menu, "");
-        taken.emplace(shortcutLetter(title), menu);
-    }
-    for (const char* label : {"FrenqBrand", "TOT", "Beep", "Squelch", "Moni", "BatterySave", "WN"}) {
-        const char letter = shortcutLetter(file.readString("cnmain", label, ""));
-        ASSERT_NE(letter, '\0') << label;
-        const auto [at, added] = taken.emplace(letter, label);
-        EXPECT_TRUE(added) << label << " shares " << letter << " with " << at->second;
+    for (const MnemonicGroup& group : mnemonicGroups()) {
+        std::map<char, std::string> taken;
+        for (const auto& [section, key] : group.texts) {
+            const char letter = shortcutLetter(file.readString(section, key, ""));
+            EXPECT_NE(letter, '\0') << group.name << ": " << key << " has no letter";
+            const auto [at, added] = taken.emplace(letter, key);
+            EXPECT_TRUE(letter == '\0' || added)
+                << group.name << ": " << key << " shares " << letter << " with " << at->second;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ShippedLabels, ::testing::Values("english", "chinese"));
+INSTANTIATE_TEST_SUITE_P(Files, ShippedMnemonics, ::testing::Values("english", "chinese"));
 
 // A key written twice in one section: the first wins and the second, often the
 // newer wording, is never shown. Read line by line, as the index keeps one of each.

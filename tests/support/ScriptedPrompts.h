@@ -44,6 +44,9 @@ public:
 
     PromptAnswer ask(const Prompt& prompt) override {
         asked.push_back(prompt);
+        if (prompt.kind == PromptKind::Notice) {
+            return PromptAnswer::Ok; // no box: nothing to answer
+        }
         if (auto it = answersByKey.find(prompt.key); it != answersByKey.end()) {
             return it->second;
         }

@@ -93,7 +93,7 @@ TEST_P(ReceiveCellTest, LeavingTheCellChecksIt) {
               c.outOfBand ? std::vector<std::string>{"OverFrenq"} : std::vector<std::string>{});
     if (c.outOfBand) {
         EXPECT_EQ(prompts.asked[0].kind, PromptKind::Information);
-        EXPECT_EQ(prompts.asked[0].title, kApplicationTitle);
+        EXPECT_EQ(prompts.asked[0].title, texts.text("Caption")) << "one title for every box";
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(TestModeDialogTest, PortThatCannotBeOpenedIsReportedAndTheToolBarComesBac
     controller.enterTestMode();
     clock.runUntilIdle();
     EXPECT_EQ(prompts.keys(), (std::vector<std::string>{"MsgOnline", "MsgComError"}));
-    EXPECT_EQ(prompts.asked[1].title, kApplicationTitle);
+    EXPECT_EQ(prompts.asked[1].title, "Lowband main") << "one title for every box";
     EXPECT_NE(prompts.asked[1].detail.find("/dev/ttyUSB0"), std::string::npos);
     EXPECT_TRUE(nothingLocked());
     EXPECT_TRUE(serial.sent.empty());

@@ -116,7 +116,7 @@ TEST_F(TestModeEndToEnd, MainWindowReadsAdjustsFinishesAndClosesAndTheRadioKeeps
 
     EXPECT_TRUE(toolBar->isEnabled());
     EXPECT_EQ(prompts.keys(),
-              (std::vector<std::string>{"LReaded", "MsgRead", "MsgoperatingSuccess", "MsgOnline"}));
+              (std::vector<std::string>{"LReaded", "MsgoperatingSuccess", "MsgOnline"}));
     const std::size_t address = RadioImage::kAlignmentAddress + adjustItemOf(0).valueIndex;
     EXPECT_EQ(savedMemory(radio, file("radio.dat"))[address], shown + 2);
 }

@@ -1,27 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/AppLocations.h"
+#include "settings/LanguageTexts.h"
+
 #include <QDialog>
 
-class QFrame;
+class QDialogButtonBox;
 class QLabel;
-class QPushButton;
 
 namespace lowband {
 
-// The small about box: the product line and OK. Its texts are fixed.
+// About Lowband: the version, the licence, and the folders the program keeps
+// its settings and backups in, which a user looks for when moving machines.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget* parent = nullptr);
+    AboutDialog(const LanguageTexts& texts, AppLocations locations, QWidget* parent = nullptr);
 
-    static constexpr const char* kProductLine = "Lowband 0.1 - programming tool for LB47V low-VHF FM radios";
+    // The texts in the language in force.
+    void applyTexts();
 
 private:
+    const LanguageTexts& texts_;
+    AppLocations locations_;
     QLabel* productLabel_;
-    QFrame* glyphFrame_;
-    QLabel* glyph_;
-    QPushButton* okButton_;
+    QLabel* detailsLabel_;
+    QDialogButtonBox* buttons_;
 };
 
 } // namespace lowband

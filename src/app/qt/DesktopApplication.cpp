@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/DesktopApplication.h"
 
+#include "app/qt/DifferencesDialog.h"
 #include "app/qt/DocumentController.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/PortMenu.h"
@@ -48,6 +49,11 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
         &window);
     window.attach({*ports_, *link_, *files_, *testMode_, *documents_, *fleet_});
     link_->keepUnfinishedWrites(where.unfinishedWriteFile);
+    link_->showDifferencesIn([&window](const std::string& summary, const std::vector<DifferenceRow>& rows) {
+        DifferencesDialog dialog(window.texts(), &window);
+        dialog.showRows(summary, rows);
+        dialog.exec();
+    });
     // Asked once the window is shown: a write the last run left unfinished.
     QTimer::singleShot(0, &window, [this] {
         link_->offerUnfinishedWrite([this](const auto& backup) { window_->openAtStartUp(backup.string()); });

@@ -93,9 +93,17 @@ void DocumentController::showTitle() {
 }
 
 void DocumentController::showChanged() {
-    actions_.undo->setEnabled(document_.canUndo());
-    actions_.redo->setEnabled(document_.canRedo());
+    actions_.undo->setEnabled(!editingLocked_ && document_.canUndo());
+    actions_.redo->setEnabled(!editingLocked_ && document_.canRedo());
+    for (QAction* edit : {actions_.cut, actions_.paste, actions_.deleteCells}) {
+        edit->setEnabled(!editingLocked_);
+    }
     showTitle();
+}
+
+void DocumentController::lockEditing(bool locked) {
+    editingLocked_ = locked;
+    showChanged();
 }
 
 PromptAnswer DocumentController::ask(PromptKind kind, const std::string& key, std::string detail) {
@@ -131,6 +139,7 @@ void DocumentController::opened(const std::string& path) {
     document_.replace(DocumentSource::fromFile(std::filesystem::absolute(path)));
     remember(std::filesystem::absolute(path).string());
     showChanged();
+    emit said(toQString(texts_.text(TextMessage::of("StatusOpened", std::filesystem::absolute(path).string()))));
 }
 
 void DocumentController::openFile(const std::filesystem::path& path) {
@@ -171,6 +180,7 @@ bool DocumentController::store(const std::optional<std::string>& saved) {
     document_.markSaved(std::filesystem::absolute(*saved));
     remember(std::filesystem::absolute(*saved).string());
     showChanged();
+    emit said(toQString(texts_.text(TextMessage::of("StatusSaved", std::filesystem::absolute(*saved).string()))));
     return true;
 }
 
@@ -248,12 +258,20 @@ void DocumentController::paste() {
     reportPaste(report);
 }
 
-// One box for the whole paste: every refused cell, and whether frequencies
-// outside the band were replaced.
+// One box for the whole paste: every refused cell, and what became of
+// frequencies outside the band.
 void DocumentController::reportPaste(const CellWriteReport& report) {
+    std::string outOfBand;
+    for (const auto& [happened, key] : {std::pair{report.outOfBandKept, "MsgPasteOverFrenqKept"},
+                                        std::pair{report.outOfBandReplaced, "MsgPasteOverFrenqReplaced"}}) {
+        if (happened) {
+            outOfBand += (outOfBand.empty() ? "" : "\n") + texts_.text(key);
+        }
+    }
     if (report.refused.empty()) {
-        if (report.outOfBand) {
-            ask(PromptKind::Information, "MsgPasteOverFrenq");
+        if (!outOfBand.empty()) {
+            const char* key = report.outOfBandKept ? "MsgPasteOverFrenqKept" : "MsgPasteOverFrenqReplaced";
+            prompts_.ask(Prompt{PromptKind::Information, key, texts_.text("Caption"), outOfBand, ""});
         }
         return;
     }
@@ -267,9 +285,7 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
                                               cell.reason)) +
                   "\n";
     }
-    if (report.outOfBand) {
-        detail += texts_.text("MsgPasteOverFrenq");
-    }
+    detail += outOfBand;
     ask(PromptKind::Error, "MsgPasteRefused", detail);
 }
 
@@ -288,7 +304,7 @@ void DocumentController::storeRecentFiles() {
         recent_.store(settings);
         settings.save(settingsFile_);
     } catch (const IniFileError& error) {
-        prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, texts_.text(error.message()), ""});
+        prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), texts_.text(error.message()), ""});
     }
     showRecentFiles();
 }

@@ -68,6 +68,9 @@ public:
 
     // Title, modified mark and what can be undone, after any change of the document.
     void showChanged();
+    // While the radio is busy no edit command runs: the screen stays what is
+    // being written or compared.
+    void lockEditing(bool locked);
     // New cleared the document.
     void startedNew();
     // The file Open chose is now the document.
@@ -79,6 +82,10 @@ public:
     // the radio's fingerprint, then a new document from that port (the window
     // shows it afterwards).
     void radioImageTaken(const std::string& port, const std::string& fingerprint);
+
+signals:
+    // What has just happened to the document, for the status line.
+    void said(const QString& text);
 
 public slots:
     bool save();
@@ -114,6 +121,7 @@ private:
     Actions actions_;
     RecentFiles recent_;
     BackupChooser chooseBackup_;
+    bool editingLocked_ = false;
 };
 
 } // namespace lowband

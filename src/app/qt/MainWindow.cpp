@@ -8,9 +8,11 @@
 #include "app/qt/DocumentController.h"
 #include "app/qt/PortMenu.h"
 #include "app/qt/SerialLogWindow.h"
+#include "app/qt/ShortcutsDialog.h"
 #include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
 #include "files/FileCommands.h"
+#include "lowband/Version.h"
 #include "files/qt/FileMenuController.h"
 #include "fleet/qt/FleetBenchController.h"
 #include "link/qt/RadioLinkController.h"
@@ -25,6 +27,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFocusFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +44,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,6 +113,50 @@ void placeRows(QGroupBox& group, QMargins designed) {
     group.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
+// The README of an installation beside the program (wherever its prefix was
+// moved), else where the package puts it.
+std::filesystem::path installedManual(const std::filesystem::path& programDir) {
+    const std::filesystem::path beside = programDir / ".." / "share" / "doc" / "lowband" / "README.md";
+    std::error_code missing;
+    return std::filesystem::exists(beside, missing) ? beside.lexically_normal()
+                                                     : std::filesystem::path(LOWBAND_DOC_FOLDER) / "README.md";
+}
+
+// The status bar's line for each menu command, by the command's object name.
+constexpr std::pair<const char*, const char*> kStatusTips[] = {
+        {"newAction", "TipNew"},
+        {"openAction", "TipOpen"},
+        {"saveAction", "TipSave"},
+        {"saveAs", "TipSaveAs"},
+        {"exportCsvAction", "TipExportCsv"},
+        {"importCsvAction", "TipImportCsv"},
+        {"printAction", "TipPrint"},
+        {"printPreview", "TipPrintPreview"},
+        {"exportPdf", "TipExportPdf"},
+        {"backups", "TipBackups"},
+        {"quitAction", "TipQuit"},
+        {"undo", "TipUndo"},
+        {"redo", "TipRedo"},
+        {"cut", "TipCut"},
+        {"copy", "TipCopy"},
+        {"paste", "TipPaste"},
+        {"deleteCells", "TipDelete"},
+        {"readAction", "TipRead"},
+        {"writeAction", "TipWrite"},
+        {"verifyAction", "TipVerify"},
+        {"restoreAction", "TipRestore"},
+        {"testModeAction", "TipTestMode"},
+        {"testFrequenciesAction", "TipTestFrequencies"},
+        {"backupBeforeWriteAction", "TipBackupBeforeWrite"},
+        {"verifyAfterWriteAction", "TipVerifyAfterWrite"},
+        {"serialLogAction", "TipSerialLog"},
+        {"shortcutsAction", "TipShortcuts"},
+        {"manualAction", "TipManual"},
+        {"serviceRecordsAction", "TipServiceRecords"},
+        {"programFleetAction", "TipProgramFleet"},
+        {"aboutAction", "TipAbout"},
+};
+
 // A text without its keyboard accelerator, as "&Band" or the "(&B)" after a Chinese text.
 QString withoutAccelerator(QString text) {
     static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
@@ -150,7 +198,8 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDoc
     layOutClientPanel();
     setKeyboardOrder();
     showFocus();
-    aboutDialog_ = new AboutDialog(this);
+    aboutDialog_ = new AboutDialog(texts_, locations(), this);
+    shortcutsDialog_ = new ShortcutsDialog(*menuBar_, this);
 
     showStartState();
     // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
@@ -187,6 +236,14 @@ void MainWindow::attach(const Controllers& controllers) {
     buildDocumentCommands();
     fileMenu_->insertAction(quitSeparator_, testMode_->serviceRecordsAction());
     testMode_->applyTexts();
+    applyStatusTips(); // the document's commands exist now
+    connect(documents_, &DocumentController::said, this, &MainWindow::showStatus);
+    connect(portList_, &PortMenu::chosenChanged, this, &MainWindow::showChosenPort);
+    showChosenPort();
+}
+
+void MainWindow::showChosenPort() {
+    statusPort_->setText(toQString(texts_.text(TextMessage::of("StatusPort", portList_->chosenDescription().toStdString()))));
 }
 
 void MainWindow::openFile() {
@@ -294,9 +351,13 @@ void MainWindow::buildMenus() {
     connect(serialLogAction_, &QAction::triggered, this, &MainWindow::showSerialLog);
 
     helpMenu_ = named(menuBar_->addMenu(QString()), "helpMenu");
-    helpMenu_->menuAction()->setVisible(false);
+    shortcutsAction_ = named(helpMenu_->addAction(QString()), "shortcutsAction");
+    manualAction_ = named(helpMenu_->addAction(QString()), "manualAction");
+    manualAction_->setShortcut(QKeySequence::HelpContents);
+    helpMenu_->addSeparator();
     aboutAction_ = named(helpMenu_->addAction(QString()), "aboutAction");
-    aboutAction_->setVisible(false);
+    connect(shortcutsAction_, &QAction::triggered, this, &MainWindow::showShortcuts);
+    connect(manualAction_, &QAction::triggered, this, &MainWindow::openManual);
 
     newAction_->setIcon(toolIcon(ToolIcon::New));
     openAction_->setIcon(toolIcon(ToolIcon::Open));
@@ -389,6 +450,10 @@ void MainWindow::buildToolBar() {
     printButton_ = button("printButton", printAction_);
     readButton_ = button("readButton", readAction_);
     writeButton_ = button("writeButton", writeAction_);
+    // The two commands that reach the radio explain themselves.
+    for (QToolButton* radio : {readButton_, writeButton_}) {
+        radio->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     testModeButton_ = button("testModeButton", testModeAction_);
     aboutButton_ = button("aboutButton", nullptr);
     aboutButton_->setIcon(toolIcon(ToolIcon::About));
@@ -430,6 +495,9 @@ void MainWindow::buildClientArea(QWidget* client) {
     statusBar_->setSizeGripEnabled(false);
     statusText_ = named(new QLabel(statusBar_), "statusText");
     statusBar_->addWidget(statusText_, 1);
+    statusPort_ = named(new QLabel(statusBar_), "statusPort");
+    statusPort_->setMinimumWidth(1); // a long device path never widens the window
+    statusBar_->addPermanentWidget(statusPort_);
     setStatusBar(statusBar_);
 
     channelGrid_ = named(new ChannelGrid(clientPanel_), "channelGrid");
@@ -664,6 +732,8 @@ void MainWindow::applyTexts() {
     languageAction_->setText(text("language"));
     helpMenu_->setTitle(text("help"));
     aboutAction_->setText(text("about"));
+    shortcutsAction_->setText(text("keyboardShortcuts"));
+    manualAction_->setText(text("manual"));
     aboutButton_->setToolTip(withoutAccelerator(text("about")));
 
     radioGroup_->setTitle(text("radiosetup"));
@@ -676,6 +746,7 @@ void MainWindow::applyTexts() {
     applyAccessibleTexts();
     tableTitle_->setText(text("ChannelEdit"));
     statusText_->setText(text("Statebar"));
+    applyStatusTips();
 
     // The channel table's header texts; "CH" is fixed.
     const std::array<std::string, ChannelTable::kColumns> headers = {"CH",
@@ -723,8 +794,21 @@ PromptAnswer MainWindow::ask(PromptKind kind, const std::string& key, std::strin
     return prompts_.ask(Prompt{kind, key, caption(), texts_.text(key), std::move(detail)});
 }
 
+// Every command the menus hold says in the status bar what it does.
+void MainWindow::applyStatusTips() {
+    for (const auto& [name, key] : kStatusTips) {
+        if (auto* command = findChild<QAction*>(QString::fromLatin1(name))) {
+            command->setStatusTip(toQString(texts_.text(key)));
+        }
+    }
+}
+
+void MainWindow::showStatus(const QString& text) {
+    statusText_->setText(text);
+}
+
 void MainWindow::showSystemError(const std::string& message) {
-    prompts_.ask(Prompt{PromptKind::Error, "", kApplicationTitle, message, ""});
+    prompts_.ask(Prompt{PromptKind::Error, "", caption(), message, ""});
 }
 
 // The labels of the six settings, and the items of the lists whose items are
@@ -761,7 +845,8 @@ void MainWindow::showScreen() {
 }
 
 void MainWindow::newChannels() {
-    if (!documents_->maySetAside() || ask(PromptKind::QuestionYesNo, "NewSure") != PromptAnswer::Yes) {
+    // A modified document is asked about; an unmodified one is nothing to lose.
+    if (!documents_->maySetAside()) {
         return;
     }
     channelGrid_->commitOpenEditor();
@@ -778,7 +863,25 @@ void MainWindow::quit() {
 }
 
 void MainWindow::showAbout() {
+    aboutDialog_->applyTexts();
     aboutDialog_->exec();
+}
+
+void MainWindow::showShortcuts() {
+    auto text = [this](const char* key) { return toQString(texts_.text(key)); };
+    shortcutsDialog_->showShortcuts(text("ShortcutsTitle"), text("ShortcutsCommand"), text("ShortcutsKeys"),
+                                    text("Bclose"));
+    shortcutsDialog_->exec();
+}
+
+// The README installed with the package, in the desktop's viewer.
+void MainWindow::openManual() {
+    const std::filesystem::path manual = installedManual(QCoreApplication::applicationDirPath().toStdString());
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(manual, missing) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())))) {
+        ask(PromptKind::Error, "MsgNoManual", manual.string());
+    }
 }
 
 void MainWindow::toggleStatusBar() {
@@ -878,6 +981,11 @@ void MainWindow::setMenusEnabled(bool enabled) {
     for (QMenu* menu : menus) {
         menu->menuAction()->setEnabled(enabled);
     }
+    // The edit commands follow the document, which knows what can be undone.
+    if (documents_ != nullptr) {
+        editMenu_->menuAction()->setEnabled(enabled);
+        documents_->lockEditing(!enabled);
+    }
     // A disabled menu still lets its items' shortcuts through: the items are
     // disabled too, and get back the state each had before.
     if (!enabled && lockedItems_.empty()) {
@@ -907,7 +1015,7 @@ void MainWindow::showCellEdit(const CellLeaveResult& result) {
 void MainWindow::report(const CellLeaveResult& result) {
     if (result.outOfBand) {
         announce(texts_.text("OverFrenq"));
-        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
+        prompts_.ask(Prompt{PromptKind::Plain, "OverFrenq", caption(), texts_.text("OverFrenq"),
                             texts_.text(bandLimitsNotice(screen_.bandText))});
     }
     if (!result.error.empty()) {

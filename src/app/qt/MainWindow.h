@@ -46,6 +46,7 @@ class QToolButton;
 namespace lowband {
 
 class AboutDialog;
+class ShortcutsDialog;
 class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
@@ -105,6 +106,8 @@ public:
     // that says why) when its text is no frequency.
     bool commitPendingCellEdit() override;
     bool channelTableEmpty() const override;
+    // The status bar's line: what has just happened.
+    void showStatus(const QString& text);
     // The widgets show the screen model again after it was changed in place.
     void showScreen();
     // Set by a successful read, never cleared.
@@ -166,6 +169,8 @@ public slots:
     void enterTestMode();
     void editTestFrequencies();
     void showAbout();
+    void showShortcuts();
+    void openManual();
     void toggleStatusBar();
     void switchLanguage();
     void togglePollLimit();
@@ -184,6 +189,9 @@ protected:
 
 private:
     void buildMenus();
+    // The port in the status bar's right part.
+    void showChosenPort();
+    void applyStatusTips();
     void buildToolBar();
     void buildClientArea(QWidget* client);
     void buildSettings();
@@ -241,7 +249,8 @@ private:
     PortMenu* portList_ = nullptr;
     SerialLogWindow* serialLog_;
     QShortcut* cancelShortcut_;
-    QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_;
+    QAction *toolBarAction_, *statusBarAction_, *languageAction_, *aboutAction_, *shortcutsAction_,
+        *manualAction_;
     QToolBar* toolBar_;
     QToolButton *newButton_, *openButton_, *saveButton_, *printButton_, *readButton_, *writeButton_,
         *testModeButton_, *aboutButton_, *pollLimitButton_;
@@ -259,11 +268,13 @@ private:
     QComboBox* pollLimitList_;
     QStatusBar* statusBar_;
     QLabel* statusText_;
+    QLabel* statusPort_;
     QFrame* progressPanel_;
     QLabel *progressLabel_, *progressNote_, *progressTitle_;
     QProgressBar* progressBar_;
     QPushButton* cancelButton_;
     AboutDialog* aboutDialog_;
+    ShortcutsDialog* shortcutsDialog_;
 
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;

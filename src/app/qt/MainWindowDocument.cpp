@@ -132,7 +132,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QString file = droppedDataFile(event->mimeData());
-    if (file.isEmpty()) {
+    if (file.isEmpty() || link_->running()) {
         return;
     }
     event->acceptProposedAction();

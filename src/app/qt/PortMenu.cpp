@@ -7,10 +7,14 @@
 
 #include <QAction>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace lowband {
+namespace {
+
+constexpr int kOtherPortColumns = 64;
+
+} // namespace
 
 PortMenu::PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportError, QWidget* dialogParent)
     : QObject(menu), menu_(menu), setup_(setup), scan_(std::move(scan)), reportError_(std::move(reportError)),
@@ -27,6 +31,7 @@ PortMenu::PortMenu(QMenu* menu, LinkSetup& setup, Scan scan, ErrorReport reportE
     otherSeparator_ = menu_->addSeparator();
     otherAction_ = menu_->addAction(QString());
     otherAction_->setObjectName("otherPortAction");
+    otherAction_->setCheckable(true);
     connect(otherAction_, &QAction::triggered, this, &PortMenu::askOtherPort);
     menu_->addSeparator();
     checkConnectionAction_ = menu_->addAction(QString());
@@ -43,11 +48,12 @@ void PortMenu::applyTexts(const LanguageTexts& texts) {
             QString::fromStdString(texts.text("com" + std::to_string(number)));
     }
     refresh();
-    otherAction_->setText(QString::fromStdString(texts.text("otherPort")));
+    otherText_ = QString::fromStdString(texts.text("otherPort"));
     checkConnectionAction_->setText(QString::fromStdString(texts.text("checkConnection")));
     texts_ = texts;
     otherTitle_ = QString::fromStdString(windowTitleText(texts.text("otherPort")));
     otherPrompt_ = QString::fromStdString(texts.text("OtherPortPrompt"));
+    showCheck();
 }
 
 void PortMenu::refresh() {
@@ -104,10 +110,21 @@ void PortMenu::showCheck() {
     for (int number = PortMap::kFirstPort; number <= PortMap::kLastPort; ++number) {
         comActions_[static_cast<std::size_t>(number - 1)]->setChecked(chosen == PortMap::portName(number));
     }
+    bool listed = portNumber() != 0;
     for (QAction* item : detectedActions_) {
         item->setChecked(item->data().toString().toStdString() == chosen);
+        listed = listed || item->isChecked();
     }
-    otherAction_->setChecked(false);
+    // A typed path is checked on Other port, which names it.
+    otherAction_->setChecked(!listed);
+    otherAction_->setText(listed ? otherText_ : otherText_ + QLatin1Char('\t') + QString::fromStdString(chosen));
+    emit chosenChanged();
+}
+
+QString PortMenu::chosenDescription() const {
+    const std::string port = setup_.chosenPort();
+    const std::string device = setup_.portDevice();
+    return QString::fromStdString(port == device ? port : port + " (" + device + ")");
 }
 
 // The chosen port first, then every other serial port on USB.
@@ -120,11 +137,19 @@ void PortMenu::checkConnection() {
 }
 
 void PortMenu::askOtherPort() {
-    bool ok = false;
-    const QString path = QInputDialog::getText(dialogParent_, otherTitle_, otherPrompt_, QLineEdit::Normal,
-                                               QString::fromStdString(setup_.chosenPort()), &ok)
-                             .trimmed();
-    if (!ok || path.isEmpty()) {
+    QInputDialog box(dialogParent_);
+    box.setObjectName("otherPortDialog");
+    box.setWindowTitle(otherTitle_);
+    box.setLabelText(otherPrompt_);
+    // The last typed path, or nothing: a COM name is no device path.
+    box.setTextValue(portNumber() == 0 ? QString::fromStdString(setup_.chosenPort()) : QString());
+    // Room for a by-id path without scrolling.
+    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('x')) * kOtherPortColumns, box.sizeHint().height());
+    if (box.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString path = box.textValue().trimmed();
+    if (path.isEmpty()) {
         return;
     }
     if (const std::optional<TextMessage> problem = portDeviceProblem(path.toStdString())) {

@@ -37,10 +37,16 @@ public:
     void choose(const std::string& port);
     // 1..4 for COM1..COM4, 0 for a device path.
     int portNumber() const;
+    // The chosen port as the status bar names it: "COM2 (/dev/ttyUSB7)", "/dev/ttyACM0".
+    QString chosenDescription() const;
     // The items as they are now, the detected ports looked for again.
     void refresh();
     // How the ports present are found (tests put their own ports here).
     void setScan(Scan scan) { scan_ = std::move(scan); }
+
+signals:
+    // Another port was chosen, or the menu shows the choice again.
+    void chosenChanged();
 
 private:
     void askOtherPort();
@@ -59,7 +65,7 @@ private:
     QAction* otherAction_;
     QAction* checkConnectionAction_;
     LanguageTexts texts_;
-    QString otherTitle_, otherPrompt_;
+    QString otherTitle_, otherPrompt_, otherText_;
     std::array<QString, 4> comTexts_; // "COM&1" .. "COM&4" in the language in force
 };
 

@@ -44,6 +44,10 @@ QtPrompts::FittedTexts QtPrompts::fitTexts(const QFontMetrics& metrics, int titl
 }
 
 PromptAnswer QtPrompts::ask(const Prompt& prompt) {
+    if (prompt.kind == PromptKind::Notice && noticeLine_) {
+        noticeLine_(QString::fromStdString(prompt.text));
+        return PromptAnswer::Ok;
+    }
     QMessageBox box(parent_);
     const QString title = QString::fromStdString(prompt.title);
     box.setWindowTitle(title);
@@ -104,6 +108,7 @@ PromptAnswer QtPrompts::ask(const Prompt& prompt) {
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case PromptKind::Information:
+    case PromptKind::Notice:
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         break;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFontMetrics;
 class QMessageBox;
 class QWidget;
@@ -20,6 +22,9 @@ public:
     // The texts that name the Save, Discard and Cancel buttons in the user's
     // language (keys BSave, BDiscard, BCancel); without them Qt's own.
     void useButtonTexts(const LanguageTexts* texts) { texts_ = texts; }
+
+    // Where notices go (the main window's status bar); without it they are information boxes.
+    void useNoticeLine(std::function<void(const QString&)> line) { noticeLine_ = std::move(line); }
 
     PromptAnswer ask(const Prompt& prompt) override;
 
@@ -37,6 +42,7 @@ public:
 private:
     QWidget* parent_;
     const LanguageTexts* texts_ = nullptr;
+    std::function<void(const QString&)> noticeLine_;
 };
 
 } // namespace lowband

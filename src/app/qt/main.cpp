@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// lowband: the desktop tool. The splash runs first; the main window is made
-// only after it has closed.
+// lowband: the desktop tool. The main window is made and shown at once; on the
+// first start a splash shows while it is being made.
 //
 // "--grab FILE.png" (for documentation and reviews) saves a picture of the main
 // window once it is on the screen, and quits.
 #include "app/qt/DesktopApplication.h"
+#include "app/qt/DesktopStyle.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/PlatformStartWatch.h"
 #include "app/qt/QtPrompts.h"
@@ -100,14 +101,19 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("lowband");
     QApplication::setApplicationVersion(lowband::kVersion);
     QGuiApplication::setDesktopFileName(lowband::kApplicationId);
-
-    {
-        lowband::SplashScreen splash;
-        splash.exec();
-    }
+    // The style the platform (or -style) chose, its dialog buttons without pictures.
+    QApplication::setStyle(new lowband::DesktopStyle(QApplication::style()->name()));
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     lowband::AppLocations locations = lowband::AppLocations::forProgramInEnvironment(programDir);
+    // The splash only on the first start, while the window is being made: never a wait of its own.
+    std::error_code unknown;
+    std::optional<lowband::SplashScreen> splash;
+    if (!std::filesystem::exists(locations.settingsFile, unknown)) {
+        splash.emplace();
+        splash->show();
+        QCoreApplication::processEvents();
+    }
     lowband::QtPrompts prompts;
     lowband::DesktopApplication program(
         prompts, lowband::LanguageSetup(std::move(locations),
@@ -115,7 +121,11 @@ int main(int argc, char** argv) {
     lowband::MainWindow& form = program.window();
     prompts.setParent(&form);
     prompts.useButtonTexts(&form.texts());
+    prompts.useNoticeLine([&form](const QString& text) { form.showStatus(text); });
     form.show();
+    if (splash) {
+        splash->close();
+    }
 
     // "lowband FILE.dat": the file is the document, once the window is up.
     if (!commandLine.file.isEmpty()) {

@@ -10,6 +10,13 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 namespace lowband {
 
@@ -47,7 +54,45 @@ std::optional<std::string> FileMenuController::saveFile(const std::optional<std:
 }
 
 void FileMenuController::printChannels() {
-    commands().print();
+    if (!printDialog_) {
+        commands().print();
+        return;
+    }
+    if (!screen_.commitPendingCellEdit()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, dialogParent_);
+    dialog.setObjectName("printDialog");
+    constexpr int kPreviewChosen = 2;
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* preview =
+            buttons->addButton(QString::fromStdString(texts_.text("printPreview")), QDialogButtonBox::ActionRole);
+        preview->setObjectName("previewButton");
+        QObject::connect(preview, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(kPreviewChosen); });
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            // Said where the user looks for the printer, with what can be done instead.
+            auto* none = new QLabel(QString::fromStdString(texts_.text("PrintNoPrinter")), &dialog);
+            none->setObjectName("noPrinterLabel");
+            none->setWordWrap(true);
+            if (auto* rows = qobject_cast<QBoxLayout*>(dialog.layout())) {
+                rows->insertWidget(0, none);
+            }
+        }
+    }
+    const int chosen = dialog.exec();
+    if (chosen == kPreviewChosen) {
+        printPreview();
+        return;
+    }
+    if (chosen != QDialog::Accepted) {
+        return;
+    }
+    PrinterCanvas canvas(printer);
+    if (const std::optional<std::string> failure = printPages(canvas, channelListDrawing())) {
+        prompts_.ask({PromptKind::Error, "MsgNoPrinter", texts_.text("Caption"), texts_.text("MsgNoPrinter"),
+                      *failure});
+    }
 }
 
 void FileMenuController::exportCsv() {

@@ -30,7 +30,11 @@ public:
 
     // Other dialogs or another printer: tests choose paths, record pages.
     void useDialogs(std::unique_ptr<FileDialogs> dialogs) { dialogs_ = std::move(dialogs); }
-    void usePrinter(std::unique_ptr<PrintCanvas> printer) { printer_ = std::move(printer); }
+    // A printer of their own prints without the print dialog, after FileCommands' question.
+    void usePrinter(std::unique_ptr<PrintCanvas> printer) {
+        printer_ = std::move(printer);
+        printDialog_ = false;
+    }
 
     // Open and Save of FileCommands; each returns the file it opened or wrote.
     std::optional<std::string> openFile();
@@ -40,6 +44,8 @@ public:
     std::optional<std::string> chooseFile(const FileDialogRequest& request);
 
 public slots:
+    // The print dialog (printer, pages, copies; the preview one button away),
+    // then the pages on the printer chosen.
     void printChannels();
     void exportCsv();
     void importCsv();
@@ -58,6 +64,7 @@ private:
     QWidget* dialogParent_;
     std::unique_ptr<FileDialogs> dialogs_;
     std::unique_ptr<PrintCanvas> printer_;
+    bool printDialog_ = true;
 };
 
 } // namespace lowband

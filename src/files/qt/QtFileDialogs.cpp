@@ -17,7 +17,10 @@ std::optional<std::string> QtFileDialogs::saveFileName(const FileDialogRequest& 
 }
 
 std::optional<std::string> QtFileDialogs::run(const FileDialogRequest& request, bool save) {
+    // The desktop's own dialog (the portal or the platform theme) where there is one; Qt's
+    // otherwise, which then never looks into a file to draw it.
     QFileDialog dialog(parent_);
+    dialog.setIconProvider(&iconProvider_);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileDialogs.h"
+#include "files/qt/PlainFileIconProvider.h"
 
 #include <QString>
 
@@ -23,6 +24,7 @@ private:
     std::optional<std::string> run(const FileDialogRequest& request, bool save);
 
     QWidget* parent_;
+    PlainFileIconProvider iconProvider_;
     QString lastDirectory_;
 };
 

@@ -28,6 +28,9 @@ public:
         commands_.offerUnfinishedWrite(openBackup);
     }
 
+    void showDifferencesIn(RadioLinkCommands::DifferenceTable table) {
+        commands_.showDifferencesIn(std::move(table));
+    }
     bool running() const { return commands_.running(); }
     bool radioWasRead() const { return commands_.radioWasRead(); }
     std::string readFingerprint() const { return commands_.readFingerprint(); }

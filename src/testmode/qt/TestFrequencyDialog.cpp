@@ -173,11 +173,11 @@ bool TestFrequencyDialog::checkCell(int column, int row) {
         table_.leaveCell(column, row, channels_.screen().bandText, channels_.bandLowEdgeText());
     tableToGrid();
     if (!result.error.empty()) {
-        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(result.error), {}});
+        prompts_.ask({PromptKind::Error, {}, texts_.text("Caption"), texts_.text(result.error), {}});
         return false;
     }
     if (result.outOfBand) {
-        prompts_.ask({PromptKind::Information, "OverFrenq", kApplicationTitle, texts_.text("OverFrenq"),
+        prompts_.ask({PromptKind::Information, "OverFrenq", texts_.text("Caption"), texts_.text("OverFrenq"),
                       texts_.text(bandLimitsNotice(channels_.screen().bandText))});
     }
     return true;
@@ -233,7 +233,7 @@ void TestFrequencyDialog::acceptTable() {
             build(channels_.image());
         }
     } catch (const EncodingError& error) {
-        prompts_.ask({PromptKind::Error, {}, kApplicationTitle, texts_.text(error.message()), {}});
+        prompts_.ask({PromptKind::Error, {}, texts_.text("Caption"), texts_.text(error.message()), {}});
         return;
     }
     accept();

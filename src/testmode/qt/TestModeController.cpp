@@ -45,7 +45,7 @@ void TestModeController::enterTestMode() {
         return; // an entry is under way (the menu stays usable while it runs)
     }
     if (!channels_.radioWasRead()) {
-        prompts_.ask({PromptKind::Plain, "LReaded", kApplicationTitle, texts_.text("LReaded"), {}});
+        prompts_.ask({PromptKind::Plain, "LReaded", texts_.text("Caption"), texts_.text("LReaded"), {}});
         return;
     }
     if (prompts_.ask(
@@ -59,7 +59,7 @@ void TestModeController::enterTestMode() {
     const std::string device = port_.portDevice();
     SerialOpenError error;
     if (!link_->start(device, error)) {
-        prompts_.ask({PromptKind::Error, "MsgComError", kApplicationTitle, texts_.text("MsgComError"),
+        prompts_.ask({PromptKind::Error, "MsgComError", texts_.text("Caption"), texts_.text("MsgComError"),
                       texts_.text(error.cause())});
         busyLock_.release(BusyScope::TestMode);
     }
@@ -112,7 +112,7 @@ void TestModeController::testModeFailed(const ExchangeFailure& failure) {
 void TestModeController::testModeLeft() {
     busyLock_.release(BusyScope::TestMode);
     if (const std::optional<TextMessage> failure = recorder_.end(link_->alignmentValuesRead())) {
-        prompts_.ask({PromptKind::Error, "ServiceNotStored", kApplicationTitle, texts_.text(*failure), {}});
+        prompts_.ask({PromptKind::Error, "ServiceNotStored", texts_.text("Caption"), texts_.text(*failure), {}});
     }
     if (testDialog_->isVisible()) {
         testDialog_->closeFromTestMode();

@@ -435,7 +435,7 @@ void TestModeDialog::startOnChannel(
     const auto started = (link_->alignment().*exchange)(testChannelList_->currentIndex() + 1,
                                                         toneList_->currentText().toStdString());
     if (started == AlignmentExchanges::Start::NoTestChannel) {
-        prompts_.ask({PromptKind::Plain, "NoTestFrenq", kApplicationTitle, texts_.text("NoTestFrenq"), {}});
+        prompts_.ask({PromptKind::Plain, "NoTestFrenq", texts_.text("Caption"), texts_.text("NoTestFrenq"), {}});
     } else if (started == AlignmentExchanges::Start::Started) {
         recorder_->testChannelUsed(testChannelList_->currentText().toStdString(),
                                    toneList_->currentText().toStdString());
