@@ -5,6 +5,7 @@
 #include "ScriptedMainWindow.h"
 #include "app/qt/BackupsDialog.h"
 #include "app/qt/ConnectionDoctorDialog.h"
+#include "app/qt/DifferencesDialog.h"
 #include "app/qt/SerialLogWindow.h"
 #include "files_print/RecordingCanvas.h"
 #include "filesqt/ScriptedFileDialogs.h"
@@ -141,6 +142,11 @@ protected:
                 return std::make_unique<BackupsDialog>(std::vector<BackupEntry>{entry, entry}, texts);
             },
             [this] { return std::make_unique<ConnectionDoctorDialog>(texts, SystemRoot(folder.path())); },
+            [this] {
+                auto verify = std::make_unique<DifferencesDialog>(texts);
+                verify->showRows("2", {{"Channel 1", "36.50000", "37.00000"}, {"band", "M1", "M2"}});
+                return verify;
+            },
             [this] {
                 auto log = std::make_unique<SerialLogWindow>();
                 log->applyTexts(texts);
