@@ -209,6 +209,25 @@ TEST_F(DialogAccessibilityTest, LongLivedWindowsSayTheNewLanguageAfterASwitch) {
               texts.text("AccStepButtonsHelp"));
 }
 
+// A test frequency says its channel, column and value, as typed and in the language in force.
+TEST_F(DialogAccessibilityTest, ATestFrequencyCellSaysItsChannelColumnAndValue) {
+    TestFrequencyDialog dialog(window, texts, prompts);
+    activate(dialog);
+    auto* grid = Child<QTableWidget>(dialog, "frequencyGrid");
+    auto* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto spoken = [table](int row, int column) {
+        return table->cellAt(row, column)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(spoken(3, 2), "Channel 3, transmit frequency, empty");
+    grid->item(3, 1)->setText("36.5"); // as a closed editor leaves it
+    EXPECT_EQ(spoken(3, 1), "Channel 3, receive frequency, 36.5");
+    texts = shipped("chinese");
+    dialog.applyTexts();
+    EXPECT_EQ(spoken(3, 1), "信道 3，接收频率，36.5");
+    EXPECT_EQ(spoken(16, 2), "信道 16，发射频率，空");
+}
+
 // The channel group row by row, then the adjustment down the dialog; with
 // every control enabled, as they are in turn while adjusting.
 TEST_F(DialogAccessibilityTest, TabGoesThroughTheTestDialogInReadingOrder) {
