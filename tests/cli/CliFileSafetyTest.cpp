@@ -200,9 +200,18 @@ TEST_F(CliFileSafetyTest, ADeviceOrAFifoAsOutputIsWrittenNotReplaced) {
     EXPECT_TRUE(fs::is_symlink(path("null")));
 
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    const CliRun piped = shell("cat fifo > got.bin & \"$CLI\" export-raw radio.dat -o fifo; wait");
+    // The reader is there before the writer comes (a reader started beside it may come too late).
+    const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CliRun piped = run({"export-raw", "radio.dat", "-o", "fifo"});
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
-    EXPECT_EQ(readFile("got.bin"), readFile("dump.bin"));
+    std::string got;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(reader, chunk, sizeof chunk)) > 0;) {
+        got.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(reader);
+    EXPECT_EQ(got, readFile("dump.bin"));
     EXPECT_TRUE(fs::is_fifo(path("fifo")));
 
     // Nobody reads it: refused at once.

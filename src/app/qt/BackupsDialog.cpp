@@ -27,6 +27,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, const LanguageTex
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false); // the arrows go through the rows, Tab on to the buttons
     list_->horizontalHeader()->setStretchLastSection(true);
     int row = 0;
     for (const BackupEntry& backup : backups_) {

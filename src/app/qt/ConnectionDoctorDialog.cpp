@@ -48,6 +48,9 @@ ConnectionDoctorDialog::ConnectionDoctorDialog(const LanguageTexts& texts, Syste
     againButton_->setObjectName("doctorAgainButton");
     QPushButton* close = buttons->addButton(qt(texts_.text("DoctorClose")), QDialogButtonBox::RejectRole);
     close->setObjectName("doctorCloseButton");
+    // Without the "(&A)" of a Chinese text, which a screen reader would read out.
+    againButton_->setAccessibleName(qt(windowTitleText(texts_.text("DoctorAgain"))));
+    close->setAccessibleName(qt(windowTitleText(texts_.text("DoctorClose"))));
     connect(againButton_, &QPushButton::clicked, this, [this] { check(devices_); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -35,7 +35,9 @@ DifferencesDialog::DifferencesDialog(const LanguageTexts& texts, QWidget* parent
     summary_->setWordWrap(true);
     table_ = new QTableWidget(0, 3, this);
     table_->setObjectName("differencesTable");
+    table_->setAccessibleName(qt(texts_.text("AccDifferences")));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false); // the arrows go through the rows, Tab on to the buttons
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -44,6 +46,9 @@ DifferencesDialog::DifferencesDialog(const LanguageTexts& texts, QWidget* parent
     copyButton->setObjectName("copyButton");
     copyButton->setText(qt(texts_.text("VerifyCopy")));
     buttons->button(QDialogButtonBox::Close)->setText(qt(texts_.text("Bclose")));
+    // Without the "(&P)" of a Chinese text, which a screen reader would read out.
+    copyButton->setAccessibleName(qt(windowTitleText(texts_.text("VerifyCopy"))));
+    buttons->button(QDialogButtonBox::Close)->setAccessibleName(qt(windowTitleText(texts_.text("Bclose"))));
     connect(copyButton, &QPushButton::clicked, this, &DifferencesDialog::copy);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(new QShortcut(QKeySequence::Copy, table_), &QShortcut::activated, this, &DifferencesDialog::copy);
@@ -71,7 +76,8 @@ void DifferencesDialog::showRows(const std::string& summary, const std::vector<D
     const int rowsShown = std::min(kShownRows, std::max(1, table_->rowCount()));
     QSize wanted(table_->horizontalHeader()->length() + 80,
                  table_->verticalHeader()->defaultSectionSize() * rowsShown + 160);
-    if (const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            parentWidget() != nullptr ? parentWidget()->screen() : QApplication::primaryScreen()) {
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
     }
     resize(wanted);

@@ -401,18 +401,21 @@ void MainWindow::buildLinkItems() {
     connect(verifyAction_, &QAction::triggered, this, &MainWindow::verifyRadio);
     connect(restoreAction_, &QAction::triggered, this, &MainWindow::restoreRadio);
     connect(programMenu_, &QMenu::aboutToShow, this, &MainWindow::showLinkOptions);
-    auto setOption = [this](void (LinkSetup::*set)(bool), bool on) {
+    // A write option is kept in setup.ini at once; one that cannot be kept is said.
+    auto setOption = [this](void (*set)(LinkSetup&, bool), bool on) {
         try {
-            (linkSetup_.*set)(on);
+            set(linkSetup_, on);
         } catch (const IniFileError& error) {
             showSystemError(texts_.text(error.message()));
         }
         showLinkOptions();
     };
-    connect(backupBeforeWriteAction_, &QAction::toggled, this,
-            [setOption](bool on) { setOption(&LinkSetup::setBackupBeforeWrite, on); });
-    connect(verifyAfterWriteAction_, &QAction::toggled, this,
-            [setOption](bool on) { setOption(&LinkSetup::setVerifyAfterWrite, on); });
+    connect(backupBeforeWriteAction_, &QAction::toggled, this, [setOption](bool on) {
+        setOption([](LinkSetup& setup, bool value) { setup.setBackupBeforeWrite(value); }, on);
+    });
+    connect(verifyAfterWriteAction_, &QAction::toggled, this, [setOption](bool on) {
+        setOption([](LinkSetup& setup, bool value) { setup.setVerifyAfterWrite(value); }, on);
+    });
     showLinkOptions();
 
     portMenu_ = named(menuBar_->addMenu(QString()), "portMenu");

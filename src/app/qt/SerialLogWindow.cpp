@@ -52,6 +52,9 @@ void SerialLogWindow::applyTexts(const LanguageTexts& texts) {
     clearButton_->setText(QString::fromStdString(texts.text("SerialLogClear")));
     saveButton_->setText(QString::fromStdString(texts.text("SerialLogSave")));
     view_->setAccessibleName(QString::fromStdString(texts.text("AccSerialLog")));
+    // Without the "(&C)" of a Chinese text, which a screen reader would read out.
+    clearButton_->setAccessibleName(QString::fromStdString(windowTitleText(texts.text("SerialLogClear"))));
+    saveButton_->setAccessibleName(QString::fromStdString(windowTitleText(texts.text("SerialLogSave"))));
 }
 
 void SerialLogWindow::traceLine(const TraceLine& line) {

@@ -52,6 +52,7 @@ FleetBenchDialog::FleetBenchDialog(FleetSession::Plan plan, const BackupStore& b
     roster_->setHorizontalHeaderLabels(columns);
     roster_->verticalHeader()->hide();
     roster_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roster_->setTabKeyNavigation(false); // the arrows go through the rows, Tab on to the buttons
     roster_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(roster_, 1);
 

@@ -46,11 +46,14 @@ ServiceRecordsDialog::ServiceRecordsDialog(const ServiceRecordStore& store, cons
     list_->setHeaderLabels({qt(texts.text("ServiceListDate")), qt(texts.text("ServiceListPort")),
                             qt(texts.text("ServiceListChanged"))});
     list_->setRootIsDecorated(true);
+    list_->setAccessibleName(qt(texts.text("AccServiceList")));
     facts_ = new QLabel(this);
     facts_->setObjectName("reportFacts");
     table_ = new QTableWidget(this);
     table_->setObjectName("reportTable");
+    table_->setAccessibleName(qt(texts.text("AccServiceReport")));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false); // the arrows go through the cells, Tab on to the buttons
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     details_ = new QLabel(this);
@@ -67,6 +70,12 @@ ServiceRecordsDialog::ServiceRecordsDialog(const ServiceRecordStore& store, cons
     pdfButton_->setObjectName("pdfReportButton");
     closeButton_ = buttons->addButton(qt(texts.text("Bclose")), QDialogButtonBox::RejectRole);
     closeButton_->setObjectName("closeButton");
+    // Without the "(&P)" of a Chinese text, which a screen reader would read out.
+    for (auto [button, key] :
+         {std::pair{printButton_, "ServicePrint"}, std::pair{previewButton_, "ServicePreview"},
+          std::pair{pdfButton_, "ServicePdf"}, std::pair{closeButton_, "Bclose"}}) {
+        button->setAccessibleName(qt(windowTitleText(texts.text(key))));
+    }
 
     auto* report = new QVBoxLayout;
     report->addWidget(facts_);

@@ -30,6 +30,13 @@ StepButtons::StepButtons(QWidget* parent)
     connect(downButton_, &QToolButton::clicked, this, [this] { emit stepRequested(-1); });
 }
 
+void StepButtons::applyTexts(const LanguageTexts& texts) {
+    setAccessibleName(QString::fromStdString(texts.text("AccStepButtons")));
+    setAccessibleDescription(QString::fromStdString(texts.text("AccStepButtonsHelp")));
+    upButton_->setAccessibleName(QString::fromStdString(texts.text("AccStepUp")));
+    downButton_->setAccessibleName(QString::fromStdString(texts.text("AccStepDown")));
+}
+
 void StepButtons::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Up) {
         emit stepRequested(+1);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/LanguageTexts.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -14,6 +16,9 @@ class StepButtons : public QWidget {
     Q_OBJECT
 public:
     explicit StepButtons(QWidget* parent = nullptr);
+
+    // What a screen reader says of the pair and of each arrow, in the texts in force.
+    void applyTexts(const LanguageTexts& texts);
 
 signals:
     // +1 for the up arrow, -1 for the down arrow.

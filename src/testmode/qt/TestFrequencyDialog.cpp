@@ -3,6 +3,7 @@
 
 #include "radio/Bands.h"
 #include "radio/ValueEncodings.h"
+#include "settings/FilledText.h"
 #include "testmode/qt/FrequencyCellDelegate.h"
 
 #include <QHBoxLayout>
@@ -85,6 +86,7 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
     connect(frequencyGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!loading_) {
             unchecked_ = CellPosition{item->column(), item->row()};
+            speakCell(item->column(), item->row());
         }
     });
 
@@ -132,12 +134,37 @@ void TestFrequencyDialog::applyTexts() {
     okButton_->setText(qt(texts_.text("Bfinish")));
     cancelButton_->setText(qt(texts_.text("Bcannel")));
     frequencyGrid_->setAccessibleName(qt(texts_.text("AccFrequencyGrid")));
+    frequencyGrid_->setAccessibleDescription(qt(texts_.text("AccFrequencyGridHelp")));
+    okButton_->setAccessibleName(qt(windowTitleText(texts_.text("Bfinish"))));
+    cancelButton_->setAccessibleName(qt(windowTitleText(texts_.text("Bcannel"))));
     const bool wasLoading = loading_;
     loading_ = true; // the headers are no edits
     frequencyGrid_->item(0, 0)->setText(qt(texts_.text("ChannelNumber")));
     frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
     frequencyGrid_->item(0, 2)->setText(qt(texts_.text("Tx")));
     loading_ = wasLoading;
+    speakCells();
+}
+
+// "Channel 3, receive frequency, 36.50000"; a cell with nothing in it is "empty".
+void TestFrequencyDialog::speakCell(int column, int row) {
+    QTableWidgetItem* item = frequencyGrid_->item(row, column);
+    const std::string value = item->text().trimmed().toStdString();
+    const bool wasLoading = loading_;
+    loading_ = true; // what is said is no edit
+    item->setData(Qt::AccessibleTextRole,
+                  qt(fillPlaceholders(texts_.text("AccCell"),
+                                      {std::to_string(row), texts_.text(column == 1 ? "AccRx" : "AccTx"),
+                                       value.empty() ? texts_.text("AccEmpty") : value})));
+    loading_ = wasLoading;
+}
+
+void TestFrequencyDialog::speakCells() {
+    for (int row = 1; row <= TestFrequencyTable::kRows; ++row) {
+        for (int column = 1; column < kGridColumns; ++column) {
+            speakCell(column, row);
+        }
+    }
 }
 
 void TestFrequencyDialog::gridToTable() {
@@ -157,6 +184,7 @@ void TestFrequencyDialog::tableToGrid() {
         }
     }
     loading_ = wasLoading;
+    speakCells();
 }
 
 // The check of the cell being left; false when its text is no number.

@@ -51,6 +51,9 @@ private:
     bool checkCell(int column, int row);
     void gridToTable();
     void tableToGrid();
+    // What a screen reader says of a frequency cell: its channel, column and value.
+    void speakCell(int column, int row);
+    void speakCells();
     void acceptTable();
 
     ChannelScreen& channels_;

@@ -230,6 +230,14 @@ TestModeDialog::TestModeDialog(const LanguageTexts& texts, Prompts& prompts, QWi
         button->setAutoDefault(false);
     }
 
+    // Tab reads the channel group row by row: the channel and Set, then the
+    // tone, the indicators and Fine adjust; the rest lies in creation order.
+    QWidget* const channelRow[] = {testChannelList_,  setButton_,         toneList_,
+                                   receiveIndicator_, transmitIndicator_, fineAdjustButton_};
+    for (std::size_t i = 1; i < std::size(channelRow); ++i) {
+        setTabOrder(channelRow[i - 1], channelRow[i]);
+    }
+
     connect(setButton_, &QPushButton::clicked, this, &TestModeDialog::setChannel);
     connect(fineAdjustButton_, &QPushButton::clicked, this, &TestModeDialog::fineAdjust);
     connect(adjustmentChoice_, &QButtonGroup::idClicked, this, &TestModeDialog::chooseItem);
@@ -270,8 +278,6 @@ void TestModeDialog::applyTexts() {
     logLabel_->setText(qt(texts_.text("Linfor")));
     closeButton_->setText(qt(texts_.text("Bclose")));
     closeHint_->setText(qt(texts_.text("CloseHint")));
-    log_->setAccessibleName(qt(texts_.text("AccTestLog")));
-    valueBar_->setAccessibleName(adjustmentItems_->title());
     noteLabel_->setText(qt(texts_.text("ServiceNoteLabel")));
     noteLabel_->setBuddy(note_);
     channelLabel_->setBuddy(testChannelList_);
@@ -279,6 +285,30 @@ void TestModeDialog::applyTexts() {
     for (QLabel* widget : {channelLabel_, toneLabel_, logLabel_}) {
         widget->adjustSize();
     }
+    applyAccessibleTexts();
+}
+
+// What a screen reader says: a list would say its current item, not its label,
+// and a Chinese text's "(&S)" would be read out as "(S)".
+void TestModeDialog::applyAccessibleTexts() {
+    auto spoken = [this](const char* key) { return qt(windowTitleText(texts_.text(key))); };
+    const std::pair<QWidget*, const char*> named[] = {{channelLabel_, "channel"},
+                                                      {testChannelList_, "channel"},
+                                                      {toneLabel_, "CTCSS"},
+                                                      {toneList_, "CTCSS"},
+                                                      {setButton_, "Bset"},
+                                                      {fineAdjustButton_, "BMicro"},
+                                                      {finishButton_, "Bfinish"},
+                                                      {backButton_, "Bcannel"},
+                                                      {noteLabel_, "ServiceNoteLabel"},
+                                                      {note_, "ServiceNoteLabel"},
+                                                      {closeButton_, "Bclose"},
+                                                      {log_, "AccTestLog"},
+                                                      {valueBar_, "AccAlignmentValue"}};
+    for (const auto& [widget, key] : named) {
+        widget->setAccessibleName(spoken(key));
+    }
+    stepButtons_->applyTexts(texts_);
 }
 
 void TestModeDialog::setChannelLines(const std::vector<std::string>& lines) {

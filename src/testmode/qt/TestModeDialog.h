@@ -85,6 +85,7 @@ private:
     void leaveTestMode();
     void startOnChannel(AlignmentExchanges::Start (AlignmentExchanges::*exchange)(int, std::string_view));
     void applyModes();
+    void applyAccessibleTexts();
     void showValue(int value);
     void showCloseHint();
     void reportIfNotStored(const std::optional<TextMessage>& failure);
