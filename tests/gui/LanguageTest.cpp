@@ -111,6 +111,9 @@ TEST_F(Language, ChineseReachesTheSplashTheChannelHeadersAndTheCellErrors) {
 
     MainWindow& w = open();
     EXPECT_EQ(shownCell(0, 0).toStdString(), "信道");
+    // ... and whole, not cut to "...": its column holds the header and a cell's margins.
+    const ChannelGrid* table = grid();
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(QStringLiteral("信道")) + 6);
     EXPECT_EQ(Child<QTableWidget>(program->testMode().testFrequencyDialog(), "frequencyGrid")
                   ->item(0, 0)
                   ->text()

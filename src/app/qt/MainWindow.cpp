@@ -94,6 +94,7 @@ constexpr int kPollLimitWidth = 156;
 constexpr int kRowHeight = 18;
 constexpr int kUsualPollLimit = 230; // item 13 of the poll-limit list
 constexpr std::array<int, ChannelTable::kColumns> kColumnWidths = {28, 80, 80, 70, 70, 60, 60};
+constexpr int kCellPadding = 8; // a cell's margins and its grid line
 
 QString toQString(const std::string& text) {
     return QString::fromStdString(text);
@@ -660,9 +661,6 @@ void MainWindow::buildProgressPanel() {
 
 void MainWindow::showStartState() {
     loadLanguage();
-    // Rows 1..16 are labelled "01".."16" by the table itself.
-    channelGrid_->setDesignedSizes(kDesignedGrid.size(),
-                                   std::vector<int>(kColumnWidths.begin(), kColumnWidths.end()), kRowHeight);
     progressPanel_->hide();
     putDefaultSettings();
     bandLowEdgeText() = std::string(kInitialBandLowEdgeText);
@@ -761,6 +759,14 @@ void MainWindow::applyTexts() {
     for (int column = 0; column < ChannelTable::kColumns; ++column) {
         screen_.table.setCell(column, 0, headers[static_cast<std::size_t>(column)]);
     }
+    // The channel-number column (rows "01".."16") fits its header in every
+    // language ("信道" is wider than "CH"); the last column gives up the width.
+    std::vector<int> widths(kColumnWidths.begin(), kColumnWidths.end());
+    const int headerWidth = channelGrid_->fontMetrics().horizontalAdvance(toQString(headers[0])) + kCellPadding;
+    const int wider = std::max(0, headerWidth - widths.front());
+    widths.front() += wider;
+    widths.back() -= wider;
+    channelGrid_->setDesignedSizes(kDesignedGrid.size(), std::move(widths), kRowHeight);
     gridModel_->refresh();
 }
 

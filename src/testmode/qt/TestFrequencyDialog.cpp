@@ -14,12 +14,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lowband {
 
 namespace {
 
 constexpr int kGridRows = TestFrequencyTable::kRows + 1; // with the header row
 constexpr int kGridColumns = 3;
+constexpr int kChannelColumnWidth = 28;
+constexpr int kFrequencyColumnWidth = 130;
+constexpr int kCellPadding = 8; // a cell's margins and its grid line
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
@@ -53,9 +58,9 @@ TestFrequencyDialog::TestFrequencyDialog(ChannelScreen& channels, const Language
     frequencyGrid_->verticalHeader()->hide();
     frequencyGrid_->verticalHeader()->setMinimumSectionSize(18);
     frequencyGrid_->verticalHeader()->setDefaultSectionSize(18);
-    frequencyGrid_->setColumnWidth(0, 28);
-    frequencyGrid_->setColumnWidth(1, 130);
-    frequencyGrid_->setColumnWidth(2, 130);
+    frequencyGrid_->setColumnWidth(0, kChannelColumnWidth);
+    frequencyGrid_->setColumnWidth(1, kFrequencyColumnWidth);
+    frequencyGrid_->setColumnWidth(2, kFrequencyColumnWidth);
     frequencyGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     frequencyGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed);
@@ -140,6 +145,11 @@ void TestFrequencyDialog::applyTexts() {
     const bool wasLoading = loading_;
     loading_ = true; // the headers are no edits
     frequencyGrid_->item(0, 0)->setText(qt(texts_.text("ChannelNumber")));
+    // The channel-number column fits its header in every language; the transmit column gives up the width.
+    const int headerWidth = frequencyGrid_->fontMetrics().horizontalAdvance(qt(texts_.text("ChannelNumber"))) + kCellPadding;
+    const int wider = std::max(0, headerWidth - kChannelColumnWidth);
+    frequencyGrid_->setColumnWidth(0, kChannelColumnWidth + wider);
+    frequencyGrid_->setColumnWidth(2, kFrequencyColumnWidth - wider);
     frequencyGrid_->item(0, 1)->setText(qt(texts_.text("Rx")));
     frequencyGrid_->item(0, 2)->setText(qt(texts_.text("Tx")));
     loading_ = wasLoading;
