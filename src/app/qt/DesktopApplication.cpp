@@ -9,7 +9,6 @@
 #include "fleet/qt/FleetBenchController.h"
 #include "link/qt/RadioLinkController.h"
 #include "link/qt/SerialPortScan.h"
-#include "settings/IniFile.h"
 #include "settings/ServiceSetting.h"
 #include "testmode/ServiceRecordStore.h"
 #include "testmode/qt/TestModeController.h"
@@ -24,8 +23,6 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
       backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
-    // setup.ini as the window's start left it; one that cannot be read gives the defaults.
-    const IniFile settings = IniFile::loadOrEmpty(where.settingsFile);
 
     ports_ = std::make_unique<PortMenu>(
         window.portsMenu(), linkSetup_, detectedSerialPorts,
@@ -36,7 +33,7 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
                                                   linkSetup_, backups_);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
-                                                     prompts, serviceStringSetting(settings));
+                                                     prompts, serviceStringSetting(linkSetup_.settings()));
     if (const std::filesystem::path records = ServiceRecordStore::folderBeside(where.backupsFolder);
         !records.empty()) {
         testMode_->recordServiceIn(records);
