@@ -345,6 +345,9 @@ private:
         } catch (const EncodingError& error) {
             refuse("Offset", offset, error.message());
         }
+        // An offset beyond any band is out of range whatever its size: bounded, it cannot overflow.
+        constexpr long long kFarOffset = 1'000'000'000; // 10 GHz in 10 Hz units
+        shift = std::clamp(shift, -kFarOffset, kFarOffset);
         const long long units = frequencyUnits(rx) + (duplex == "+" ? 1 : -1) * shift;
         if (units <= 0) {
             refuse("Offset", offset, TextMessage::of("CsvBelowZero"));
