@@ -186,15 +186,15 @@ private:
     RadioImage image_;
 };
 
-// Every box answered Yes or OK at once; a read has ended at its second box,
-// which onEnded is told of as it opens.
+// Every box answered Yes or OK at once; a read has ended at its first box
+// that asks nothing (success or failure), which onEnded is told of as it opens.
 class AnsweringPrompts : public Prompts {
 public:
     std::vector<std::string> keys;
     std::function<void()> onEnded;
     PromptAnswer ask(const Prompt& prompt) override {
         keys.push_back(prompt.key);
-        if (keys.size() == 2 && onEnded) {
+        if (prompt.kind != PromptKind::QuestionYesNo && onEnded) {
             onEnded();
         }
         return prompt.kind == PromptKind::QuestionYesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
