@@ -4,8 +4,9 @@
 // same file, and its --version against `cat` of an empty file, with the number
 // of shared libraries it loads; `lowband-cli show` with a 1 MiB setup.ini and with a 1 MiB
 // language file against the usual ones; and in process, the start-up's
-// loading of the language and a read's and a write's questions to setup.ini
-// (LinkSetup) with a 1 MiB setup.ini against an empty one. Each figure is the
+// loading of the language, the indexing of setup.ini and a read's and a
+// write's questions to setup.ini (LinkSetup) with a 1 MiB setup.ini against an
+// empty one. Each figure is the
 // median of several runs, taken in turns so that the machine's load falls on
 // both sides alike.
 //
@@ -17,6 +18,7 @@
 #include "files/FreshImage.h"
 #include "link/LinkSetup.h"
 #include "settings/AppLocations.h"
+#include "settings/IniFile.h"
 #include "settings/LanguageSetup.h"
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -120,6 +123,18 @@ void writeLargeLanguage(const fs::path& shipped, const fs::path& path) {
     std::ofstream(path, std::ios::binary) << padded << text;
 }
 
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes indexed and one question asked, so that the work is not left out.
+void indexedAndAsked(const std::string& bytes) {
+    if (!IniFile(bytes).value("setup", "First")) {
+        std::abort();
+    }
+}
+
 // What a read and a write ask setup.ini: the port and its device, the two write options.
 void exchangeQuestions(LinkSetup& setup) {
     setup.reread();
@@ -194,6 +209,12 @@ int main(int argc, char** argv) {
         report("start-up: the language loaded, 1 MiB setup.ini",
                inTurns([&] { return timed([&] { LanguageSetup(large, "").load(); }); },
                        [&] { return timed([&] { LanguageSetup(empty, "").load(); }); }),
+               "a small one");
+        const std::string largeBytes = fileBytes(large.settingsFile);
+        const std::string emptyBytes = fileBytes(empty.settingsFile);
+        report("indexing a 1 MiB setup.ini",
+               inTurns([&] { return timed([&] { indexedAndAsked(largeBytes); }); },
+                       [&] { return timed([&] { indexedAndAsked(emptyBytes); }); }),
                "a small one");
         LinkSetup largeLink(large.settingsFile);
         LinkSetup emptyLink(empty.settingsFile);

@@ -9,10 +9,12 @@
 #include "settings/TrimmedText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -22,15 +24,61 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+
 // ASCII letters lowered; other bytes (UTF-8 or GB18030) as they are.
-std::string lowerCase(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+char folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Eight bytes at once, as `folded` does each.
+std::uint64_t foldedWord(std::uint64_t word) {
+    const std::uint64_t ascii = word & (kOnes * 0x7F);
+    const std::uint64_t fromA = ascii + kOnes * (0x80 - 'A');
+    const std::uint64_t pastZ = ascii + kOnes * (0x80 - 'Z' - 1);
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & (kOnes * 0x80);
+    return word | (capitals >> 2); // each capital's 0x80 becomes its 0x20
+}
+
+std::uint64_t mixed(std::uint64_t hash) {
+    hash ^= hash >> 32;
+    hash *= kMultiplier;
+    return hash ^ (hash >> 29);
+}
+
+// A hash of the name that two names equal but for the case of ASCII letters share.
+std::uint64_t foldedHash(std::string_view name) {
+    std::uint64_t hash = name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+        hash = (hash ^ foldedWord(word)) * kMultiplier;
+        hash ^= hash >> 31;
     }
-    return lower;
+    return mixed(hash);
+}
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
+}
+
+// The size of a table that holds `count` entries in at most half of it.
+std::size_t tableSize(std::size_t count) {
+    return count == 0 ? 0 : std::bit_ceil(2 * count);
+}
+
+// The slot of the entry that `matches` (given its index), or the free slot
+// where one of this hash goes. The table has a free slot.
+template <class Matches>
+std::size_t slotOf(std::span<const std::size_t> slots, std::uint64_t hash, const Matches& matches) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    while (slots[slot] != 0 && !matches(slots[slot] - 1)) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
 }
 
 struct Line {
@@ -40,17 +88,41 @@ struct Line {
 };
 
 // Lines end at LF, CR LF or a lone CR, as the profile functions take them.
-Line lineAt(const std::string& content, std::size_t begin) {
-    std::size_t end = content.find_first_of("\r\n", begin);
-    if (end == std::string::npos) {
-        return {begin, content.size(), content.size()};
+// Read front to back, each byte is searched once for CR and once for LF.
+class LineBreaks {
+public:
+    explicit LineBreaks(std::string_view content)
+        : content_(content), nextCr_(find('\r', 0)), nextLf_(find('\n', 0)) {}
+
+    Line lineAt(std::size_t begin) {
+        if (nextCr_ < begin) {
+            nextCr_ = find('\r', begin);
+        }
+        if (nextLf_ < begin) {
+            nextLf_ = find('\n', begin);
+        }
+        const std::size_t end = std::min(nextCr_, nextLf_);
+        if (end == content_.size()) {
+            return {begin, end, end};
+        }
+        std::size_t next = end + 1;
+        if (content_[end] == '\r' && next < content_.size() && content_[next] == '\n') {
+            ++next;
+        }
+        return {begin, end, next};
     }
-    std::size_t next = end + 1;
-    if (content[end] == '\r' && next < content.size() && content[next] == '\n') {
-        ++next;
+
+private:
+    std::size_t find(char c, std::size_t from) const {
+        const void* found = std::memchr(content_.data() + from, c, content_.size() - from);
+        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - content_.data())
+                                : content_.size();
     }
-    return {begin, end, next};
-}
+
+    std::string_view content_;
+    std::size_t nextCr_;
+    std::size_t nextLf_;
+};
 
 std::size_t firstLineBegin(const std::string& content) {
     return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
@@ -213,32 +285,23 @@ std::string IniFile::read(const std::filesystem::path& path) {
     }
 }
 
-std::size_t IniFile::KeyNameHash::operator()(const KeyName& name) const {
-    const std::size_t hash = std::hash<std::string>{}(name.lowerName);
-    return hash ^ (name.section + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
-}
-
 void IniFile::index() {
     sections_.clear();
     keys_.clear();
-    sectionByName_.clear();
-    keyByName_.clear();
-    // One line holds at most one name: no rehashing while the index grows.
-    const auto lines = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
-    keys_.reserve(lines);
-    keyByName_.reserve(lines);
+    sectionSlots_.clear();
+    keySlots_.clear();
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t current = kNone; // the first section of the name being read, or none
+    LineBreaks breaks(content_);
     for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
-        const Line line = lineAt(content_, pos);
+        const Line line = breaks.lineAt(pos);
         const std::string_view text(content_.data() + line.begin, line.end - line.begin);
         pos = line.next;
         if (const std::optional<std::string_view> name = sectionName(text)) {
-            const auto added = sectionByName_.try_emplace(lowerCase(*name), sections_.size()).second;
-            current = added ? sections_.size() : kNone;
-            if (added) {
-                sections_.push_back({{offsetOf(*name), name->size()}, line.next});
+            if (current != kNone) {
+                indexKeys(sections_[current]);
             }
+            current = addSection({offsetOf(*name), name->size()}, line.next) ? sections_.size() - 1 : kNone;
             continue;
         }
         const std::size_t equals = text.find('=');
@@ -250,10 +313,58 @@ void IniFile::index() {
             continue;
         }
         const std::string_view key = trimmed(text.substr(0, equals));
-        if (keyByName_.try_emplace(KeyName{current, lowerCase(key)}, keys_.size()).second) {
-            keys_.push_back({current, {offsetOf(key), key.size()}, line.begin + equals + 1, line.end});
+        keys_.push_back({{offsetOf(key), key.size()}, line.begin + equals + 1, line.end});
+    }
+    if (current != kNone) {
+        indexKeys(sections_[current]);
+    }
+}
+
+// False when a section of the name is there already.
+bool IniFile::addSection(Span name, std::size_t headerEnd) {
+    if (tableSize(sections_.size() + 1) > sectionSlots_.size()) {
+        Slots grown(std::max<std::size_t>(16, 2 * sectionSlots_.size()));
+        for (std::size_t section = 0; section < sections_.size(); ++section) {
+            grown[slotOf(grown, foldedHash(bytes(sections_[section].name)), [](std::size_t) { return false; })] =
+                section + 1;
+        }
+        sectionSlots_ = std::move(grown);
+    }
+    const std::size_t slot = sectionSlot(bytes(name));
+    if (sectionSlots_[slot] != 0) {
+        return false;
+    }
+    sections_.push_back({name, headerEnd, keys_.size(), 0, 0, 0});
+    sectionSlots_[slot] = sections_.size();
+    return true;
+}
+
+// The section's key lines, the last ones in keys_, get their table; of the
+// lines of a name only the first stays.
+void IniFile::indexKeys(Section& section) {
+    const std::size_t lines = keys_.size() - section.firstKey;
+    section.firstSlot = keySlots_.size();
+    section.slotCount = tableSize(lines);
+    keySlots_.resize(keySlots_.size() + section.slotCount);
+    for (std::size_t line = 0; line < lines; ++line) {
+        const Key key = keys_[section.firstKey + line];
+        std::size_t& slot = keySlots_[section.firstSlot + keySlot(section, bytes(key.name))];
+        if (slot == 0) {
+            keys_[section.firstKey + section.keyCount] = key;
+            slot = ++section.keyCount;
         }
     }
+    keys_.resize(section.firstKey + section.keyCount);
+}
+
+std::size_t IniFile::sectionSlot(std::string_view name) const {
+    return slotOf(sectionSlots_, foldedHash(name),
+                  [&](std::size_t section) { return sameFolded(bytes(sections_[section].name), name); });
+}
+
+std::size_t IniFile::keySlot(const Section& section, std::string_view name) const {
+    return slotOf(std::span(keySlots_).subspan(section.firstSlot, section.slotCount), foldedHash(name),
+                  [&](std::size_t key) { return sameFolded(bytes(keys_[section.firstKey + key].name), name); });
 }
 
 std::size_t IniFile::offsetOf(std::string_view part) const {
@@ -261,13 +372,20 @@ std::size_t IniFile::offsetOf(std::string_view part) const {
 }
 
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
-    const auto found = sectionByName_.find(lowerCase(section));
-    return found != sectionByName_.end() ? std::optional(found->second) : std::nullopt;
+    if (sectionSlots_.empty()) {
+        return std::nullopt; // never indexed
+    }
+    const std::size_t entry = sectionSlots_[sectionSlot(section)];
+    return entry != 0 ? std::optional(entry - 1) : std::nullopt;
 }
 
 const IniFile::Key* IniFile::findKey(std::size_t section, std::string_view key) const {
-    const auto found = keyByName_.find(KeyName{section, lowerCase(key)});
-    return found != keyByName_.end() ? &keys_[found->second] : nullptr;
+    const Section& in = sections_[section];
+    if (in.slotCount == 0) {
+        return nullptr;
+    }
+    const std::size_t entry = keySlots_[in.firstSlot + keySlot(in, key)];
+    return entry != 0 ? &keys_[in.firstKey + entry - 1] : nullptr;
 }
 
 std::string IniFile::spelled(Span span) const {
@@ -296,10 +414,12 @@ std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
     std::vector<SectionKeys> listed;
     listed.reserve(sections_.size());
     for (const Section& section : sections_) {
-        listed.push_back({spelled(section.name), {}});
-    }
-    for (const Key& key : keys_) {
-        listed[key.section].keys.push_back(spelled(key.name));
+        std::vector<std::string> keys;
+        keys.reserve(section.keyCount);
+        for (std::size_t key = 0; key < section.keyCount; ++key) {
+            keys.push_back(spelled(keys_[section.firstKey + key].name));
+        }
+        listed.push_back({spelled(section.name), std::move(keys)});
     }
     return listed;
 }

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lowband {
@@ -32,8 +31,9 @@ private:
 // adds one), so every other byte of the file stays as it was.
 //
 // The content is indexed once when it is set and once after each write:
-// every section and key by its lower-case name, with where its value lies in
-// the bytes; a look-up is one hash look-up of the section and one of the key.
+// every section and key by its name regardless of case, with where its value
+// lies in the bytes; a look-up is one hash look-up of the section and one of
+// the key.
 //
 // The file is kept as its raw bytes. Values read are UTF-8: a file that is not
 // valid UTF-8 is taken as GB18030 (GBK's superset, what Chinese Windows
@@ -86,29 +86,37 @@ private:
         std::size_t begin;
         std::size_t size;
     };
-    struct Section {
-        Span name;
-        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
-    };
     struct Key {
-        std::size_t section; // in sections_
         Span name;
         std::size_t valueBegin; // first byte after "="
         std::size_t lineEnd;    // the CR or LF that ends the line, or the end
     };
-    struct KeyName {
-        std::size_t section;
-        std::string lowerName;
-        bool operator==(const KeyName&) const = default;
+    struct Section {
+        Span name;
+        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+        std::size_t firstKey;       // its keys: keys_[firstKey, firstKey + keyCount)
+        std::size_t keyCount;
+        std::size_t firstSlot; // its keys' table: keySlots_[firstSlot, firstSlot + slotCount)
+        std::size_t slotCount;
     };
-    struct KeyNameHash {
-        std::size_t operator()(const KeyName& name) const;
-    };
+    // Open-addressing hash tables, hashed and compared case-insensitively on
+    // the names' bytes in the content, so that indexing allocates nothing per
+    // name and a copy stays correct. A slot holds an index (into sections_, or
+    // into its section's keys) + 1, or 0 when free; a table's size is a power
+    // of two and at most half of it is used. Each section's table lies next to
+    // the one before, so that indexing writes memory front to back.
+    using Slots = std::vector<std::size_t>;
 
     static std::string read(const std::filesystem::path& path);
     void index();
+    bool addSection(Span name, std::size_t headerEnd);
+    void indexKeys(Section& section);
+    // The slot of the section (or its key) of the name, or the free slot where it goes.
+    std::size_t sectionSlot(std::string_view name) const;
+    std::size_t keySlot(const Section& section, std::string_view name) const;
     std::optional<std::size_t> findSection(std::string_view section) const;
     const Key* findKey(std::size_t section, std::string_view key) const;
+    std::string_view bytes(Span span) const { return {content_.data() + span.begin, span.size}; }
     std::size_t offsetOf(std::string_view part) const; // `part` lies in the content
     std::string spelled(Span span) const;
     std::string lineBreak() const;
@@ -119,8 +127,8 @@ private:
     // The first section of each name and the first key of each name in it, in file order.
     std::vector<Section> sections_;
     std::vector<Key> keys_;
-    std::unordered_map<std::string, std::size_t> sectionByName_;      // lower-case name -> sections_
-    std::unordered_map<KeyName, std::size_t, KeyNameHash> keyByName_; // -> keys_
+    Slots sectionSlots_; // -> sections_, by name
+    Slots keySlots_;     // each section's table of its keys, by name
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
