@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <limits>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -41,22 +42,23 @@ std::uint64_t foldedWord(std::uint64_t word) {
     return word | (capitals >> 2); // each capital's 0x80 becomes its 0x20
 }
 
-std::uint64_t mixed(std::uint64_t hash) {
-    hash ^= hash >> 32;
-    hash *= kMultiplier;
-    return hash ^ (hash >> 29);
-}
-
 // A hash of the name that two names equal but for the case of ASCII letters share.
-std::uint64_t foldedHash(std::string_view name) {
+std::uint32_t foldedHash(std::string_view name) {
     std::uint64_t hash = name.size();
     for (std::size_t at = 0; at < name.size(); at += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+        if (name.size() - at >= 8) {
+            std::memcpy(&word, name.data() + at, 8);
+        } else {
+            for (std::size_t i = at; i < name.size(); ++i) {
+                word = word << 8 | static_cast<unsigned char>(name[i]);
+            }
+        }
         hash = (hash ^ foldedWord(word)) * kMultiplier;
         hash ^= hash >> 31;
     }
-    return mixed(hash);
+    hash *= kMultiplier;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
 bool sameFolded(std::string_view a, std::string_view b) {
@@ -72,9 +74,9 @@ std::size_t tableSize(std::size_t count) {
 // The slot of the entry that `matches` (given its index), or the free slot
 // where one of this hash goes. The table has a free slot.
 template <class Matches>
-std::size_t slotOf(std::span<const std::size_t> slots, std::uint64_t hash, const Matches& matches) {
+std::size_t slotOf(std::span<const std::uint32_t> slots, std::uint32_t hash, const Matches& matches) {
     const std::size_t mask = slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    std::size_t slot = hash & mask;
     while (slots[slot] != 0 && !matches(slots[slot] - 1)) {
         slot = (slot + 1) & mask;
     }
@@ -128,9 +130,8 @@ std::size_t firstLineBegin(const std::string& content) {
     return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
-// The name of a "[name]" line, or none.
+// The name of a "[name]" line (trimmed), or none.
 std::optional<std::string_view> sectionName(std::string_view line) {
-    line = trimmed(line);
     if (!line.starts_with('[')) {
         return std::nullopt;
     }
@@ -169,6 +170,14 @@ std::string cutCodePoints(std::string text, std::size_t count) {
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (bytes.size() - i >= 8) { // eight ASCII bytes at once: a file is mostly ASCII
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if ((word & (kOnes * 0x80)) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         unsigned char lead = static_cast<unsigned char>(bytes[i]);
         std::size_t length = 0;
         char32_t codePoint = 0;
@@ -273,7 +282,7 @@ IniFile IniFile::load(const std::filesystem::path& path) {
 std::string IniFile::read(const std::filesystem::path& path) {
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
-        return std::string(bytes.begin(), bytes.end());
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     } catch (const FileError& error) {
         std::error_code ignored;
         if (error.failure() == FileFailure::CannotOpen && !std::filesystem::exists(path, ignored) &&
@@ -290,30 +299,37 @@ void IniFile::index() {
     keys_.clear();
     sectionSlots_.clear();
     keySlots_.clear();
+    if (content_.size() >= std::numeric_limits<Offset>::max()) {
+        throw std::length_error("an INI file of 4 GiB or more cannot be indexed");
+    }
+    // Room for what a usual file holds (a key line of 8 bytes or more); a
+    // denser one grows its vectors as needed. What is not used is not touched.
+    keys_.reserve(content_.size() / 8);
+    keySlots_.reserve(content_.size() / 4);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t current = kNone; // the first section of the name being read, or none
     LineBreaks breaks(content_);
     for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
         const Line line = breaks.lineAt(pos);
-        const std::string_view text(content_.data() + line.begin, line.end - line.begin);
+        const std::string_view text = trimmed({content_.data() + line.begin, line.end - line.begin});
         pos = line.next;
         if (const std::optional<std::string_view> name = sectionName(text)) {
             if (current != kNone) {
                 indexKeys(sections_[current]);
             }
-            current = addSection({offsetOf(*name), name->size()}, line.next) ? sections_.size() - 1 : kNone;
+            current = addSection(spanOf(*name), static_cast<Offset>(line.next)) ? sections_.size() - 1 : kNone;
             continue;
         }
         const std::size_t equals = text.find('=');
         if (current == kNone || equals == std::string_view::npos) {
             continue;
         }
-        sections_[current].lastKeyLineEnd = line.next;
-        if (trimmed(text).starts_with(';')) {
+        sections_[current].lastKeyLineEnd = static_cast<Offset>(line.next);
+        if (text.starts_with(';')) {
             continue;
         }
-        const std::string_view key = trimmed(text.substr(0, equals));
-        keys_.push_back({{offsetOf(key), key.size()}, line.begin + equals + 1, line.end});
+        const Span key = spanOf(trimmed(text.substr(0, equals)));
+        keys_.push_back({key, static_cast<Offset>(spanOf(text).begin + equals + 1), static_cast<Offset>(line.end)});
     }
     if (current != kNone) {
         indexKeys(sections_[current]);
@@ -321,21 +337,22 @@ void IniFile::index() {
 }
 
 // False when a section of the name is there already.
-bool IniFile::addSection(Span name, std::size_t headerEnd) {
+bool IniFile::addSection(Span name, Offset headerEnd) {
     if (tableSize(sections_.size() + 1) > sectionSlots_.size()) {
         Slots grown(std::max<std::size_t>(16, 2 * sectionSlots_.size()));
         for (std::size_t section = 0; section < sections_.size(); ++section) {
-            grown[slotOf(grown, foldedHash(bytes(sections_[section].name)), [](std::size_t) { return false; })] =
-                section + 1;
+            grown[slotOf(grown, sections_[section].hash, [](std::size_t) { return false; })] =
+                static_cast<Offset>(section + 1);
         }
         sectionSlots_ = std::move(grown);
     }
-    const std::size_t slot = sectionSlot(bytes(name));
+    const std::uint32_t hash = foldedHash(bytes(name));
+    const std::size_t slot = sectionSlot(bytes(name), hash);
     if (sectionSlots_[slot] != 0) {
         return false;
     }
-    sections_.push_back({name, headerEnd, keys_.size(), 0, 0, 0});
-    sectionSlots_[slot] = sections_.size();
+    sections_.push_back({name, hash, headerEnd, static_cast<Offset>(keys_.size()), 0, 0, 0});
+    sectionSlots_[slot] = static_cast<Offset>(sections_.size());
     return true;
 }
 
@@ -343,12 +360,12 @@ bool IniFile::addSection(Span name, std::size_t headerEnd) {
 // lines of a name only the first stays.
 void IniFile::indexKeys(Section& section) {
     const std::size_t lines = keys_.size() - section.firstKey;
-    section.firstSlot = keySlots_.size();
-    section.slotCount = tableSize(lines);
+    section.firstSlot = static_cast<Offset>(keySlots_.size());
+    section.slotCount = static_cast<Offset>(tableSize(lines));
     keySlots_.resize(keySlots_.size() + section.slotCount);
     for (std::size_t line = 0; line < lines; ++line) {
         const Key key = keys_[section.firstKey + line];
-        std::size_t& slot = keySlots_[section.firstSlot + keySlot(section, bytes(key.name))];
+        Offset& slot = keySlots_[section.firstSlot + keySlot(section, bytes(key.name))];
         if (slot == 0) {
             keys_[section.firstKey + section.keyCount] = key;
             slot = ++section.keyCount;
@@ -357,9 +374,10 @@ void IniFile::indexKeys(Section& section) {
     keys_.resize(section.firstKey + section.keyCount);
 }
 
-std::size_t IniFile::sectionSlot(std::string_view name) const {
-    return slotOf(sectionSlots_, foldedHash(name),
-                  [&](std::size_t section) { return sameFolded(bytes(sections_[section].name), name); });
+std::size_t IniFile::sectionSlot(std::string_view name, std::uint32_t hash) const {
+    return slotOf(sectionSlots_, hash, [&](std::size_t section) {
+        return sections_[section].hash == hash && sameFolded(bytes(sections_[section].name), name);
+    });
 }
 
 std::size_t IniFile::keySlot(const Section& section, std::string_view name) const {
@@ -367,15 +385,15 @@ std::size_t IniFile::keySlot(const Section& section, std::string_view name) cons
                   [&](std::size_t key) { return sameFolded(bytes(keys_[section.firstKey + key].name), name); });
 }
 
-std::size_t IniFile::offsetOf(std::string_view part) const {
-    return static_cast<std::size_t>(part.data() - content_.data());
+IniFile::Span IniFile::spanOf(std::string_view part) const {
+    return {static_cast<Offset>(part.data() - content_.data()), static_cast<Offset>(part.size())};
 }
 
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
     if (sectionSlots_.empty()) {
         return std::nullopt; // never indexed
     }
-    const std::size_t entry = sectionSlots_[sectionSlot(section)];
+    const std::size_t entry = sectionSlots_[sectionSlot(section, foldedHash(section))];
     return entry != 0 ? std::optional(entry - 1) : std::nullopt;
 }
 
@@ -401,7 +419,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     }
     const std::string_view raw = stripQuotes(
         trimmed(std::string_view(content_.data() + line->valueBegin, line->lineEnd - line->valueBegin)));
-    return cutCodePoints(spelled({offsetOf(raw), raw.size()}), kMaxValueLength);
+    return cutCodePoints(spelled(spanOf(raw)), kMaxValueLength);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,

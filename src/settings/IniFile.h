@@ -3,6 +3,7 @@
 
 #include "settings/TextMessage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -81,23 +82,27 @@ public:
     const std::string& content() const { return content_; }
 
 private:
+    // Offsets into the content and counts of what it holds: 32 bits keep the
+    // index small, so content of 4 GiB or more is refused (std::length_error).
+    using Offset = std::uint32_t;
     // Where a name lies in the content.
     struct Span {
-        std::size_t begin;
-        std::size_t size;
+        Offset begin;
+        Offset size;
     };
     struct Key {
         Span name;
-        std::size_t valueBegin; // first byte after "="
-        std::size_t lineEnd;    // the CR or LF that ends the line, or the end
+        Offset valueBegin; // first byte after "="
+        Offset lineEnd;    // the CR or LF that ends the line, or the end
     };
     struct Section {
         Span name;
-        std::size_t lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
-        std::size_t firstKey;       // its keys: keys_[firstKey, firstKey + keyCount)
-        std::size_t keyCount;
-        std::size_t firstSlot; // its keys' table: keySlots_[firstSlot, firstSlot + slotCount)
-        std::size_t slotCount;
+        Offset hash;           // of the name, so that its table grows without reading the names again
+        Offset lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+        Offset firstKey;       // its keys: keys_[firstKey, firstKey + keyCount)
+        Offset keyCount;
+        Offset firstSlot; // its keys' table: keySlots_[firstSlot, firstSlot + slotCount)
+        Offset slotCount;
     };
     // Open-addressing hash tables, hashed and compared case-insensitively on
     // the names' bytes in the content, so that indexing allocates nothing per
@@ -105,19 +110,19 @@ private:
     // into its section's keys) + 1, or 0 when free; a table's size is a power
     // of two and at most half of it is used. Each section's table lies next to
     // the one before, so that indexing writes memory front to back.
-    using Slots = std::vector<std::size_t>;
+    using Slots = std::vector<Offset>;
 
     static std::string read(const std::filesystem::path& path);
     void index();
-    bool addSection(Span name, std::size_t headerEnd);
+    bool addSection(Span name, Offset headerEnd);
     void indexKeys(Section& section);
     // The slot of the section (or its key) of the name, or the free slot where it goes.
-    std::size_t sectionSlot(std::string_view name) const;
+    std::size_t sectionSlot(std::string_view name, std::uint32_t hash) const;
     std::size_t keySlot(const Section& section, std::string_view name) const;
     std::optional<std::size_t> findSection(std::string_view section) const;
     const Key* findKey(std::size_t section, std::string_view key) const;
     std::string_view bytes(Span span) const { return {content_.data() + span.begin, span.size}; }
-    std::size_t offsetOf(std::string_view part) const; // `part` lies in the content
+    Span spanOf(std::string_view part) const; // `part` lies in the content
     std::string spelled(Span span) const;
     std::string lineBreak() const;
     void placeValue(std::string_view section, std::string_view key, std::string_view value);
