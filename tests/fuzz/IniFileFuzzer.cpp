@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The INI reader and writer on arbitrary content: reading never fails, and a
-// value written is read back as written, every other key's value unchanged
-// (while the file stays in its encoding: a file is UTF-8 or GB18030 as a whole).
+// The INI reader and writer on arbitrary content: reading never fails, every
+// section and key listed of a UTF-8 file is found again under its name in
+// capitals, and a value written is read back as written, every other key's
+// value unchanged (while the file stays in its encoding: a file is UTF-8 or
+// GB18030 as a whole).
 #include "settings/IniFile.h"
 
 #include <cstdlib>
@@ -12,6 +14,15 @@ namespace {
 
 constexpr std::string_view kSections[] = {"setup", "ports", "Msg", "cnmain"};
 constexpr std::string_view kKeys[] = {"language", "COM1", "First", "MsgRead"};
+
+std::string capitals(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return name;
+}
 
 } // namespace
 
@@ -27,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view otherKey = kKeys[(choice >> 6) & 3];
     const auto otherBefore = file.value(otherSection, otherKey);
     const bool utf8Before = lowband::isValidUtf8(file.content());
+    if (utf8Before) {
+        for (const lowband::IniFile::SectionKeys& listed : file.sectionsAndKeys()) {
+            for (const std::string& listedKey : listed.keys) {
+                if (!file.value(capitals(listed.section), capitals(listedKey))) {
+                    std::abort();
+                }
+            }
+        }
+    }
 
     const std::string written = "value-" + std::to_string(size);
     file.writeString(section, key, written);

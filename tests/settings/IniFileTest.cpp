@@ -50,8 +50,76 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingSection", "[a]\nx=1\n", "setup", "x", std::nullopt},
         ReadCase{"EmptyValue", "[setup]\nFirst=\n", "setup", "First", ""},
         ReadCase{"Utf8ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "1"},
-        ReadCase{"LastLineWithoutBreak", "[a]\nx=end", "a", "x", "end"}),
+        ReadCase{"LastLineWithoutBreak", "[a]\nx=end", "a", "x", "end"},
+        ReadCase{"SectionRepeatedInAnotherCaseKeepsTheFirst", "[Setup]\nFirst=1\n[SETUP]\nOther=2\n", "setup",
+                 "Other", std::nullopt},
+        ReadCase{"KeyRepeatedInAnotherCaseKeepsTheFirst", "[a]\nKey=1\nKEY=2\n", "a", "kEY", "1"},
+        ReadCase{"LongNamesIgnoreCaseAcrossEightBytes", "[SectionNameOfManyBytes]\nAKeyNameOfManyBytes=1\n",
+                 "sectionnameofmanybytes", "akeynameofmanybytes", "1"},
+        ReadCase{"LongNamesDifferingAfterEightBytes", "[a]\nkeynumber01=1\nkeynumber02=2\n", "a", "KEYNUMBER02",
+                 "2"},
+        ReadCase{"OnlyAsciiLettersIgnoreCase", "[\xC4]\nk=1\n[\xE4]\nk=2\n", "\xE4", "k", "2"},
+        ReadCase{"BytesNextToTheLettersKeepTheirCase", "[@[]\nk=1\n", "`{", "k", std::nullopt},
+        ReadCase{"EmptyNames", "[]\n=empty\n", "", "", "empty"},
+        ReadCase{"LoneCrLines", "[a]\rx=1\ry=2", "a", "y", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ManyNamesCase {
+    const char* name;
+    int sections;
+    int keysPerSection;
+};
+
+void PrintTo(const ManyNamesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniFileManyNames : public ::testing::TestWithParam<ManyNamesCase> {};
+
+// Far more names than a table starts with, and names alike but for a digit or
+// the case of a letter: every one is found under its own value, a section
+// repeated later adds nothing, and a name not there is not found.
+TEST_P(IniFileManyNames, FindsEveryNameOfALargeFile) {
+    const ManyNamesCase& c = GetParam();
+    std::string content;
+    for (int section = 0; section < c.sections; ++section) {
+        content += "[Section" + std::to_string(section) + "]\n";
+        for (int key = 0; key < c.keysPerSection; ++key) {
+            content += "Key" + std::to_string(key) + "=" + std::to_string(section) + "." + std::to_string(key) + "\n";
+        }
+    }
+    content += "[SECTION0]\nKey0=later\nLaterKey=later\n";
+    const IniFile file(content);
+    for (int section = 0; section < c.sections; ++section) {
+        const std::string name = "section" + std::to_string(section);
+        for (int key = 0; key < c.keysPerSection; ++key) {
+            ASSERT_EQ(file.value(name, "KEY" + std::to_string(key)),
+                      std::to_string(section) + "." + std::to_string(key))
+                << name;
+        }
+        ASSERT_EQ(file.value(name, "Key" + std::to_string(c.keysPerSection)), std::nullopt) << name;
+    }
+    EXPECT_EQ(file.value("section0", "LaterKey"), std::nullopt);
+    EXPECT_EQ(file.value("section" + std::to_string(c.sections), "Key0"), std::nullopt);
+    EXPECT_EQ(file.sectionsAndKeys().size(), static_cast<std::size_t>(c.sections));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniFileManyNames,
+                         ::testing::Values(ManyNamesCase{"OneSectionOfManyKeys", 1, 3000},
+                                           ManyNamesCase{"ManySectionsOfFewKeys", 3000, 3},
+                                           ManyNamesCase{"ManyEmptySections", 3000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, ACopyAndAMovedFileAnswerFromTheirOwnBytes) {
+    // Short enough to live inside the string object, so a move changes where the bytes are.
+    IniFile original("[a]\nk=v\n");
+    const IniFile copy = original;
+    const IniFile moved = std::move(original);
+    original = IniFile("[a]\nk=w\n");
+    EXPECT_EQ(copy.value("a", "k"), "v");
+    EXPECT_EQ(moved.value("a", "k"), "v");
+    EXPECT_EQ(original.value("a", "k"), "w");
+}
 
 TEST(IniFile, ValueIsCutAt2047Characters) {
     const std::string longValue(3000, 'x');
