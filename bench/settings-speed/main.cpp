@@ -195,8 +195,10 @@ int main(int argc, char** argv) {
                inTurns([&] { return timed([&] { LanguageSetup(large, "").load(); }); },
                        [&] { return timed([&] { LanguageSetup(empty, "").load(); }); }),
                "a small one");
-        LinkSetup largeLink(large.settingsFile);
-        LinkSetup emptyLink(empty.settingsFile);
+        SettingsFile largeSettings(large.settingsFile);
+        SettingsFile emptySettings(empty.settingsFile);
+        LinkSetup largeLink(largeSettings);
+        LinkSetup emptyLink(emptySettings);
         report("an exchange's setup.ini questions, 1 MiB",
                inTurns([&] { return timed([&] { exchangeQuestions(largeLink); }); },
                        [&] { return timed([&] { exchangeQuestions(emptyLink); }); }),

@@ -181,13 +181,8 @@ IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     }
 }
 
-void IniFile::reloadOrEmpty(const std::filesystem::path& path) {
-    std::string content;
-    try {
-        content = read(path);
-    } catch (const IniFileError&) {
-        // the defaults, as loadOrEmpty gives them
-    }
+void IniFile::reload(const std::filesystem::path& path) {
+    std::string content = read(path);
     if (content != content_) {
         *this = IniFile(std::move(content));
     }
