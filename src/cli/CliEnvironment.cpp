@@ -52,7 +52,7 @@ const IniFile& CliEnvironment::settings() const {
 }
 
 std::string CliEnvironment::languageName(const std::optional<std::string>& requested) const {
-    return requested ? *requested : settings().readString("setup", "language", kDefaultLanguage);
+    return requested ? *requested : settings().readString("setup", "language", LanguageTexts::kDefaultLanguage);
 }
 
 const LanguageTexts& CliEnvironment::texts(const std::optional<std::string>& requested) const {

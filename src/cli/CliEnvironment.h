@@ -19,8 +19,6 @@ namespace lowband {
 // first needed: a command that never asks does not read it.
 class CliEnvironment {
 public:
-    static constexpr const char* kDefaultLanguage = "english";
-
     // The installation of the running program: its folder (from
     // /proc/self/exe) and the environment's config home and data folders.
     CliEnvironment(std::string command, std::ostream& err);
@@ -34,7 +32,7 @@ public:
     const IniFile& settings() const;
 
     // `requested` (a --language option) when given, else setup.ini's language,
-    // else kDefaultLanguage.
+    // else LanguageTexts::kDefaultLanguage.
     std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
     // The texts of that language; its built-in texts when its file is missing
     // or cannot be read (with a warning).

@@ -10,8 +10,6 @@ namespace lowband {
 
 namespace {
 
-constexpr std::string_view kDefaultLanguage = "english";
-
 // The shipped files, each read once: the defaults of their language.
 const std::map<std::string, IniFile, std::less<>>& shippedFiles() {
     static const std::map<std::string, IniFile, std::less<>> files = [] {
@@ -27,7 +25,7 @@ const std::map<std::string, IniFile, std::less<>>& shippedFiles() {
 // The shipped file of a language; the English one for a language not shipped.
 const IniFile& shippedFile(std::string_view languageName) {
     const auto found = shippedFiles().find(languageName);
-    return found != shippedFiles().end() ? found->second : shippedFiles().find(kDefaultLanguage)->second;
+    return found != shippedFiles().end() ? found->second : shippedFiles().find(LanguageTexts::kDefaultLanguage)->second;
 }
 
 // Every text of `file` whose key the shipped file of `languageName` has; the
@@ -49,7 +47,7 @@ std::map<std::string, std::string, std::less<>> textsOf(const IniFile& file, std
 
 std::string LanguageTexts::defaultText(std::string_view key) {
     static const std::map<std::string, std::string, std::less<>> english =
-        textsOf(IniFile(), kDefaultLanguage);
+        textsOf(IniFile(), LanguageTexts::kDefaultLanguage);
     const auto found = english.find(key);
     return found != english.end() ? found->second : std::string(key);
 }
