@@ -194,6 +194,11 @@ IniFile IniFile::load(const std::filesystem::path& path) {
 
 // The file's bytes; none for a missing file.
 std::string IniFile::read(const std::filesystem::path& path) {
+    // Looked for first: a missing file is the usual case for some files, not a failure to word.
+    std::error_code unknown;
+    if (std::filesystem::symlink_status(path, unknown).type() == std::filesystem::file_type::not_found) {
+        return {};
+    }
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
         return std::string(bytes.begin(), bytes.end());
