@@ -5,11 +5,16 @@
 // window's first exposure; it prints every run and the median. Run it twice:
 // the first pass warms the file cache. Under a real display it measures what
 // a user waits for; under QT_QPA_PLATFORM=offscreen, the program's own part.
+// The runs take turns between a home whose setup.ini is the small one a first
+// start writes and one whose setup.ini is just under 1 MiB, and the two medians
+// are set side by side.
 #include "app/qt/DesktopApplication.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtPrompts.h"
 #include "settings/AppLocations.h"
 #include "settings/LanguageSetup.h"
+
+#include "support/LargeSetupFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,11 +25,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 15; // of each kind
 constexpr const char* kOnce = "--once";
 
 // Says "shown" on stdout once the window is exposed, and ends the run.
@@ -56,6 +62,37 @@ int runOnce(int argc, char** argv) {
     return app.exec();
 }
 
+// A home of its own: the runs neither read nor change the user's setup.ini.
+QProcessEnvironment homeAt(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/config");
+    environment.insert("XDG_DATA_HOME", home + "/data");
+    environment.insert("XDG_STATE_HOME", home + "/state");
+    return environment;
+}
+
+// The time from the start of the process to its window shown; negative when it never showed.
+double launchOnce(const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {kOnce});
+    while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+    }
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const bool shown = child.readLine().startsWith("shown");
+    child.waitForFinished(5000);
+    return shown ? ms : -1;
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,35 +100,33 @@ int main(int argc, char** argv) {
         return runOnce(argc, argv);
     }
     QCoreApplication app(argc, argv);
-    // A home of its own: the runs neither read nor change the user's setup.ini.
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/data");
-    environment.insert("XDG_STATE_HOME", home.path() + "/state");
-    std::vector<double> times;
+    QTemporaryDir smallHome;
+    QTemporaryDir largeHome;
+    for (const QTemporaryDir* home : {&smallHome, &largeHome}) {
+        std::filesystem::create_directories(home->filePath("config/lowband").toStdString());
+    }
+    lowband::bench::writeSmallSetup(smallHome.filePath("config/lowband/setup.ini").toStdString());
+    lowband::bench::writeLargeSetup(largeHome.filePath("config/lowband/setup.ini").toStdString());
+    const QProcessEnvironment small = homeAt(smallHome.path());
+    const QProcessEnvironment large = homeAt(largeHome.path());
+
+    std::vector<double> smallTimes;
+    std::vector<double> largeTimes;
     for (int run = 0; run < kRuns; ++run) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer clock;
-        clock.start();
-        child.start(QCoreApplication::applicationFilePath(), {kOnce});
-        while (!child.canReadLine() && child.waitForReadyRead(10000)) {
-        }
-        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (!child.readLine().startsWith("shown")) {
+        const double smallMs = launchOnce(small);
+        const double largeMs = launchOnce(large);
+        if (smallMs < 0 || largeMs < 0) {
             std::fprintf(stderr, "launch-time: run %d never showed the window\n", run + 1);
             return 1;
         }
-        child.waitForFinished(5000);
-        times.push_back(ms);
-        std::printf("run %2d: %7.1f ms\n", run + 1, ms);
+        smallTimes.push_back(smallMs);
+        largeTimes.push_back(largeMs);
+        std::printf("run %2d: %7.1f ms, with a 1 MiB setup.ini %7.1f ms\n", run + 1, smallMs, largeMs);
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
+    const auto [smallMin, smallMax] = std::minmax_element(smallTimes.begin(), smallTimes.end());
     std::printf("launch to the main window shown, median of %d: %.1f ms (min %.1f, max %.1f)\n", kRuns,
-                sorted[sorted.size() / 2], sorted.front(), sorted.back());
+                median(smallTimes), *smallMin, *smallMax);
+    std::printf("the same with a 1 MiB setup.ini: %.1f ms, %+.1f ms   (target: no measurable growth)\n",
+                median(largeTimes), median(largeTimes) - median(smallTimes));
     return 0;
 }

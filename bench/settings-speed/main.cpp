@@ -2,13 +2,12 @@
 // settings-speed: what setup.ini and the language files cost, as ratios in
 // one run. `lowband-cli show` of a channel data file against `cat` of the
 // same file, and its --version against `cat` of an empty file, with the number
-// of shared libraries it loads; `lowband-cli show` with a 1 MiB setup.ini and with a 1 MiB
-// language file against the usual ones; and in process, the start-up's
-// loading of the language, the indexing of setup.ini and a read's and a
-// write's questions to setup.ini (LinkSetup) with a 1 MiB setup.ini against an
-// empty one. Each figure is the
-// median of several runs, taken in turns so that the machine's load falls on
-// both sides alike.
+// of shared libraries it loads; `lowband-cli show` with a 1 MiB setup.ini and
+// with a 1 MiB language file against the usual ones; and in process, the
+// start-up's loading of the language, the indexing of setup.ini and a read's
+// and a write's questions to setup.ini (LinkSetup) with a 1 MiB setup.ini
+// against an empty one. Each figure is the median of several runs, taken in
+// turns so that the machine's load falls on both sides alike.
 //
 //   settings-speed [--bin DIR]    DIR: where lowband-cli is (default: beside this program)
 
@@ -216,8 +215,10 @@ int main(int argc, char** argv) {
                inTurns([&] { return timed([&] { indexedAndAsked(largeBytes); }); },
                        [&] { return timed([&] { indexedAndAsked(emptyBytes); }); }),
                "a small one");
-        LinkSetup largeLink(large.settingsFile);
-        LinkSetup emptyLink(empty.settingsFile);
+        SettingsFile largeSettings(large.settingsFile);
+        SettingsFile emptySettings(empty.settingsFile);
+        LinkSetup largeLink(largeSettings);
+        LinkSetup emptyLink(emptySettings);
         report("an exchange's setup.ini questions, 1 MiB",
                inTurns([&] { return timed([&] { exchangeQuestions(largeLink); }); },
                        [&] { return timed([&] { exchangeQuestions(emptyLink); }); }),

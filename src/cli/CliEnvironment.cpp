@@ -37,24 +37,34 @@ CliEnvironment::CliEnvironment(std::string command, std::ostream& err)
     : CliEnvironment(programLocations(err, command), command, err) {}
 
 CliEnvironment::CliEnvironment(AppLocations locations, std::string command, std::ostream& err)
-    : locations_(std::move(locations)), command_(std::move(command)), err_(err) {
-    try {
-        settings_ = IniFile::load(locations_.settingsFile);
-    } catch (const IniFileError& error) {
-        warn() << error.what() << " (going on with the default settings)" << std::endl;
+    : locations_(std::move(locations)), command_(std::move(command)), err_(err) {}
+
+const IniFile& CliEnvironment::settings() const {
+    if (!settings_) {
+        try {
+            settings_ = IniFile::load(locations_.settingsFile);
+        } catch (const IniFileError& error) {
+            warn() << error.what() << " (going on with the default settings)" << std::endl;
+            settings_.emplace();
+        }
     }
+    return *settings_;
 }
 
 std::string CliEnvironment::languageName(const std::optional<std::string>& requested) const {
-    return requested ? *requested : settings_.readString("setup", "language", kDefaultLanguage);
+    return requested ? *requested : settings().readString("setup", "language", LanguageTexts::kDefaultLanguage);
 }
 
-LanguageTexts CliEnvironment::texts(const std::optional<std::string>& requested) const {
-    LoadedLanguage language = loadLanguage(locations_, languageName(requested));
-    if (language.problem) {
-        warn() << englishText(*language.problem) << std::endl;
+const LanguageTexts& CliEnvironment::texts(const std::optional<std::string>& requested) const {
+    const std::string name = languageName(requested);
+    if (!texts_ || texts_->languageName() != name) {
+        LoadedLanguage language = loadLanguage(locations_, name);
+        if (language.problem) {
+            warn() << englishText(*language.problem) << std::endl;
+        }
+        texts_ = std::move(language.texts);
     }
-    return std::move(language.texts);
+    return *texts_;
 }
 
 std::ostream& CliEnvironment::warn() const {
@@ -66,7 +76,7 @@ std::optional<std::string> CliEnvironment::unfinishedWriteNotice() const {
     if (!entry) {
         return std::nullopt;
     }
-    const LanguageTexts language = texts();
+    const LanguageTexts& language = texts();
     return entry->backup.empty()
                ? fillPlaceholders(language.text("MsgUnfinishedNoBackup"), {entry->port, entry->started})
                : fillPlaceholders(language.text("MsgUnfinishedNotice"),

@@ -15,11 +15,10 @@ namespace lowband {
 // Where a lowband-cli command finds its settings and texts: the installation's
 // AppLocations, the setup.ini they name, the language texts and the port map.
 // Problems with these files are warnings on `err` (prefixed with the command's
-// name); the command goes on with the defaults.
+// name); the command goes on with the defaults. Each file is read once, when
+// first needed: a command that never asks does not read it.
 class CliEnvironment {
 public:
-    static constexpr const char* kDefaultLanguage = "english";
-
     // The installation of the running program: its folder (from
     // /proc/self/exe) and the environment's config home and data folders.
     CliEnvironment(std::string command, std::ostream& err);
@@ -30,16 +29,16 @@ public:
     // The command's name, "read".
     const std::string& command() const { return command_; }
     // setup.ini as read; empty when it is missing or could not be read.
-    const IniFile& settings() const { return settings_; }
+    const IniFile& settings() const;
 
     // `requested` (a --language option) when given, else setup.ini's language,
-    // else kDefaultLanguage.
+    // else LanguageTexts::kDefaultLanguage.
     std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
     // The texts of that language; its built-in texts when its file is missing
     // or cannot be read (with a warning).
-    LanguageTexts texts(const std::optional<std::string>& requested = std::nullopt) const;
+    const LanguageTexts& texts(const std::optional<std::string>& requested = std::nullopt) const;
 
-    PortMap ports() const { return PortMap::fromSettings(settings_); }
+    PortMap ports() const { return PortMap::fromSettings(settings()); }
 
     // The one line that says a write into the radio did not finish and how to
     // recover it; nothing when no write is unfinished.
@@ -49,7 +48,8 @@ private:
     std::ostream& warn() const;
 
     AppLocations locations_;
-    IniFile settings_;
+    mutable std::optional<IniFile> settings_;
+    mutable std::optional<LanguageTexts> texts_; // of the language last asked for
     std::string command_;
     std::ostream& err_;
 };

@@ -31,7 +31,7 @@ int doctorCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
         }
         devices.push_back(session.device(*port));
     } else {
-        devices = portsToCheck(system, LinkSetup(environment.locations().settingsFile).portDevice());
+        devices = portsToCheck(system, LinkSetup::portDevice(environment.settings()));
     }
 
     ConnectionDoctor doctor(system, session.scheduler(), session.port());

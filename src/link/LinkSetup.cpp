@@ -3,25 +3,19 @@
 
 namespace lowband {
 
-LinkSetup::LinkSetup(std::filesystem::path settingsFile) : file_(std::move(settingsFile)) {
-    reread();
-}
+LinkSetup::LinkSetup(SettingsFile& settings) : settings_(settings) {}
 
 void LinkSetup::reread() {
-    settings_.reloadOrEmpty(file_);
+    settings_.reread();
 }
 
 bool LinkSetup::flag(const char* key, bool fallback) const {
-    const std::string value = settings_.readString(kSection, key, fallback ? "1" : "0");
+    const std::string value = settings_.ini().readString(kSection, key, fallback ? "1" : "0");
     return value.empty() ? fallback : value != "0";
 }
 
-// The file as it is now, so that no change made to it since the last reading is lost.
 void LinkSetup::write(const char* key, const std::string& value) {
-    IniFile settings = IniFile::load(file_);
-    settings.writeString(kSection, key, value);
-    settings.save(file_);
-    settings_ = std::move(settings);
+    settings_.change([&](IniFile& settings) { settings.writeString(kSection, key, value); });
 }
 
 bool LinkSetup::backupBeforeWrite() const {
@@ -40,9 +34,15 @@ void LinkSetup::setVerifyAfterWrite(bool on) {
     write("VerifyAfterWrite", on ? "1" : "0");
 }
 
+namespace {
+std::string chosenPortOf(const IniFile& settings) {
+    const std::string port = settings.readString(LinkSetup::kSection, "Port", LinkSetup::kDefaultPort);
+    return port.empty() ? LinkSetup::kDefaultPort : port;
+}
+} // namespace
+
 std::string LinkSetup::chosenPort() const {
-    const std::string port = settings_.readString(kSection, "Port", kDefaultPort);
-    return port.empty() ? kDefaultPort : port;
+    return chosenPortOf(settings_.ini());
 }
 
 void LinkSetup::choosePort(const std::string& port) {
@@ -50,11 +50,15 @@ void LinkSetup::choosePort(const std::string& port) {
 }
 
 std::string LinkSetup::portDevice() const {
-    return ports().resolve(chosenPort());
+    return portDevice(settings_.ini());
+}
+
+std::string LinkSetup::portDevice(const IniFile& settings) {
+    return PortMap::fromSettings(settings).resolve(chosenPortOf(settings));
 }
 
 PortMap LinkSetup::ports() const {
-    return PortMap::fromSettings(settings_);
+    return PortMap::fromSettings(settings_.ini());
 }
 
 } // namespace lowband

@@ -3,16 +3,16 @@
 
 #include "link/LinkOptions.h"
 #include "link/PortMap.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
-#include <filesystem>
 #include <string>
 
 namespace lowband {
 
-// The link's part of setup.ini, read when made and again by reread(), once as
-// each exchange starts, so that a change made to the file while the tool runs
-// counts from the next read or write; the questions answer from that reading:
+// The link's part of setup.ini, from the program's one reading of it, read
+// again by reread() once as each exchange starts, so that a change made to the
+// file while the tool runs counts from the next read or write; the questions
+// answer from that reading:
 //   [link] Port=COM1 (or a device path), BackupBeforeWrite=1, VerifyAfterWrite=0
 //   [ports] COM1..COM4 = devices
 // A file that cannot be read answers with the defaults (where it is read for
@@ -23,11 +23,9 @@ public:
     static constexpr const char* kSection = "link";
     static constexpr const char* kDefaultPort = "COM1";
 
-    explicit LinkSetup(std::filesystem::path settingsFile);
+    explicit LinkSetup(SettingsFile& settings);
 
     void reread();
-    // setup.ini as last read or written.
-    const IniFile& settings() const { return settings_; }
 
     bool backupBeforeWrite() const override;
     bool verifyAfterWrite() const override;
@@ -39,14 +37,15 @@ public:
     void choosePort(const std::string& port);
     // The device the chosen port opens, by the ports section as it is now.
     std::string portDevice() const;
+    // The same by a reading of setup.ini.
+    static std::string portDevice(const IniFile& settings);
     PortMap ports() const;
 
 private:
     bool flag(const char* key, bool fallback) const;
     void write(const char* key, const std::string& value);
 
-    std::filesystem::path file_;
-    IniFile settings_;
+    SettingsFile& settings_;
 };
 
 } // namespace lowband

@@ -5,13 +5,22 @@
 #include "settings/TrimmedText.h"
 
 #include <cctype>
+#include <map>
 #include <stdexcept>
 
 namespace lowband {
 
-PortMap PortMap::fromSettings(IniFile settings) {
-    return PortMap(
-        [settings = std::move(settings)](const std::string& key) { return settings.value("ports", key); });
+PortMap PortMap::fromSettings(const IniFile& settings) {
+    std::map<std::string, std::string, std::less<>> named;
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        if (std::optional<std::string> device = settings.value("ports", portName(port))) {
+            named.emplace(portName(port), std::move(*device));
+        }
+    }
+    return PortMap([named = std::move(named)](const std::string& key) -> std::optional<std::string> {
+        const auto found = named.find(key);
+        return found != named.end() ? std::optional<std::string>(found->second) : std::nullopt;
+    });
 }
 
 std::string PortMap::device(int portNumber) const {

@@ -25,8 +25,9 @@ public:
 
     PortMap() = default;
     explicit PortMap(Lookup lookup) : lookup_(std::move(lookup)) {}
-    // The ports section of a settings file.
-    static PortMap fromSettings(IniFile settings);
+    // The ports section of a settings file as it is now: its four entries
+    // are taken, not the file, which may be large.
+    static PortMap fromSettings(const IniFile& settings);
 
     // The device of port 1..4; throws std::out_of_range for another number.
     std::string device(int portNumber) const;

@@ -262,13 +262,8 @@ IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     }
 }
 
-void IniFile::reloadOrEmpty(const std::filesystem::path& path) {
-    std::string content;
-    try {
-        content = read(path);
-    } catch (const IniFileError&) {
-        // the defaults, as loadOrEmpty gives them
-    }
+void IniFile::reload(const std::filesystem::path& path) {
+    std::string content = read(path);
     if (content != content_) {
         *this = IniFile(std::move(content));
     }
@@ -280,6 +275,11 @@ IniFile IniFile::load(const std::filesystem::path& path) {
 
 // The file's bytes; none for a missing file.
 std::string IniFile::read(const std::filesystem::path& path) {
+    // Looked for first: a missing file is the usual case for some files, not a failure to word.
+    std::error_code unknown;
+    if (std::filesystem::symlink_status(path, unknown).type() == std::filesystem::file_type::not_found) {
+        return {};
+    }
     try {
         const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
         return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -57,9 +57,9 @@ public:
     // As load, but a file that cannot be read gives an empty one: for readers
     // that fall back on defaults where another part of the tool reports the fault.
     static IniFile loadOrEmpty(const std::filesystem::path& path);
-    // As loadOrEmpty, into this one: the index is built again only when the
-    // file's bytes differ from the content.
-    void reloadOrEmpty(const std::filesystem::path& path);
+    // As load, into this one: the index is built again only when the file's
+    // bytes differ from the content. Throws as load does, this one unchanged.
+    void reload(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;

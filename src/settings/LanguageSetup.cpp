@@ -3,6 +3,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/PrintableText.h"
+#include "settings/SettingsFile.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -36,12 +37,6 @@ std::string LanguageSetup::messagesLocaleFromEnvironment() {
         }
     }
     return {};
-}
-
-void LanguageSetup::store(const IniFile& settings) const {
-    std::error_code ignored; // a folder that cannot be made shows as the save's failure
-    std::filesystem::create_directories(locations_.settingsFile.parent_path(), ignored);
-    settings.save(locations_.settingsFile);
 }
 
 LoadedLanguage loadLanguage(const AppLocations& locations, std::string language) {
@@ -82,20 +77,33 @@ std::string LanguageSetup::languageName() const {
 }
 
 LoadedLanguage LanguageSetup::loadReporting() const {
-    IniFile settings = IniFile::load(locations_.settingsFile);
-    std::string language = languageName(settings);
-    if (isFirstStart(settings)) {
-        settings.writeString(kSection, kFirstRunDoneKey, "1");
-        settings.writeString(kSection, kLanguageKey, language);
-        store(settings);
+    SettingsFile settings(locations_.settingsFile);
+    return loadReporting(settings);
+}
+
+LoadedLanguage LanguageSetup::loadReporting(SettingsFile& settings) const {
+    if (settings.problem()) {
+        throw *settings.problem();
+    }
+    std::string language = languageName(settings.ini());
+    if (isFirstStart(settings.ini())) {
+        settings.change([&language](IniFile& file) {
+            file.writeString(kSection, kFirstRunDoneKey, "1");
+            file.writeString(kSection, kLanguageKey, language);
+        });
     }
     return loadLanguage(locations_, std::move(language));
 }
 
 void LanguageSetup::switchLanguage(std::string_view currentLanguage) const {
-    IniFile settings = IniFile::load(locations_.settingsFile);
-    settings.writeString(kSection, kLanguageKey, currentLanguage == "english" ? "chinese" : "english");
-    store(settings);
+    SettingsFile settings(locations_.settingsFile);
+    switchLanguage(settings, currentLanguage);
+}
+
+void LanguageSetup::switchLanguage(SettingsFile& settings, std::string_view currentLanguage) const {
+    settings.change([currentLanguage](IniFile& file) {
+        file.writeString(kSection, kLanguageKey, currentLanguage == "english" ? "chinese" : "english");
+    });
 }
 
 } // namespace lowband

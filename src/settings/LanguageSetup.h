@@ -11,6 +11,7 @@
 namespace lowband {
 
 class IniFile;
+class SettingsFile;
 
 // A language's texts, and why its file was not used when it was not.
 struct LoadedLanguage {
@@ -37,6 +38,9 @@ public:
     // texts are loaded then.
     LoadedLanguage loadReporting() const;
     LanguageTexts load() const { return loadReporting().texts; }
+    // The same from the program's reading of setup.ini, not read again: the
+    // first start's keys are written through it.
+    LoadedLanguage loadReporting(SettingsFile& settings) const;
 
     // The name of the language the next load uses, setup.ini only read (an
     // unreadable one as empty): the user's locale's on the first start.
@@ -45,6 +49,7 @@ public:
     // Writes the other language: "chinese" when `currentLanguage` is exactly
     // "english", else "english". Throws IniFileError naming setup.ini.
     void switchLanguage(std::string_view currentLanguage) const;
+    void switchLanguage(SettingsFile& settings, std::string_view currentLanguage) const;
 
     // Chinese as used in the PRC or Taiwan: "zh_CN.UTF-8", "zh_TW", "zh-Hant-TW".
     // Other Chinese locales (Hong Kong, Singapore) are not.
@@ -57,7 +62,6 @@ public:
     const AppLocations& locations() const { return locations_; }
 
 private:
-    void store(const IniFile& settings) const;
     std::string languageName(const IniFile& settings) const;
 
     AppLocations locations_;

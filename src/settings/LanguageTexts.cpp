@@ -6,28 +6,32 @@
 #include "settings/PrintableText.h"
 #include "settings/ShippedLanguageFiles.h"
 
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <span>
+
 namespace lowband {
 
 namespace {
 
-constexpr std::string_view kDefaultLanguage = "english";
-
-// The shipped files, each read once: the defaults of their language.
-const std::map<std::string, IniFile, std::less<>>& shippedFiles() {
-    static const std::map<std::string, IniFile, std::less<>> files = [] {
-        std::map<std::string, IniFile, std::less<>> read;
-        for (const ShippedLanguageFile& file : shippedLanguageFiles()) {
-            read.emplace(file.name, IniFile(std::string(file.bytes)));
-        }
-        return read;
-    }();
-    return files;
-}
-
-// The shipped file of a language; the English one for a language not shipped.
+// The shipped file of a language, indexed when first asked for (a run needs
+// one or two of them); the English one for a language not shipped.
 const IniFile& shippedFile(std::string_view languageName) {
-    const auto found = shippedFiles().find(languageName);
-    return found != shippedFiles().end() ? found->second : shippedFiles().find(kDefaultLanguage)->second;
+    static std::mutex guard;
+    static std::map<std::string, IniFile, std::less<>> indexed;
+    const std::span<const ShippedLanguageFile> files = shippedLanguageFiles();
+    auto shipped = std::find_if(files.begin(), files.end(),
+                                [languageName](const ShippedLanguageFile& file) { return file.name == languageName; });
+    if (shipped == files.end()) {
+        return shippedFile(LanguageTexts::kDefaultLanguage);
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = indexed.find(shipped->name);
+    if (found == indexed.end()) {
+        found = indexed.emplace(std::string(shipped->name), IniFile(std::string(shipped->bytes))).first;
+    }
+    return found->second;
 }
 
 // Every text of `file` whose key the shipped file of `languageName` has; the
@@ -38,8 +42,8 @@ std::map<std::string, std::string, std::less<>> textsOf(const IniFile& file, std
     for (const IniFile::SectionKeys& section : shipped.sectionsAndKeys()) {
         for (const std::string& key : section.keys) {
             // No terminal control from a language file either.
-            texts[key] = escapeControlBytes(
-                file.readString(section.section, key, shipped.readString(section.section, key, key)));
+            const std::optional<std::string> value = file.value(section.section, key);
+            texts[key] = escapeControlBytes(value ? *value : shipped.readString(section.section, key, key));
         }
     }
     return texts;
@@ -49,7 +53,7 @@ std::map<std::string, std::string, std::less<>> textsOf(const IniFile& file, std
 
 std::string LanguageTexts::defaultText(std::string_view key) {
     static const std::map<std::string, std::string, std::less<>> english =
-        textsOf(IniFile(), kDefaultLanguage);
+        textsOf(IniFile(), LanguageTexts::kDefaultLanguage);
     const auto found = english.find(key);
     return found != english.end() ? found->second : std::string(key);
 }

@@ -22,6 +22,9 @@ class IniFile;
 // "Statebar" of the main window are two texts).
 class LanguageTexts {
 public:
+    // The language of the built-in texts, and of a setting that names none.
+    static constexpr std::string_view kDefaultLanguage = "english";
+
     std::string text(std::string_view key) const;
     // The message's text with its "%1", "%2", ... filled in.
     std::string text(const TextMessage& message) const;

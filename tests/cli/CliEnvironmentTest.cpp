@@ -104,9 +104,12 @@ TEST_F(CliEnvironmentTest, AnUnreadableSetupFileIsAWarningAndTheDefaultsApply) {
     fs::create_directories(setupFile()); // a folder where the file should be
     writeLanguage(bin(), "english");
     const CliEnvironment env = environment();
-    EXPECT_THAT(err.str(), HasSubstr("lowband-cli show: warning: Cannot read " + setupFile().string()));
+    EXPECT_EQ(err.str(), "") << "read when first needed";
     EXPECT_EQ(env.texts().text("MNarrow"), "english in bin");
     EXPECT_EQ(env.ports().device(1), PortMap::kDefaultDevices[0]);
+    const std::string warning = "lowband-cli show: warning: Cannot read " + setupFile().string();
+    EXPECT_THAT(err.str(), HasSubstr(warning));
+    EXPECT_EQ(err.str().find(warning), err.str().rfind(warning)) << "said once";
 }
 
 TEST_F(CliEnvironmentTest, PortsComeFromTheSetupFile) {

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPortThenCheckConnection) {
     QMenu menu;
-    LinkSetup setup(settings());
+    SettingsFile file(settings());
+    LinkSetup setup(file);
     PortMenu ports(&menu, setup, scan, noError, nullptr);
     QStringList texts;
     for (QAction* action : menu.actions()) {
@@ -60,7 +61,8 @@ TEST_F(PortMenuTest, ListsTheFourPortsThenThePortsPresentThenOtherPortThenCheckC
 TEST_F(PortMenuTest, ADetectedPortIsTheNextDeviceAndIsChosenAgainAfterARestart) {
     {
         QMenu menu;
-        LinkSetup setup(settings());
+        SettingsFile file(settings());
+        LinkSetup setup(file);
         PortMenu ports(&menu, setup, scan, noError, nullptr);
         item(menu, "detectedPortAction1")->trigger();
         EXPECT_EQ(setup.portDevice(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
@@ -68,7 +70,8 @@ TEST_F(PortMenuTest, ADetectedPortIsTheNextDeviceAndIsChosenAgainAfterARestart) 
         EXPECT_FALSE(item(menu, "portAction1")->isChecked());
     }
     QMenu menu;
-    LinkSetup setup(settings());
+    SettingsFile file(settings());
+    LinkSetup setup(file);
     PortMenu ports(&menu, setup, scan, noError, nullptr);
     EXPECT_TRUE(item(menu, "detectedPortAction1")->isChecked());
     EXPECT_EQ(setup.portDevice(), "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
@@ -87,7 +90,8 @@ void answerOtherPort(const QString& path, const std::function<void(QInputDialog&
 
 TEST_F(PortMenuTest, ATypedPortIsCheckedOnOtherPortNamedThereAndOfferedAgain) {
     QMenu menu;
-    LinkSetup setup(settings());
+    SettingsFile file(settings());
+    LinkSetup setup(file);
     PortMenu ports(&menu, setup, scan, noError, nullptr);
     int told = 0;
     QObject::connect(&ports, &PortMenu::chosenChanged, [&told] { ++told; });
@@ -120,7 +124,8 @@ TEST_F(PortMenuTest, ATypedPortIsCheckedOnOtherPortNamedThereAndOfferedAgain) {
 
 TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {
     QMenu menu;
-    LinkSetup setup(settings());
+    SettingsFile file(settings());
+    LinkSetup setup(file);
     PortMenu ports(&menu, setup, scan, noError, nullptr);
     present.pop_back();
     emit menu.aboutToShow();
@@ -130,7 +135,8 @@ TEST_F(PortMenuTest, ThePortsAreLookedForAgainWhenTheMenuOpens) {
 }
 
 TEST_F(PortMenuTest, ASetupFileChangedWhileRunningCountsFromTheNextReading) {
-    LinkSetup setup(settings());
+    SettingsFile file(settings());
+    LinkSetup setup(file);
     EXPECT_EQ(setup.portDevice(), "/dev/ttyUSB0");
     EXPECT_TRUE(setup.backupBeforeWrite());
     EXPECT_FALSE(setup.verifyAfterWrite());

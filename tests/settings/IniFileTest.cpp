@@ -236,24 +236,6 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(IniFileOnDisk, AReloadTakesTheFileAsItIsNowAndNothingWhenItCannotBeRead) {
-    const std::filesystem::path path = dir_ / "setup.ini";
-    IniFile file;
-    file.reloadOrEmpty(path);
-    EXPECT_EQ(file.content(), "") << "a missing file";
-    std::ofstream(path) << "[Link]\nPort=COM2\n";
-    file.reloadOrEmpty(path);
-    EXPECT_EQ(file.value("link", "port"), "COM2");
-    std::ofstream(path) << "[link]\nPort=COM3\n[ports]\nCOM3=/dev/ttyACM0\n";
-    file.reloadOrEmpty(path);
-    EXPECT_EQ(file.value("LINK", "Port"), "COM3");
-    EXPECT_EQ(file.value("ports", "com3"), "/dev/ttyACM0");
-    std::filesystem::remove(path);
-    std::filesystem::create_symlink("setup.ini", path);
-    file.reloadOrEmpty(path);
-    EXPECT_EQ(file.value("link", "Port"), std::nullopt) << "a symlink loop reads as no file";
-}
-
 TEST_F(IniFileOnDisk, AFileOverOneMebibyteIsRefusedNamingIt) {
     const std::filesystem::path path = dir_ / "setup.ini";
     std::ofstream(path) << "[setup]\n; " << std::string(IniFile::kMaxFileSize - 11, 'x') << "\n";

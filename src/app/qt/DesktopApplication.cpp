@@ -18,8 +18,8 @@
 namespace lowband {
 
 DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageSetup)
-    : linkSetup_(languageSetup.locations().settingsFile),
-      window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup), document_, linkSetup_)),
+    : settings_(languageSetup.locations().settingsFile), linkSetup_(settings_),
+      window_(std::make_unique<MainWindow>(prompts, std::move(languageSetup), settings_, document_, linkSetup_)),
       backups_(window_->locations().backupsFolder) {
     MainWindow& window = *window_;
     const AppLocations& where = window.locations();
@@ -33,13 +33,13 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
                                                   linkSetup_, backups_);
     files_ = std::make_unique<FileMenuController>(window, window.texts(), prompts, &window);
     testMode_ = std::make_unique<TestModeController>(&window, window, window, window, window, window.texts(),
-                                                     prompts, serviceStringSetting(linkSetup_.settings()));
+                                                     prompts, serviceStringSetting(settings_.ini()));
     if (const std::filesystem::path records = ServiceRecordStore::folderBeside(where.backupsFolder);
         !records.empty()) {
         testMode_->recordServiceIn(records);
     }
     documents_ = std::make_unique<DocumentController>(document_, window, *files_, prompts,
-                                                      window.texts(), where.settingsFile, backups_, &window);
+                                                      window.texts(), settings_, backups_, &window);
     fleet_ = std::make_unique<FleetBenchController>(
         window, window, prompts, window.texts(), backups_,
         [this] { return document_.source().hasFile() ? document_.source().file : std::filesystem::path(); },

@@ -40,7 +40,8 @@ public:
 
 private:
     // What the window shows and sets, then the window: the controllers hold
-    // on to all three and go first.
+    // on to them and go first. setup.ini is read once here, for every part.
+    SettingsFile settings_;
     LinkSetup linkSetup_;
     ChannelDocument document_;
     std::unique_ptr<MainWindow> window_;

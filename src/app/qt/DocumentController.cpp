@@ -31,10 +31,10 @@ QAction* namedAction(QObject* parent, const char* name, QKeySequence shortcut = 
 
 DocumentController::DocumentController(ChannelDocument& document, DocumentView& view,
                                        FileMenuController& files, Prompts& prompts,
-                                       const LanguageTexts& texts, std::filesystem::path settingsFile,
+                                       const LanguageTexts& texts, SettingsFile& settings,
                                        const BackupStore& backups, QWidget* window)
     : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
-      settingsFile_(std::move(settingsFile)), backups_(backups), window_(window) {
+      settings_(settings), backups_(backups), window_(window) {
     actions_.saveAs = namedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_.backups = namedAction(this, "backups");
     actions_.printPreview = namedAction(this, "printPreview");
@@ -290,19 +290,14 @@ void DocumentController::reportPaste(const CellWriteReport& report) {
 }
 
 void DocumentController::loadRecentFiles() {
-    try {
-        recent_ = RecentFiles::load(IniFile::load(settingsFile_));
-    } catch (const IniFileError&) {
-        // setup.ini that cannot be read was reported at start-up; no recent files then.
-    }
+    // A setup.ini that cannot be read was reported at start-up; no recent files then.
+    recent_ = RecentFiles::load(settings_.ini());
     showRecentFiles();
 }
 
 void DocumentController::storeRecentFiles() {
     try {
-        IniFile settings = IniFile::load(settingsFile_);
-        recent_.store(settings);
-        settings.save(settingsFile_);
+        settings_.change([this](IniFile& settings) { recent_.store(settings); });
     } catch (const IniFileError& error) {
         prompts_.ask(Prompt{PromptKind::Error, "", texts_.text("Caption"), texts_.text(error.message()), ""});
     }

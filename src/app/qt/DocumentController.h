@@ -6,6 +6,7 @@
 #include "document/RecentFiles.h"
 #include "files/BackupStore.h"
 #include "settings/LanguageTexts.h"
+#include "settings/SettingsFile.h"
 #include "settings/Prompts.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ public:
     };
 
     DocumentController(ChannelDocument& document, DocumentView& view, FileMenuController& files,
-                       Prompts& prompts, const LanguageTexts& texts, std::filesystem::path settingsFile,
+                       Prompts& prompts, const LanguageTexts& texts, SettingsFile& settings,
                        const BackupStore& backups, QWidget* window);
 
     const Actions& actions() const { return actions_; }
@@ -115,7 +116,7 @@ private:
     FileMenuController& files_;
     Prompts& prompts_;
     const LanguageTexts& texts_;
-    std::filesystem::path settingsFile_;
+    SettingsFile& settings_; // the recent files' section
     const BackupStore& backups_;
     QWidget* window_;
     Actions actions_;

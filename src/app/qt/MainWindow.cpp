@@ -175,10 +175,10 @@ template <typename Change> void changeUnpainted(QProgressBar& bar, Change change
 
 } // namespace
 
-MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document,
-                       LinkSetup& linkSetup, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)), linkSetup_(linkSetup),
-      document_(document), screen_(document_.screen()) {
+MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, SettingsFile& settings,
+                       ChannelDocument& document, LinkSetup& linkSetup, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), languageSetup_(std::move(languageSetup)), settings_(settings),
+      linkSetup_(linkSetup), document_(document), screen_(document_.screen()) {
     setObjectName("mainWindow");
     setWindowIcon(QIcon(":/lowband/icon.svg"));
     QFont font("Arial");
@@ -203,8 +203,6 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDoc
     shortcutsDialog_ = new ShortcutsDialog(*menuBar_, this);
 
     showStartState();
-    // A setup.ini that cannot be read leaves the defaults: loading the language has said why.
-    settings_ = linkSetup_.settings();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::storeGeometry);
 }
@@ -677,7 +675,7 @@ bool MainWindow::loadLanguage() {
     bool loaded = true;
     std::optional<TextMessage> problem;
     try {
-        LoadedLanguage language = languageSetup_.loadReporting();
+        LoadedLanguage language = languageSetup_.loadReporting(settings_);
         texts_ = std::move(language.texts);
         problem = std::move(language.problem);
     } catch (const IniFileError& error) {
@@ -900,7 +898,7 @@ void MainWindow::toggleStatusBar() {
 
 void MainWindow::switchLanguage() {
     try {
-        languageSetup_.switchLanguage(texts_.languageName());
+        languageSetup_.switchLanguage(settings_, texts_.languageName());
     } catch (const IniFileError& error) {
         showSystemError(texts_.text(error.message()));
         return;
@@ -1196,7 +1194,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 // Where the last run left the window, or at its designed size in the middle
 // of the screen; never larger than the screen.
 void MainWindow::placeOnScreen() {
-    if (const auto stored = WindowGeometry::read(settings_)) {
+    if (const auto stored = WindowGeometry::read(settings_.ini())) {
         stored->applyTo(*this);
     } else {
         placeCentred(*this, sizeHint());
@@ -1204,7 +1202,7 @@ void MainWindow::placeOnScreen() {
 }
 
 void MainWindow::storeGeometry() const {
-    storeWindowGeometry(*this, locations().settingsFile);
+    storeWindowGeometry(*this, settings_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -12,7 +12,7 @@
 #include "radio/ChannelTableEditor.h"
 #include "radio/RadioImage.h"
 #include "radio/ScreenModel.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 #include "settings/LanguageSetup.h"
 #include "settings/LanguageTexts.h"
 #include "settings/Prompts.h"
@@ -75,9 +75,10 @@ class MainWindow : public QMainWindow,
     Q_OBJECT
 public:
     // A view over `document`, with `linkSetup` behind the Port and Program
-    // menus; both belong to the application and outlive the window.
-    MainWindow(Prompts& prompts, LanguageSetup languageSetup, ChannelDocument& document, LinkSetup& linkSetup,
-               QWidget* parent = nullptr);
+    // menus and the language and the window's place kept in `settings`; all
+    // three belong to the application and outlive the window.
+    MainWindow(Prompts& prompts, LanguageSetup languageSetup, SettingsFile& settings, ChannelDocument& document,
+               LinkSetup& linkSetup, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RadioImage& image() override { return document_.image(); }
@@ -226,12 +227,10 @@ private:
 
     Prompts& prompts_;
     LanguageSetup languageSetup_;
-    // Every read and every read before a write is kept here.
     LanguageTexts texts_;
     bool languageFileMissingTold_ = false; // said once a run
     QtTranslations qtTranslations_;
-    // setup.ini as it was at start-up; its link part is read again as each exchange starts.
-    IniFile settings_;
+    SettingsFile& settings_;
     LinkSetup& linkSetup_;
     ChannelDocument& document_;
     ScreenModel& screen_; // the document's

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/WindowGeometryStore.h"
 
-#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -99,11 +99,10 @@ QRect placedOnScreens(const QRect& wanted, QSize minimum, const QList<QRect>& sc
     return centredOn(home, kept.size(), minimum);
 }
 
-void storeWindowGeometry(const QWidget& window, const std::filesystem::path& settingsFile) {
+void storeWindowGeometry(const QWidget& window, SettingsFile& settings) {
+    const WindowGeometry geometry = WindowGeometry::of(window);
     try {
-        IniFile settings = IniFile::load(settingsFile);
-        WindowGeometry::of(window).write(settings);
-        settings.save(settingsFile);
+        settings.change([&geometry](IniFile& file) { geometry.write(file); });
     } catch (const IniFileError&) {
         // The place of the window is not worth a box when the program ends.
     }

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QRect>
 
-#include <filesystem>
 #include <optional>
 
 class QWidget;
@@ -12,6 +11,7 @@ class QWidget;
 namespace lowband {
 
 class IniFile;
+class SettingsFile;
 
 // The main window's size and place between runs, in setup.ini (section
 // "window": left, top, width, height of the normal geometry, and maximized).
@@ -42,9 +42,8 @@ QRect centredOn(const QRect& screen, QSize size, QSize minimum);
 // screens now is not used.
 QRect placedOnScreens(const QRect& wanted, QSize minimum, const QList<QRect>& screens, const QRect& home);
 
-// Reads setup.ini again (the language switch may have written it), sets the
-// window's keys and saves it. A setup.ini that cannot be read or written keeps
+// Sets the window's keys in setup.ini as it is now and saves it. A setup.ini that cannot be read or written keeps
 // its old geometry: nothing is lost but the place of the window.
-void storeWindowGeometry(const QWidget& window, const std::filesystem::path& settingsFile);
+void storeWindowGeometry(const QWidget& window, SettingsFile& settings);
 
 } // namespace lowband
