@@ -317,7 +317,8 @@ void IniFile::index() {
             if (current != kNone) {
                 indexKeys(sections_[current]);
             }
-            current = addSection(spanOf(*name), static_cast<Offset>(line.next)) ? sections_.size() - 1 : kNone;
+            current =
+                addSection(spanOf(*name), static_cast<Offset>(line.next)) ? sections_.size() - 1 : kNone;
             continue;
         }
         const std::size_t equals = text.find('=');
@@ -329,7 +330,8 @@ void IniFile::index() {
             continue;
         }
         const Span key = spanOf(trimmed(text.substr(0, equals)));
-        keys_.push_back({key, static_cast<Offset>(spanOf(text).begin + equals + 1), static_cast<Offset>(line.end)});
+        keys_.push_back(
+            {key, static_cast<Offset>(spanOf(text).begin + equals + 1), static_cast<Offset>(line.end)});
     }
     if (current != kNone) {
         indexKeys(sections_[current]);
@@ -381,8 +383,9 @@ std::size_t IniFile::sectionSlot(std::string_view name, std::uint32_t hash) cons
 }
 
 std::size_t IniFile::keySlot(const Section& section, std::string_view name) const {
-    return slotOf(std::span(keySlots_).subspan(section.firstSlot, section.slotCount), foldedHash(name),
-                  [&](std::size_t key) { return sameFolded(bytes(keys_[section.firstKey + key].name), name); });
+    return slotOf(
+        std::span(keySlots_).subspan(section.firstSlot, section.slotCount), foldedHash(name),
+        [&](std::size_t key) { return sameFolded(bytes(keys_[section.firstKey + key].name), name); });
 }
 
 IniFile::Span IniFile::spanOf(std::string_view part) const {

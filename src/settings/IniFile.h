@@ -97,7 +97,7 @@ private:
     };
     struct Section {
         Span name;
-        Offset hash;           // of the name, so that its table grows without reading the names again
+        std::uint32_t hash;    // of the name, so that its table grows without reading the names again
         Offset lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
         Offset firstKey;       // its keys: keys_[firstKey, firstKey + keyCount)
         Offset keyCount;

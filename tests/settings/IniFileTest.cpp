@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyRepeatedInAnotherCaseKeepsTheFirst", "[a]\nKey=1\nKEY=2\n", "a", "kEY", "1"},
         ReadCase{"LongNamesIgnoreCaseAcrossEightBytes", "[SectionNameOfManyBytes]\nAKeyNameOfManyBytes=1\n",
                  "sectionnameofmanybytes", "akeynameofmanybytes", "1"},
-        ReadCase{"LongNamesDifferingAfterEightBytes", "[a]\nkeynumber01=1\nkeynumber02=2\n", "a", "KEYNUMBER02",
-                 "2"},
+        ReadCase{"LongNamesDifferingAfterEightBytes", "[a]\nkeynumber01=1\nkeynumber02=2\n", "a",
+                 "KEYNUMBER02", "2"},
         ReadCase{"OnlyAsciiLettersIgnoreCase", "[\xC4]\nk=1\n[\xE4]\nk=2\n", "\xE4", "k", "2"},
         ReadCase{"BytesNextToTheLettersKeepTheirCase", "[@[]\nk=1\n", "`{", "k", std::nullopt},
         ReadCase{"EmptyNames", "[]\n=empty\n", "", "", "empty"},
@@ -85,7 +85,8 @@ TEST_P(IniFileManyNames, FindsEveryNameOfALargeFile) {
     for (int section = 0; section < c.sections; ++section) {
         content += "[Section" + std::to_string(section) + "]\n";
         for (int key = 0; key < c.keysPerSection; ++key) {
-            content += "Key" + std::to_string(key) + "=" + std::to_string(section) + "." + std::to_string(key) + "\n";
+            content += "Key" + std::to_string(key) + "=" + std::to_string(section) + "." +
+                       std::to_string(key) + "\n";
         }
     }
     content += "[SECTION0]\nKey0=later\nLaterKey=later\n";
