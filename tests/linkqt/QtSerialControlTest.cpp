@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/LinkFrames.h"
 #include "link/qt/QtSerialControl.h"
+#include "link/LinkFrames.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
