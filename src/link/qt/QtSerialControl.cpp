@@ -22,8 +22,9 @@ namespace {
 
 // 10 bits a byte (start, 8 data, stop) at 9600 baud.
 constexpr std::int64_t kByteTimeMicroseconds = 10'000'000 / 9600;
-// The share of a reply's wire time the port goes unwatched: the far end's
-// clock may run a little fast, and the rest is late enough for the last byte.
+// The share of the wire time of a frame and its reply that the line goes
+// unwatched: the far end's clock may run a little fast, and waking this little
+// early still takes all of the reply but its last byte or two in one read.
 constexpr std::int64_t kHeldPercent = 97;
 
 } // namespace
