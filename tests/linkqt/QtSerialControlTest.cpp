@@ -51,6 +51,18 @@ protected:
         return out;
     }
 
+    // The far end hangs up: the port closes and says so once. A closed far end
+    // is a lost device, in the tool's words only: the system's text for it (a
+    // failed read, a stale errno) would mislead.
+    void hangUpAndExpectItReportedOnce() {
+        pty.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(lastError, "the device went away (unplugged?)");
+        QTest::qWait(50);
+        EXPECT_EQ(errors, 1);
+    }
+
     PseudoTerminal pty;
     QtSerialControl port;
     int receiveEvents = 0;
@@ -106,15 +118,8 @@ TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
 
 TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     ASSERT_TRUE(openPort());
-    pty.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
-    EXPECT_FALSE(port.isOpen());
-    // A closed far end is a lost device, in the tool's words only: the system's
-    // text for it (a failed read, a stale errno) would mislead.
-    EXPECT_EQ(lastError, "the device went away (unplugged?)");
+    hangUpAndExpectItReportedOnce();
     EXPECT_EQ(LanguageTexts::fromFile(IniFile(), "chinese").text(lastMessage), "设备已断开（被拔出了？）");
-    QTest::qWait(50);
-    EXPECT_EQ(errors, 1);
 }
 
 // The line goes unwatched while a block is on its way; a far end that hangs up
@@ -123,13 +128,8 @@ TEST_F(QtSerialControlTest, HangUpWhileABlockIsAwaitedIsReportedOnce) {
     ASSERT_TRUE(openPort());
     port.setReceiveThreshold(12);
     port.write(readRequest(0));
-    pty.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(lastError, "the device went away (unplugged?)");
+    hangUpAndExpectItReportedOnce();
     EXPECT_EQ(receiveEvents, 0);
-    QTest::qWait(50);
-    EXPECT_EQ(errors, 1);
 }
 
 // A read while a block is on its way (Qt watches the line again on every
