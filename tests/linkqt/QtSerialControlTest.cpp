@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt/QtSerialControl.h"
+#include "link/LinkFrames.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
+#include "e2e_link/RadioEmulatorProcess.h"
 #include "emulator/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <unistd.h>
 
@@ -46,6 +49,18 @@ protected:
             out.append(buffer, static_cast<std::size_t>(n));
         }
         return out;
+    }
+
+    // The far end hangs up: the port closes and says so once. A closed far end
+    // is a lost device, in the tool's words only: the system's text for it (a
+    // failed read, a stale errno) would mislead.
+    void hangUpAndExpectItReportedOnce() {
+        pty.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(lastError, "the device went away (unplugged?)");
+        QTest::qWait(50);
+        EXPECT_EQ(errors, 1);
     }
 
     PseudoTerminal pty;
@@ -103,16 +118,84 @@ TEST_F(QtSerialControlTest, DiscardInputDropsWhatWaits) {
 
 TEST_F(QtSerialControlTest, HangUpClosesThePortAndIsReportedOnce) {
     ASSERT_TRUE(openPort());
-    pty.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors > 0; }, 2000));
-    EXPECT_FALSE(port.isOpen());
-    // A closed far end is a lost device, in the tool's words only: the system's
-    // text for it (a failed read, a stale errno) would mislead.
-    EXPECT_EQ(lastError, "the device went away (unplugged?)");
+    hangUpAndExpectItReportedOnce();
     EXPECT_EQ(LanguageTexts::fromFile(IniFile(), "chinese").text(lastMessage), "设备已断开（被拔出了？）");
-    QTest::qWait(50);
-    EXPECT_EQ(errors, 1);
 }
+
+// The line goes unwatched while a block is on its way; a far end that hangs up
+// meanwhile is still reported, once.
+TEST_F(QtSerialControlTest, HangUpWhileABlockIsAwaitedIsReportedOnce) {
+    ASSERT_TRUE(openPort());
+    port.setReceiveThreshold(12);
+    port.write(readRequest(0));
+    hangUpAndExpectItReportedOnce();
+    EXPECT_EQ(receiveEvents, 0);
+}
+
+// A read while a block is on its way (Qt watches the line again on every
+// read) loses nothing: the block is delivered whole, once.
+TEST_F(QtSerialControlTest, ABlockThatCameWhileTheLineWasUnwatchedIsDelivered) {
+    ASSERT_TRUE(openPort());
+    port.setReceiveThreshold(12);
+    port.write(readRequest(0));
+    EXPECT_TRUE(port.readAll().empty());
+    send(std::string("\x57\x00\x00\x08\x01\x02\x03\x04\x05\x06\x07\x08", 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiveEvents > 0; }, 2000));
+    EXPECT_EQ(receiveEvents, 1);
+    EXPECT_EQ(waitingAtEvent, 12);
+    EXPECT_EQ(received(), std::string("\x52\x00\x00\x08", 4));
+}
+
+// The dialogue of a read with lowband-radio, answering at once and at the
+// line's pace: each reply reaches the exchange whole, in one receive event.
+class QtSerialControlRadioTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QtSerialControlRadioTest, EachReplyArrivesWholeInOneEvent) {
+    const bool paced = GetParam();
+    RadioEmulatorProcess radio(LOWBAND_BIN_DIR, paced ? QStringList{"--pace"} : QStringList{});
+    QtSerialControl port;
+    int receiveEvents = 0;
+    int waitingAtEvent = 0;
+    int errors = 0;
+    port.onReceive = [&] {
+        ++receiveEvents;
+        waitingAtEvent = port.bytesAvailable();
+    };
+    port.onError = [&](const TextMessage&) { ++errors; };
+    SerialOpenError error;
+    ASSERT_TRUE(port.open(radio.path(), error));
+
+    struct Step {
+        std::vector<std::uint8_t> frame;
+        int replySize;
+        std::vector<std::uint8_t> replyHead;
+    };
+    const std::vector<Step> steps{
+        {{ProgramCommand.begin(), ProgramCommand.end()}, 1, {AckByte}},
+        {{IdentifyRequest}, 8, {0x50}},
+        {{AckByte}, 1, {AckByte}},
+        {readRequest(0), 12, {0x57, 0x00, 0x00, 0x08}},
+        {{AckByte}, 1, {AckByte}},
+        {readRequest(1), 12, {0x57, 0x00, 0x08, 0x08}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        receiveEvents = 0;
+        port.setReceiveThreshold(steps[i].replySize);
+        port.discardInput();
+        port.write(steps[i].frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiveEvents > 0; }, 3000));
+        EXPECT_EQ(receiveEvents, 1);
+        EXPECT_EQ(waitingAtEvent, steps[i].replySize);
+        const std::vector<std::uint8_t> reply = port.readAll();
+        ASSERT_EQ(reply.size(), static_cast<std::size_t>(steps[i].replySize));
+        EXPECT_TRUE(std::equal(steps[i].replyHead.begin(), steps[i].replyHead.end(), reply.begin()));
+    }
+    EXPECT_EQ(errors, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pace, QtSerialControlRadioTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Paced" : "AtOnce"; });
 
 TEST_F(QtSerialControlTest, MissingDeviceIsToldApart) {
     SerialOpenError error;

@@ -18,15 +18,27 @@
 
 namespace lowband {
 
+namespace {
+
+// 10 bits a byte (start, 8 data, stop) at 9600 baud.
+constexpr std::int64_t kByteTimeMicroseconds = 10'000'000 / 9600;
+// The share of the wire time of a frame and its reply that the line goes
+// unwatched: the far end's clock may run a little fast, and waking this little
+// early still takes all of the reply but its last byte or two in one read.
+constexpr std::int64_t kHeldPercent = 97;
+
+} // namespace
+
 QtSerialControl::QtSerialControl(QObject* parent) : QObject(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &QtSerialControl::dataArrived);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialControl::portError);
+    replyOnWire_.setSingleShot(true);
+    replyOnWire_.setTimerType(Qt::PreciseTimer);
+    connect(&replyOnWire_, &QTimer::timeout, this, &QtSerialControl::releaseReads);
 }
 
 bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
-    if (port_.isOpen()) {
-        port_.close();
-    }
+    close();
     failing_ = false;
     threshold_ = 1;
     if (std::optional<TextMessage> problem = portDeviceProblem(device)) {
@@ -52,6 +64,9 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     ::ioctl(port_.handle(), TIOCMBIS, &requestToSend);
     for (QSocketNotifier* notifier : port_.findChildren<QSocketNotifier*>()) {
         notifier->installEventFilter(this);
+        if (notifier->type() == QSocketNotifier::Read) {
+            readNotifier_ = notifier;
+        }
     }
     return true;
 }
@@ -94,21 +109,35 @@ SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
 }
 
 void QtSerialControl::close() {
+    replyOnWire_.stop();
     if (port_.isOpen()) {
         port_.close();
     }
 }
 
 void QtSerialControl::discardInput() {
+    releaseReads();
     if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);
     }
+}
+
+void QtSerialControl::setReceiveThreshold(int bytes) {
+    if (bytes != threshold_) {
+        releaseReads();
+    }
+    threshold_ = bytes;
 }
 
 void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
     if (!port_.isOpen()) {
         return;
     }
+    int driverHolds = 0;
+    if (::ioctl(port_.handle(), TIOCOUTQ, &driverHolds) != 0) {
+        driverHolds = 0;
+    }
+    const int ahead = driverHolds + static_cast<int>(port_.bytesToWrite());
     const qint64 queued =
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (queued != static_cast<qint64>(bytes.size())) {
@@ -118,6 +147,26 @@ void QtSerialControl::write(const std::vector<std::uint8_t>& bytes) {
     }
     // Hands the bytes to the line driver now rather than at the next loop pass.
     port_.flush();
+    holdReadsDuringReply(ahead + static_cast<int>(bytes.size()));
+}
+
+// A 1-byte reply is watched for at once: there is nothing to gather, and a
+// timer could only make it late. A reply sent early (a pty with nothing pacing
+// it) or a hang-up waits for the timer at most.
+void QtSerialControl::holdReadsDuringReply(int frameBytes) {
+    if (threshold_ <= 1 || !readNotifier_ || !port_.isOpen()) {
+        return;
+    }
+    const std::int64_t onWire = (static_cast<std::int64_t>(frameBytes) + threshold_) * kByteTimeMicroseconds;
+    readNotifier_->setEnabled(false);
+    replyOnWire_.start(static_cast<int>(onWire * kHeldPercent / 100 / 1000));
+}
+
+void QtSerialControl::releaseReads() {
+    replyOnWire_.stop();
+    if (readNotifier_ && port_.isOpen()) {
+        readNotifier_->setEnabled(true);
+    }
 }
 
 int QtSerialControl::bytesToWrite() const {
@@ -136,6 +185,10 @@ int QtSerialControl::bytesAvailable() const {
 
 std::vector<std::uint8_t> QtSerialControl::readAll() {
     const QByteArray data = port_.isOpen() ? port_.readAll() : QByteArray();
+    // QSerialPort watches the line again whenever it is read.
+    if (replyOnWire_.isActive() && readNotifier_) {
+        readNotifier_->setEnabled(false);
+    }
     return {data.begin(), data.end()};
 }
 
@@ -189,7 +242,7 @@ void QtSerialControl::lineFailed(TextMessage message) {
         return;
     }
     failing_ = true;
-    port_.close();
+    close();
     port_.clearError();
     QMetaObject::invokeMethod(
         this,
