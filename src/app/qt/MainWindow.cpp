@@ -43,6 +43,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1188,6 +1189,18 @@ void MainWindow::showEvent(QShowEvent* event) {
         placed_ = true;
         placeOnScreen();
         focusFirstChannel();
+        QTimer::singleShot(0, this, &MainWindow::prepareGreyedToolPictures);
+    }
+}
+
+// The tool bar's pictures in their greyed form, made once the window is up:
+// an exchange greys the tool bar as it starts, and making them then would
+// hold up the window's first paint of the exchange.
+void MainWindow::prepareGreyedToolPictures() const {
+    for (const QAction* action : toolBar_->actions()) {
+        if (!action->icon().isNull()) {
+            action->icon().pixmap(toolBar_->iconSize(), devicePixelRatio(), QIcon::Disabled);
+        }
     }
 }
 

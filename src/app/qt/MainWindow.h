@@ -189,6 +189,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void prepareGreyedToolPictures() const;
     void buildMenus();
     // The port in the status bar's right part.
     void showChosenPort();
