@@ -12,6 +12,7 @@
 //   settings-speed [--bin DIR]    DIR: where lowband-cli is (default: beside this program)
 
 #include "support/ChildRun.h"
+#include "support/LargeSetupFile.h"
 
 #include "files/ChannelDataFile.h"
 #include "files/FreshImage.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 using namespace lowband;
 
 constexpr int kRuns = 21;
-constexpr std::size_t kMiB = 1024 * 1024;
+using bench::kMiB;
 
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -94,20 +95,6 @@ double timed(const std::function<void()>& work) {
 void report(const char* what, std::pair<double, double> times, const char* against) {
     std::printf("%-50s %8.2f ms  against %-22s %8.2f ms  ratio %6.2fx\n", what, times.first, against,
                 times.second, times.first / times.second);
-}
-
-// Just under 1 MiB of sections and keys, the real ones last, where a scan finds them latest.
-void writeLargeSetup(const fs::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    std::size_t written = 0;
-    for (int section = 0; written < kMiB - 4096; ++section) {
-        const std::string text = "[unused" + std::to_string(section) + "]\nKey1=some value\nKey2=another value\n"
-                                 "Key3=a third value\nKey4=and a fourth\n";
-        out << text;
-        written += text.size();
-    }
-    out << "[setup]\nFirst=1\nlanguage=english\n[link]\nPort=COM2\nBackupBeforeWrite=1\nVerifyAfterWrite=1\n"
-           "[ports]\nCOM2=/dev/ttyUSB7\n";
 }
 
 // The shipped English file padded with comment lines to just under 1 MiB.
@@ -168,8 +155,8 @@ int main(int argc, char** argv) {
         fs::create_directories(emptyConfig / "lowband");
         fs::create_directories(largeConfig / "lowband");
         fs::create_directories(data / "lowband");
-        std::ofstream(emptyConfig / "lowband" / "setup.ini") << "[setup]\nFirst=1\nlanguage=english\n";
-        writeLargeSetup(largeConfig / "lowband" / "setup.ini");
+        bench::writeSmallSetup(emptyConfig / "lowband" / "setup.ini");
+        bench::writeLargeSetup(largeConfig / "lowband" / "setup.ini");
         writeLargeLanguage(binDir / "english.ini", data / "lowband" / "large.ini");
         const std::string dat = (work / "radio.dat").string();
         ChannelDataFile::save(dat, freshImage(0));
