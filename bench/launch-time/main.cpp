@@ -113,8 +113,12 @@ int main(int argc, char** argv) {
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
     for (int run = 0; run < kRuns; ++run) {
-        const double smallMs = launchOnce(small);
-        const double largeMs = launchOnce(large);
+        // Which goes first changes with each run: a run right after another starts warmer.
+        const bool smallFirst = run % 2 == 0;
+        const double firstMs = launchOnce(smallFirst ? small : large);
+        const double secondMs = launchOnce(smallFirst ? large : small);
+        const double smallMs = smallFirst ? firstMs : secondMs;
+        const double largeMs = smallFirst ? secondMs : firstMs;
         if (smallMs < 0 || largeMs < 0) {
             std::fprintf(stderr, "launch-time: run %d never showed the window\n", run + 1);
             return 1;

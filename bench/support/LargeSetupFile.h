@@ -10,9 +10,13 @@ namespace lowband::bench {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
+// The sections of setup.ini a run reads: the language chosen, the first
+// start over, a port and the write options set.
+constexpr const char* kUsedSections = "[setup]\nFirst=1\nlanguage=english\n[link]\nPort=COM2\nBackupBeforeWrite=1\n"
+                                      "VerifyAfterWrite=1\n[ports]\nCOM2=/dev/ttyUSB7\n";
+
 // A setup.ini of just under 1 MiB: sections and keys no part of the tool
-// reads, the real ones last, where a scan finds them latest. The language is
-// English and the first start is over, as in the small one beside it.
+// reads, then the used ones, where a scan finds them latest.
 inline void writeLargeSetup(const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary);
     std::size_t written = 0;
@@ -22,13 +26,12 @@ inline void writeLargeSetup(const std::filesystem::path& path) {
         out << text;
         written += text.size();
     }
-    out << "[setup]\nFirst=1\nlanguage=english\n[link]\nPort=COM2\nBackupBeforeWrite=1\nVerifyAfterWrite=1\n"
-           "[ports]\nCOM2=/dev/ttyUSB7\n";
+    out << kUsedSections;
 }
 
-// The small one: what a first start writes.
+// The small one: the used sections alone.
 inline void writeSmallSetup(const std::filesystem::path& path) {
-    std::ofstream(path, std::ios::binary) << "[setup]\nFirst=1\nlanguage=english\n";
+    std::ofstream(path, std::ios::binary) << kUsedSections;
 }
 
 } // namespace lowband::bench
