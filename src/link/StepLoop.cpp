@@ -135,8 +135,11 @@ void StepLoop::receive() {
     }
     client_.replyReceived(replyHexOf(bytes));
     if (replied_ && phase_ == Phase::Waiting) {
+        // The reply is in: the next frame goes out from here rather than a
+        // loop pass later; the pending look of the wait is dropped.
         phase_ = Phase::Stepping;
-        schedule(-1, &StepLoop::look);
+        ++generation_;
+        look();
     }
 }
 
