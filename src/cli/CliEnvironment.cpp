@@ -56,15 +56,15 @@ std::string CliEnvironment::languageName(const std::optional<std::string>& reque
 }
 
 const LanguageTexts& CliEnvironment::texts(const std::optional<std::string>& requested) const {
-    const std::string name = languageName(requested);
-    if (!texts_ || texts_->languageName() != name) {
-        LoadedLanguage language = loadLanguage(locations_, name);
-        if (language.problem) {
-            warn() << englishText(*language.problem) << std::endl;
-        }
-        texts_ = std::move(language.texts);
+    std::string name = languageName(requested);
+    if (const auto loaded = texts_.find(name); loaded != texts_.end()) {
+        return loaded->second;
     }
-    return *texts_;
+    LoadedLanguage language = loadLanguage(locations_, name);
+    if (language.problem) {
+        warn() << englishText(*language.problem) << std::endl;
+    }
+    return texts_.emplace(std::move(name), std::move(language.texts)).first->second;
 }
 
 std::ostream& CliEnvironment::warn() const {

@@ -7,6 +7,7 @@
 #include "settings/LanguageTexts.h"
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,8 @@ public:
     // else LanguageTexts::kDefaultLanguage.
     std::string languageName(const std::optional<std::string>& requested = std::nullopt) const;
     // The texts of that language; its built-in texts when its file is missing
-    // or cannot be read (with a warning).
+    // or cannot be read (with a warning). Each language is loaded once, and
+    // its texts stay while the environment lives.
     const LanguageTexts& texts(const std::optional<std::string>& requested = std::nullopt) const;
 
     PortMap ports() const { return PortMap::fromSettings(settings()); }
@@ -49,7 +51,7 @@ private:
 
     AppLocations locations_;
     mutable std::optional<IniFile> settings_;
-    mutable std::optional<LanguageTexts> texts_; // of the language last asked for
+    mutable std::map<std::string, LanguageTexts, std::less<>> texts_; // by language name
     std::string command_;
     std::ostream& err_;
 };

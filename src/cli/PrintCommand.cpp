@@ -84,7 +84,7 @@ int printCommand(const CliCommandLine& line, std::ostream&, std::ostream& err) {
         return kExitFailure;
     }
     const CliEnvironment environment("print", err);
-    const LanguageTexts texts = environment.texts(options.language);
+    const LanguageTexts& texts = environment.texts(options.language);
     return printIntoPdf(options.pdf, options.dpi, "print", environment.locations().programDir, err,
                         [&](PrintCanvas& canvas, const std::string& printedAt) {
                             return printChannelList(canvas, PrintContent::fromScreen(screen, texts, printedAt));

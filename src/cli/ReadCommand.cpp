@@ -18,7 +18,7 @@ void keepReadBackup(const CliCommandLine& line, const CliEnvironment& environmen
     if (line.isSet(kNoReadBackupOption.longName)) {
         return;
     }
-    const LanguageTexts texts = environment.texts();
+    const LanguageTexts& texts = environment.texts();
     try {
         const std::filesystem::path kept =
             BackupStore(environment.locations().backupsFolder)

@@ -59,7 +59,7 @@ int serviceCommand(const CliCommandLine& line, std::ostream& out, std::ostream& 
         return cliUsageError(kServiceCommand, "--pdf OUT.pdf goes with print, and print needs it.", err);
     }
     const CliEnvironment environment("service", err);
-    const LanguageTexts texts = environment.texts(line.value("language"));
+    const LanguageTexts& texts = environment.texts(line.value("language"));
     const std::filesystem::path records =
         ServiceRecordStore::folderBeside(environment.locations().backupsFolder);
     if (records.empty()) {

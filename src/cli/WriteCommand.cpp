@@ -99,7 +99,7 @@ int recoverCommand(const CliCommandLine& line, std::ostream&, std::ostream& err)
     const CliEnvironment environment("recover", err);
     const UnfinishedWriteStore unfinished(environment.locations().unfinishedWriteFile);
     const std::optional<UnfinishedWrite> entry = unfinished.load();
-    const LanguageTexts texts = environment.texts();
+    const LanguageTexts& texts = environment.texts();
     if (!entry) {
         err << texts.text("MsgNothingUnfinished") << std::endl;
         return kExitSuccess;
