@@ -4,8 +4,6 @@
 #include "cli/CliOption.h"
 #include "settings/UnknownOption.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <ostream>
 
@@ -16,10 +14,6 @@ namespace {
 constexpr std::string_view kExitStatuses =
     "Exit status: 0 success, 1 the work failed (a file, the device or the radio), 2 wrong command line.";
 constexpr std::size_t kOptionColumn = 24;
-
-QString qString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<CliOption> allOptions(const CliCommand& command) {
     std::vector<CliOption> options(command.options.begin(), command.options.end());
@@ -97,56 +91,140 @@ std::size_t requiredOperandCount(const CliCommand& command) {
            static_cast<std::size_t>(std::count(command.operands.begin(), command.operands.end(), '['));
 }
 
+// The options and operands of a command line as it was given, before the
+// command's own rules (required options and operands, values) apply. Options
+// and operands may come in any order; "--" ends the options, a lone "-" is an
+// operand. An option with a value takes it after "=" ("--port=COM1"), else the
+// next argument, whatever that is. "-qv" is -q -v, and the letters after one
+// that takes a value are that value ("-oFILE", "-o=FILE").
+class ArgumentScan {
+public:
+    ArgumentScan(const std::vector<CliOption>& options, std::span<const std::string> args)
+        : options_(options), args_(args) {
+        while (next_ < args_.size()) {
+            const std::string_view arg = args_[next_++];
+            if (arg == "--") {
+                const std::span<const std::string> rest = args_.subspan(next_);
+                operands.insert(operands.end(), rest.begin(), rest.end());
+                return;
+            }
+            if (arg.starts_with("--")) {
+                longOption(arg);
+            } else if (arg.starts_with('-') && arg.size() > 1) {
+                shortOptions(arg);
+            } else {
+                operands.emplace_back(arg);
+            }
+        }
+    }
+
+    std::vector<CliCommandLine::GivenOption> given; // in the order of the command line
+    std::vector<std::string> operands;
+    // The first option that the command does not have, as given ("--colour",
+    // "-x" of "-qxy"): the fault told before any other.
+    std::optional<std::string> unknownOption;
+    // The last value that is missing or that was given to a switch, as a sentence.
+    std::string valueFault;
+
+private:
+    // The option that `name` calls, by its long name or its short one:
+    // "--q" is -q.
+    const CliOption* find(std::string_view name) const {
+        const auto found = std::find_if(options_.begin(), options_.end(), [&](const CliOption& option) {
+            return !name.empty() && (option.longName == name || option.shortName == name);
+        });
+        return found == options_.end() ? nullptr : &*found;
+    }
+
+    void unknown(std::string_view option) {
+        if (!unknownOption) {
+            unknownOption = std::string(option);
+        }
+    }
+
+    void longOption(std::string_view arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string_view called = equals == std::string_view::npos ? arg : arg.substr(0, equals);
+        const CliOption* option = find(called.substr(2));
+        if (option == nullptr) {
+            unknown(called);
+        } else if (!option->valueName.empty()) {
+            giveValue(*option, called == arg ? std::nullopt : std::optional(arg.substr(equals + 1)), arg);
+        } else {
+            given.push_back({std::string(option->name()), ""});
+            if (called != arg) {
+                valueFault = "Unexpected value after '" + std::string(called) + "'.";
+            }
+        }
+    }
+
+    void shortOptions(std::string_view arg) {
+        std::size_t at = 1;
+        while (at < arg.size()) {
+            const std::string_view letter = arg.substr(at, utf8CharacterLength(arg.substr(at)));
+            at += letter.size();
+            const CliOption* option = find(letter);
+            if (option == nullptr) {
+                unknown("-" + std::string(letter));
+                continue;
+            }
+            const std::string_view rest = arg.substr(at);
+            if (!option->valueName.empty()) {
+                giveValue(*option,
+                          rest.empty() ? std::nullopt
+                                       : std::optional(rest.substr(rest.starts_with('=') ? 1 : 0)),
+                          arg);
+                return;
+            }
+            given.push_back({std::string(option->name()), ""});
+            if (rest.starts_with('=')) {
+                valueFault = "Unexpected value after '" + std::string(arg.substr(0, at)) + "'.";
+                return;
+            }
+        }
+    }
+
+    // `option`, given in `arg`, with `joined` as its value, else the next argument.
+    void giveValue(const CliOption& option, std::optional<std::string_view> joined, std::string_view arg) {
+        if (joined) {
+            given.push_back({std::string(option.name()), std::string(*joined)});
+        } else if (next_ < args_.size()) {
+            given.push_back({std::string(option.name()), args_[next_++]});
+        } else {
+            valueFault = "Missing value after '" + std::string(arg) + "'.";
+        }
+    }
+
+    // The bytes of the UTF-8 character that `text` starts with, so that an
+    // unknown letter is told whole.
+    static std::size_t utf8CharacterLength(std::string_view text) {
+        const auto lead = static_cast<unsigned char>(text.front());
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        return std::min(length, text.size());
+    }
+
+    const std::vector<CliOption>& options_;
+    std::span<const std::string> args_;
+    std::size_t next_ = 0; // the argument to read next
+};
+
 } // namespace
 
 std::optional<CliCommandLine> CliCommandLine::parse(const CliCommand& command,
                                                     std::span<const std::string> args, std::ostream& err) {
     const std::vector<CliOption> options = allOptions(command);
-    QCommandLineParser parser;
-    for (const CliOption& option : options) {
-        QStringList names;
-        for (const std::string_view name : {option.shortName, option.longName}) {
-            if (!name.empty()) {
-                names << qString(name);
-            }
-        }
-        parser.addOption(QCommandLineOption(names, qString(option.description), qString(option.valueName)));
-    }
-    QStringList list{qString(command.name)};
-    for (const std::string& arg : args) {
-        list << QString::fromStdString(arg);
-    }
-    if (!parser.parse(list)) {
-        // Qt names each letter of "-xo"; the first one is enough.
-        const QStringList unknown = parser.unknownOptionNames();
-        cliUsageError(command,
-                      unknown.isEmpty() ? parser.errorText().toStdString()
-                                        : unknownOptionText(unknown.first().toStdString()) + ".",
-                      err);
+    ArgumentScan scan(options, args);
+    if (scan.unknownOption) {
+        cliUsageError(command, unknownOptionText(*scan.unknownOption) + ".", err);
         return std::nullopt;
     }
-
+    if (!scan.valueFault.empty()) {
+        cliUsageError(command, scan.valueFault, err);
+        return std::nullopt;
+    }
     CliCommandLine line;
-    // Qt keeps the values of each option apart; the order of the command line
-    // comes from the names as they were found.
-    std::vector<std::pair<std::string, qsizetype>> taken;
-    for (const QString& found : parser.optionNames()) {
-        const auto option = std::find_if(options.begin(), options.end(), [&](const CliOption& candidate) {
-            return qString(candidate.longName) == found || qString(candidate.shortName) == found;
-        });
-        const std::string name(option->name());
-        std::string value;
-        if (!option->valueName.empty()) {
-            const auto counted =
-                std::find_if(taken.begin(), taken.end(), [&](auto& t) { return t.first == name; });
-            qsizetype& index = counted != taken.end() ? counted->second : taken.emplace_back(name, 0).second;
-            value = parser.values(qString(name)).at(index++).toStdString();
-        }
-        line.given_.push_back({name, value});
-    }
-    for (const QString& operand : parser.positionalArguments()) {
-        line.operands_.push_back(operand.toStdString());
-    }
+    line.given_ = std::move(scan.given);
+    line.operands_ = std::move(scan.operands);
     if (line.isSet(kHelpOption.longName)) {
         return line;
     }

@@ -13,8 +13,8 @@
 namespace lowband {
 
 // The command line of one lowband-cli command, parsed by its option table:
-// "--opt value" and "--opt=value", "-o value", "--" ends the options, "-" is
-// an operand (standard input or output).
+// "--opt value" and "--opt=value", "-o value" and "-ovalue", "-qv" for -q -v,
+// "--" ends the options, "-" is an operand (standard input or output).
 class CliCommandLine {
 public:
     struct GivenOption {

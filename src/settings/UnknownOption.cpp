@@ -4,8 +4,7 @@
 namespace lowband {
 
 std::string unknownOptionText(std::string_view option) {
-    const std::string dashes = option.starts_with("-") ? "" : option.size() == 1 ? "-" : "--";
-    return "unknown option " + dashes + std::string(option);
+    return "unknown option " + std::string(option);
 }
 
 } // namespace lowband

@@ -7,9 +7,8 @@
 namespace lowband {
 
 // How all three programs name an option they do not know: "unknown option
-// --colour", "unknown option -x". `option` is as given ("--colour", "-x") or
-// as Qt's parser names it, without its dashes ("colour", "x": one letter is a
-// short option).
+// --colour", "unknown option -x". `option` is as given, with its dashes and
+// without a value ("--colour", "-x").
 std::string unknownOptionText(std::string_view option);
 
 } // namespace lowband

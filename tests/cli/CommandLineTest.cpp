@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongLine{"UnknownOption", {"show", "radio.dat", "--colour"}, ": unknown option --colour. See"},
         WrongLine{"UnknownShortOption", {"write", "-x", "radio.dat"}, ": unknown option -x. See"},
-        // Qt names each letter of a group; the first unknown one is enough.
+        // Of a group, the first unknown letter is named.
         WrongLine{
             "GluedShortOptions", {"read", "--port", "COM1", "-qxyo", "x.dat"}, ": unknown option -x. See"},
         WrongLine{"UnknownGlobalOption", {"--frobnicate"}, "lowband-cli: unknown option --frobnicate. See"},
