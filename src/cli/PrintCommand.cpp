@@ -12,9 +12,6 @@
 #include "settings/FileError.h"
 #include "settings/PrintableText.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,10 +49,9 @@ int printIntoPdf(const std::string& pdf, int dpi, const std::string& command,
     try {
         // Drawn into the writer's temporary, which only a finished, checked PDF replaces the target with.
         SafeFileWriter output = openOutput(pdf);
-        const std::string printedAt =
-            QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-        const std::unique_ptr<PrintCanvas> canvas =
-            printingLibrary(programDir).pdfCanvas(output.stagingPath().string(), dpi);
+        const PdfCanvasLibrary& library = printingLibrary(programDir);
+        const std::string printedAt = library.printedAt();
+        const std::unique_ptr<PrintCanvas> canvas = library.pdfCanvas(output.stagingPath().string(), dpi);
         if (const auto failure = print(*canvas, printedAt)) {
             err << "lowband-cli " << command << ": cannot print into " << escapeControlBytes(pdf) << ": "
                 << *failure << "\n";

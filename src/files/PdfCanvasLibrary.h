@@ -16,6 +16,9 @@ struct PdfCanvasLibrary {
     // exactly as the desktop tool prints. It runs its own offscreen Qt GUI
     // application while it lives when the program has none.
     std::unique_ptr<PrintCanvas> (*pdfCanvas)(const std::string& path, int dpi);
+    // The date and time now as a printout shows it: short, as the system's
+    // locale writes it (LC_ALL, LC_TIME, LANG).
+    std::string (*printedAt)();
 };
 
 // The library's file, and the C function in it that returns its table.

@@ -4,7 +4,11 @@
 #include "support/ChannelRow.h"
 #include "support/CliRunFixture.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +67,30 @@ TEST_F(PrintCommandTest, AFileThatIsNoChannelDataFileLeavesAnExistingPdfAlone) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("other.dat"), std::string::npos) << r.err;
     EXPECT_EQ(readText(folder / "list.pdf"), "the old printout");
+}
+
+// The printing library dates the printout, and lowband-cli itself keeps no
+// locale: the text is the one the run's locale writes.
+TEST_F(PrintCommandTest, DatesThePrintoutAsTheLocaleOfTheRunWritesIt) {
+    for (const char* name : {"de_DE", "en_US"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const auto now = [&] {
+            return locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+        };
+        QProcessEnvironment environment;
+        environment.insert("LC_ALL", QString::fromLatin1(name) + ".UTF-8");
+        const std::string before = now();
+        const testing::CliRun printed =
+            testing::runProgram(LOWBAND_BIN_DIR "/lowband-cli", {"print", "all.dat", "--pdf", "list.pdf"},
+                                folder, home.path().toStdString(), environment);
+        const std::string after = now();
+        ASSERT_EQ(printed.exitCode, 0) << printed.err;
+        const testing::CliRun text =
+            testing::runProgram("/usr/bin/pdftotext", {"list.pdf", "-"}, folder, home.path().toStdString());
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_THAT(text.out, ::testing::AnyOf(::testing::HasSubstr(before), ::testing::HasSubstr(after)))
+            << name;
+    }
 }
 
 struct UsageCase {

@@ -5,8 +5,10 @@
 #include "files/PdfCanvasLibrary.h"
 #include "files/qt/PrinterCanvas.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace lowband {
 namespace {
@@ -47,7 +49,11 @@ std::unique_ptr<PrintCanvas> pdfCanvas(const std::string& path, int dpi) {
     return std::make_unique<PdfFileCanvas>(path, dpi);
 }
 
-constexpr PdfCanvasLibrary kLibrary{pdfCanvas};
+std::string printedAt() {
+    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+}
+
+constexpr PdfCanvasLibrary kLibrary{pdfCanvas, printedAt};
 
 } // namespace
 } // namespace lowband
