@@ -3,7 +3,7 @@
 
 #include "cli/CliEnvironment.h"
 #include "link/PortList.h"
-#include "link/qt/SerialPortScan.h"
+#include "link/SerialPortScan.h"
 
 #include <ostream>
 
@@ -13,7 +13,7 @@ namespace {
 
 int portsCommand(const CliCommandLine&, std::ostream& out, std::ostream& err) {
     const CliEnvironment environment("ports", err);
-    for (const PortEntry& entry : portEntries(environment.ports(), detectedSerialPorts())) {
+    for (const PortEntry& entry : portEntries(environment.ports(), detectedSerialPorts(SystemRoot()))) {
         out << entry.label << '\n';
     }
     out << std::flush;

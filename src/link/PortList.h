@@ -14,6 +14,8 @@ struct DetectedPort {
     std::string device;      // /dev/ttyUSB0
     std::string description; // "FT232R USB UART"
     std::string stableName;  // /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2-if00-port0, or empty
+
+    bool operator==(const DetectedPort&) const = default;
 };
 
 // One item of the Port menu and of `lowband-cli ports`.

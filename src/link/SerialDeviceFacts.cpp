@@ -74,18 +74,6 @@ void findTtyDriver(const SystemRoot& root, DeviceFacts& facts) {
     }
 }
 
-std::string findStableName(const SystemRoot& root, dev_t number) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root.at("/dev/serial/by-id"), error)) {
-        struct stat status {};
-        if (::stat(entry.path().c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
-            status.st_rdev == number) {
-            return root.systemPath(entry.path());
-        }
-    }
-    return {};
-}
-
 bool isTtyName(const std::string& name) {
     return name.size() > 3 && name.starts_with("tty") &&
            std::isdigit(static_cast<unsigned char>(name.back())) != 0;
@@ -145,28 +133,39 @@ std::optional<UsbAdapter> describeUsbDevice(const fs::path& folder) {
     return adapter;
 }
 
-// The USB device a tty's sysfs folder lies below, if any.
-void findUsbAdapter(const SystemRoot& root, DeviceFacts& facts) {
+// The USB device folder a tty's sysfs folder (links followed) lies below: the
+// nearest folder up that has a vendor id.
+std::optional<fs::path> usbDeviceAbove(const SystemRoot& root, const fs::path& tty) {
     std::error_code error;
-    const std::string node =
-        "/sys/dev/char/" + std::to_string(major(facts.number)) + ":" + std::to_string(minor(facts.number));
-    const fs::path tty = fs::canonical(root.at(node), error);
-    if (error) {
-        return;
-    }
     const fs::path sys = fs::weakly_canonical(root.at("/sys"), error);
     for (fs::path folder = tty.parent_path(); folder != sys && folder.has_relative_path();
          folder = folder.parent_path()) {
-        if (std::optional<UsbAdapter> adapter = describeUsbDevice(folder)) {
-            // The tty's own driver: the interface's, or the usb-serial port's.
-            const fs::path driver = fs::read_symlink(tty / "device" / "driver", error);
-            if (!error) {
-                adapter->driver = driver.filename().string();
-            }
-            facts.usb = std::move(adapter);
-            return;
+        if (!lineOf(folder / "idVendor").empty()) {
+            return folder;
         }
     }
+    return std::nullopt;
+}
+
+// The USB device a tty's sysfs folder lies below, if any, with the driver of
+// that tty.
+std::optional<UsbAdapter> usbAdapterAbove(const SystemRoot& root, const fs::path& ttyLink) {
+    std::error_code error;
+    const fs::path tty = fs::canonical(ttyLink, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const std::optional<fs::path> device = usbDeviceAbove(root, tty);
+    if (!device) {
+        return std::nullopt;
+    }
+    std::optional<UsbAdapter> adapter = describeUsbDevice(*device);
+    // The tty's own driver: the interface's, or the usb-serial port's.
+    const fs::path driver = fs::read_symlink(tty / "device" / "driver", error);
+    if (adapter && !error) {
+        adapter->driver = driver.filename().string();
+    }
+    return adapter;
 }
 
 } // namespace
@@ -202,9 +201,26 @@ DeviceFacts inspectDevice(const SystemRoot& root, const std::string& device) {
     std::error_code error;
     facts.realPath = root.systemPath(fs::canonical(root.at(device), error));
     findTtyDriver(root, facts);
-    facts.stableName = findStableName(root, facts.number);
-    findUsbAdapter(root, facts);
+    facts.stableName = stableNameOf(root, facts.number);
+    facts.usb = usbAdapterAbove(root, root.at("/sys/dev/char/" + std::to_string(major(facts.number)) + ":" +
+                                              std::to_string(minor(facts.number))));
     return facts;
+}
+
+std::optional<UsbAdapter> usbAdapterOfTty(const SystemRoot& root, const std::string& tty) {
+    return usbAdapterAbove(root, root.at("/sys/class/tty/" + tty));
+}
+
+std::string stableNameOf(const SystemRoot& root, dev_t number) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root.at("/dev/serial/by-id"), error)) {
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+            status.st_rdev == number) {
+            return root.systemPath(entry.path());
+        }
+    }
+    return {};
 }
 
 std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root) {
@@ -232,19 +248,14 @@ std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root) {
 std::vector<std::string> usbSerialPorts(const SystemRoot& root) {
     std::vector<std::string> ports;
     std::error_code error;
-    const fs::path sys = fs::weakly_canonical(root.at("/sys"), error);
     for (const fs::directory_entry& entry : fs::directory_iterator(root.at("/sys/class/tty"), error)) {
         const fs::path tty = fs::canonical(entry.path(), error);
         if (error) {
             error.clear();
             continue;
         }
-        for (fs::path folder = tty.parent_path(); folder != sys && folder.has_relative_path();
-             folder = folder.parent_path()) {
-            if (fs::exists(folder / "idVendor", error)) {
-                ports.push_back("/dev/" + entry.path().filename().string());
-                break;
-            }
+        if (usbDeviceAbove(root, tty)) {
+            ports.push_back("/dev/" + entry.path().filename().string());
         }
     }
     std::sort(ports.begin(), ports.end());

@@ -55,6 +55,13 @@ std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root);
 // The serial ports on USB ("/dev/ttyUSB0", "/dev/ttyACM0"), by name.
 std::vector<std::string> usbSerialPorts(const SystemRoot& root);
 
+// The USB device a tty of /sys/class/tty ("ttyUSB0") belongs to, when it is on USB.
+std::optional<UsbAdapter> usbAdapterOfTty(const SystemRoot& root, const std::string& tty);
+
+// The /dev/serial/by-id/ name of the device of that number, or empty: the
+// name that stays the same whichever ttyUSB number the adapter gets.
+std::string stableNameOf(const SystemRoot& root, dev_t number);
+
 // The family of adapter chips a USB vendor id stands for ("0403": "FTDI"), or empty.
 std::string_view chipFamily(std::string_view vendorId);
 

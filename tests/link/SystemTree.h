@@ -69,18 +69,27 @@ public:
         return status.st_rdev;
     }
 
-    // A USB device as sysfs shows it, at bus position `position` ("1-1").
+    // The sysfs folders of the USB device at bus position `position` ("1-1")
+    // and of its first interface.
+    static std::string usbDevice(const std::string& position) {
+        return "/sys/devices/pci0000:00/0000:00:14.0/usb1/" + position;
+    }
+    static std::string usbInterface(const std::string& position) {
+        return usbDevice(position) + "/" + position + ":1.0";
+    }
+
+    // A USB device as sysfs shows it, at bus position `position`.
     // With `tty` set, a usb-serial port of that name under its first interface,
     // bound to `driver`, for the device number given.
     void usbAdapter(const std::string& position, const std::string& vendor, const std::string& product,
                     const std::string& manufacturer, const std::string& productName,
                     const std::string& tty = {}, dev_t number = 0, const std::string& driver = {}) {
-        const std::string device = "/sys/devices/pci0000:00/0000:00:14.0/usb1/" + position;
+        const std::string device = usbDevice(position);
         file(device + "/idVendor", vendor + "\n");
         file(device + "/idProduct", product + "\n");
         file(device + "/manufacturer", manufacturer + "\n");
         file(device + "/product", productName + "\n");
-        const std::string interface = device + "/" + position + ":1.0";
+        const std::string interface = usbInterface(position);
         folder(interface);
         link("/sys/bus/usb/devices/" + position, "../../../devices/pci0000:00/0000:00:14.0/usb1/" + position);
         if (tty.empty()) {
@@ -89,12 +98,19 @@ public:
         link(interface + "/driver", "../../../../../../bus/usb/drivers/" + driver);
         const std::string port = interface + "/" + tty;
         link(port + "/driver", "../../../../../../../bus/usb-serial/drivers/" + driver);
-        const std::string ttyFolder = port + "/tty/" + tty;
-        link(ttyFolder + "/device", "../../../" + tty);
-        const std::string fromDev = "../../devices/pci0000:00/0000:00:14.0/usb1/" + position + "/" +
-                                    position + ":1.0/" + tty + "/tty/" + tty;
-        link("/sys/dev/char/" + std::to_string(major(number)) + ":" + std::to_string(minor(number)), fromDev);
-        link("/sys/class/tty/" + tty, fromDev);
+        ttyOf(port, tty, number);
+    }
+
+    // The tty `name` of the device at sysfs folder `device`, in /sys/class/tty
+    // and, for a device number other than 0, in /sys/dev/char.
+    void ttyOf(const std::string& device, const std::string& name, dev_t number = 0) {
+        const std::filesystem::path tty = std::filesystem::path(device) / "tty" / name;
+        link((tty / "device").string(), std::filesystem::path(device).lexically_relative(tty).string());
+        link("/sys/class/tty/" + name, tty.lexically_relative("/sys/class/tty").string());
+        if (number != 0) {
+            link("/sys/dev/char/" + std::to_string(major(number)) + ":" + std::to_string(minor(number)),
+                 tty.lexically_relative("/sys/dev/char").string());
+        }
     }
 
     // This process as /proc/self/status tells it, and the user's lines in /etc.

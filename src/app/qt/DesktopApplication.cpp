@@ -7,8 +7,8 @@
 #include "app/qt/PortMenu.h"
 #include "files/qt/FileMenuController.h"
 #include "fleet/qt/FleetBenchController.h"
+#include "link/SerialPortScan.h"
 #include "link/qt/RadioLinkController.h"
-#include "link/qt/SerialPortScan.h"
 #include "settings/ServiceSetting.h"
 #include "testmode/ServiceRecordStore.h"
 #include "testmode/qt/TestModeController.h"
@@ -25,7 +25,7 @@ DesktopApplication::DesktopApplication(Prompts& prompts, LanguageSetup languageS
     const AppLocations& where = window.locations();
 
     ports_ = std::make_unique<PortMenu>(
-        window.portsMenu(), linkSetup_, detectedSerialPorts,
+        window.portsMenu(), linkSetup_, [] { return detectedSerialPorts(SystemRoot()); },
         [&window](const TextMessage& message) { window.showSystemError(window.texts().text(message)); },
         &window);
     ports_->setObjectName("portList");
