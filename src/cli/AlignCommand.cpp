@@ -11,7 +11,6 @@
 #include "testmode/TestFrames.h"
 #include "testmode/TestModeLink.h"
 
-#include <QEventLoop>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,7 +132,7 @@ public:
             session_.reportOpenError(error);
             return false;
         }
-        loop_.exec();
+        session_.loop().run();
         return succeeded_;
     }
 
@@ -160,7 +159,7 @@ public:
         if (session) {
             out_ << "service record: " << session->id << std::endl;
         }
-        loop_.quit();
+        session_.loop().quit();
     }
 
     void setDone() override {
@@ -250,7 +249,6 @@ private:
     ServiceRecorder& recorder_;
     std::ostream& out_;
     TestModeLink link_;
-    QEventLoop loop_;
     std::size_t current_ = 0; // of request_.adjustments
     int stepsLeft_ = 0;       // of --step
     int direction_ = +1;

@@ -7,8 +7,6 @@
 #include "link/LinkSetup.h"
 #include "link/PortDeviceCheck.h"
 
-#include <QEventLoop>
-
 #include <ostream>
 
 namespace lowband {
@@ -35,7 +33,6 @@ int doctorCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
     }
 
     ConnectionDoctor doctor(system, session.scheduler(), session.port());
-    QEventLoop loop;
     bool systemShown = false;
     const auto showSystem = [&] {
         if (!systemShown) {
@@ -47,10 +44,10 @@ int doctorCommand(const CliCommandLine& line, std::ostream& out, std::ostream& e
         showSystem();
         out << checksText(texts, port.device, port.checks) << std::flush;
     };
-    doctor.onFinished = [&](const DoctorReport&) { loop.quit(); };
+    doctor.onFinished = [&](const DoctorReport&) { session.loop().quit(); };
     doctor.start(devices);
     if (doctor.running()) {
-        loop.exec();
+        session.loop().run();
     }
     showSystem();
     out << radioSummaryText(texts, doctor.report()) << std::endl;

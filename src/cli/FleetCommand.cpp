@@ -8,13 +8,11 @@
 #include "files/Sha256.h"
 #include "fleet/FleetRadio.h"
 #include "fleet/FleetSession.h"
-#include "link/qt/InterruptWatch.h"
-#include "link/qt/QtSerialControl.h"
-#include "link/qt/TerminalSession.h"
+#include "link/posix/InterruptWatch.h"
+#include "link/posix/PosixSerialControl.h"
+#include "link/posix/TerminalSession.h"
 #include "settings/FileError.h"
 #include "settings/SafeFileReader.h"
-
-#include <QEventLoop>
 
 #include <charconv>
 #include <iostream>
@@ -33,18 +31,16 @@ public:
 
     // Runs to the end of every radio; false when Ctrl-C (or SIGTERM, SIGHUP) stopped it.
     bool run(const std::vector<std::string>& ports) {
-        QEventLoop loop;
-        loop_ = &loop;
         running_ = 0;
         stoppedBy_ = 0;
-        std::vector<std::unique_ptr<QtSerialControl>> lines;
+        std::vector<std::unique_ptr<PosixSerialControl>> lines;
         std::vector<std::unique_ptr<FleetRadio>> radios;
         for (std::size_t i = 0; i < ports.size(); ++i) {
-            lines.push_back(std::make_unique<QtSerialControl>());
+            lines.push_back(std::make_unique<PosixSerialControl>(terminal_.loop()));
             radios.push_back(
                 std::make_unique<FleetRadio>(session_, terminal_.scheduler(), *lines.back(), *this));
         }
-        const InterruptWatch interrupt([&](int signal) {
+        const InterruptWatch interrupt(terminal_.loop(), [&](int signal) {
             stoppedBy_ = signal;
             for (const std::unique_ptr<FleetRadio>& radio : radios) {
                 radio->cancel();
@@ -56,9 +52,8 @@ public:
             radios[i]->start(ports[i], terminal_.device(ports[i]), error);
         }
         if (running_ > 0) {
-            loop.exec();
+            terminal_.loop().run();
         }
-        loop_ = nullptr;
         return stoppedBy_ == 0;
     }
     // The signal that stopped the last round; 0 when none did.
@@ -72,15 +67,14 @@ private:
                                                       row.fingerprint.empty() ? "-" : row.fingerprint,
                                                       describeResult(row, session_.texts())))
              << std::endl;
-        if (--running_ == 0 && loop_ != nullptr) {
-            loop_->quit();
+        if (--running_ == 0) {
+            terminal_.loop().quit();
         }
     }
 
     FleetSession& session_;
     TerminalSession& terminal_;
     std::ostream& err_;
-    QEventLoop* loop_ = nullptr;
     int running_ = 0;
     int stoppedBy_ = 0;
 };

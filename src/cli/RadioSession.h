@@ -3,7 +3,7 @@
 
 #include "cli/CliCommandLine.h"
 #include "cli/CliEnvironment.h"
-#include "link/qt/TerminalSession.h"
+#include "link/posix/TerminalSession.h"
 
 #include <ostream>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include "files/BackupStore.h"
 #include "files/ChannelDataFile.h"
 #include "link/ReadExchange.h"
-#include "link/qt/TerminalSession.h"
+#include "link/posix/TerminalSession.h"
 #include "radio/RadioFingerprint.h"
 
 #include <ostream>

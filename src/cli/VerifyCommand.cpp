@@ -9,7 +9,7 @@
 #include "link/ImageDifferences.h"
 #include "link/ReadExchange.h"
 #include "link/TerminalExchangeListener.h"
-#include "link/qt/TerminalSession.h"
+#include "link/posix/TerminalSession.h"
 
 #include <ostream>
 

@@ -7,7 +7,7 @@
 #include "files/DataFileError.h"
 #include "link/SafeWrite.h"
 #include "link/UnfinishedWrite.h"
-#include "link/qt/TerminalSession.h"
+#include "link/posix/TerminalSession.h"
 #include "settings/FilledText.h"
 
 #include <ostream>

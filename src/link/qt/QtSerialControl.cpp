@@ -2,6 +2,7 @@
 #include "link/qt/QtSerialControl.h"
 
 #include "link/PortDeviceCheck.h"
+#include "link/SerialOpenFailure.h"
 #include "settings/PrintableText.h"
 
 #include <QEvent>
@@ -10,11 +11,8 @@
 
 #include <cerrno>
 
-#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lowband {
 
@@ -84,28 +82,11 @@ bool QtSerialControl::eventFilter(QObject* watched, QEvent* event) {
 SerialOpenError QtSerialControl::describeOpenError(const std::string& device,
                                                    QSerialPort::SerialPortError error,
                                                    const std::string& systemText) {
-    SerialOpenError e{SerialOpenError::Kind::Other, device,
-                      TextMessage::of("SerialFailed", device, systemText)};
-    struct stat node {};
-    if (error == QSerialPort::DeviceNotFoundError || ::stat(device.c_str(), &node) != 0) {
-        e.kind = SerialOpenError::Kind::NoSuchDevice;
-        e.detail = TextMessage::of("SerialNoDevice", device);
-    } else if (!S_ISCHR(node.st_mode)) {
-        // A plain file or a folder: the system's words ("Inappropriate ioctl
-        // for device") would not say what is wrong.
-        e.detail = TextMessage::of("SerialNotAPort", device);
-    } else if (error == QSerialPort::PermissionError && ::access(device.c_str(), R_OK | W_OK) != 0) {
-        e.kind = SerialOpenError::Kind::PermissionDenied;
-        const group* owner = ::getgrgid(node.st_gid);
-        const std::string groupName = owner ? owner->gr_name : "dialout";
-        e.detail = TextMessage::of("SerialNoPermission", device, groupName);
-    } else if (error == QSerialPort::PermissionError) {
-        // Qt reports a busy device (EBUSY, a lock file) as a permission error;
-        // the node itself is readable and writable.
-        e.kind = SerialOpenError::Kind::InUse;
-        e.detail = TextMessage::of("SerialInUse", device);
-    }
-    return e;
+    // Qt reports a busy device (EBUSY, a lock file) as a permission error.
+    const SerialOpenRefusal refusal = error == QSerialPort::DeviceNotFoundError ? SerialOpenRefusal::NotFound
+                                      : error == QSerialPort::PermissionError   ? SerialOpenRefusal::Refused
+                                                                                : SerialOpenRefusal::Other;
+    return describeSerialOpenFailure(device, refusal, systemText);
 }
 
 void QtSerialControl::close() {

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QObject>
-#include <QSocketNotifier>
+#include "link/posix/PosixEventLoop.h"
 
 #include <functional>
-#include <memory>
 
 namespace lowband {
 
@@ -14,19 +12,19 @@ namespace lowband {
 // runs onInterrupt with it, once. A signal after that one would cut short the
 // cancel it started, so it is ignored from then on; without one, the previous
 // handlers come back when the watch goes.
-class InterruptWatch : public QObject {
-    Q_OBJECT
+class InterruptWatch {
 public:
-    explicit InterruptWatch(std::function<void(int signal)> onInterrupt);
-    ~InterruptWatch() override;
+    InterruptWatch(PosixEventLoop& loop, std::function<void(int signal)> onInterrupt);
+    ~InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
 private:
     void readPipe();
 
+    PosixEventLoop& loop_;
     std::function<void(int signal)> onInterrupt_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    bool watching_ = false;
     int received_ = 0;
 };
 

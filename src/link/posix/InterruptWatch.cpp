@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/qt/InterruptWatch.h"
+#include "link/posix/InterruptWatch.h"
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace lowband {
@@ -22,13 +23,13 @@ void interrupted(int signal) {
 
 } // namespace
 
-InterruptWatch::InterruptWatch(std::function<void(int signal)> onInterrupt)
-    : onInterrupt_(std::move(onInterrupt)) {
+InterruptWatch::InterruptWatch(PosixEventLoop& loop, std::function<void(int signal)> onInterrupt)
+    : loop_(loop), onInterrupt_(std::move(onInterrupt)) {
     if (pipeEnds[0] < 0 && ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         return; // no pipe: the signals end the program as they always do
     }
-    notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &InterruptWatch::readPipe);
+    loop_.watch(pipeEnds[0], POLLIN, [this](short) { readPipe(); });
+    watching_ = true;
     struct sigaction action {};
     action.sa_handler = interrupted;
     // One handler at a time, so that the pipe holds the signals in the order they were taken.
@@ -43,9 +44,10 @@ InterruptWatch::InterruptWatch(std::function<void(int signal)> onInterrupt)
 }
 
 InterruptWatch::~InterruptWatch() {
-    if (!notifier_) {
+    if (!watching_) {
         return;
     }
+    loop_.unwatch(pipeEnds[0]);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -7,11 +7,10 @@
 #include "link/SerialControl.h"
 #include "link/TerminalExchangeListener.h"
 #include "link/TracingSerialControl.h"
-#include "link/qt/QtSerialControl.h"
-#include "link/qt/QtStepScheduler.h"
+#include "link/posix/PosixEventLoop.h"
+#include "link/posix/PosixSerialControl.h"
+#include "link/posix/PosixStepScheduler.h"
 #include "settings/LanguageTexts.h"
-
-#include <QCoreApplication>
 
 #include <functional>
 #include <memory>
@@ -36,6 +35,8 @@ public:
     // A device path, or COM1..COM4 as the ports section maps them.
     std::string device(const std::string& portOrDevice) const { return ports_.resolve(portOrDevice); }
 
+    // The loop every exchange of the session runs on, for work of the caller's own.
+    PosixEventLoop& loop() { return loop_; }
     StepScheduler& scheduler() { return scheduler_; }
     SerialControl& port() { return tracing_; }
 
@@ -66,12 +67,12 @@ public:
 private:
     std::ostream& err_;
     std::string errorPrefix_;
-    std::unique_ptr<QCoreApplication> app_; // only when the caller has none
     LanguageTexts texts_;
     PortMap ports_;
-    QtStepScheduler scheduler_;
+    PosixEventLoop loop_;
+    PosixStepScheduler scheduler_{loop_};
     ProgressStyle progress_;
-    QtSerialControl port_;
+    PosixSerialControl port_{loop_};
     TracingSerialControl tracing_{port_};
     std::unique_ptr<StreamTraceSink> verboseTrace_;
     std::unique_ptr<StreamTraceSink> errorTrace_;

@@ -1,32 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/qt/TerminalSession.h"
+#include "link/posix/TerminalSession.h"
 
 #include "link/FailureText.h"
 #include "link/TerminalExchangeListener.h"
-#include "link/qt/InterruptWatch.h"
+#include "link/posix/InterruptWatch.h"
 #include "settings/FileError.h"
-
-#include <QEventLoop>
 
 #include <unistd.h>
 
 namespace lowband {
 
-namespace {
-
-int argcForApp = 1;
-char programName[] = "lowband-cli";
-char* argvForApp[] = {programName, nullptr};
-
-} // namespace
-
 TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
                                  PortMap ports, ProgressStyle progress, bool traceFrames)
     : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)),
       progress_(progress) {
-    if (!QCoreApplication::instance()) {
-        app_ = std::make_unique<QCoreApplication>(argcForApp, argvForApp);
-    }
     if (traceFrames) {
         verboseTrace_ = std::make_unique<StreamTraceSink>(err_, false);
         tracing_.addSink(*verboseTrace_);
@@ -69,11 +56,10 @@ ProgressStyle TerminalSession::progressStyle(bool quiet, int errorDescriptor) {
 }
 
 bool TerminalSession::run(const Start& start, int blockCount, const std::function<void()>& cancel) {
-    QEventLoop loop;
     TerminalExchangeListener listener(texts_, err_, progress_, blockCount);
     listener.errorPrefix = errorPrefix_;
-    listener.onEnded = [&loop] { loop.quit(); };
-    const InterruptWatch interrupt([&](int signal) {
+    listener.onEnded = [this] { loop_.quit(); };
+    const InterruptWatch interrupt(loop_, [&](int signal) {
         stoppedBy_ = signal;
         cancel();
         listener.reportCancelled();
@@ -84,7 +70,7 @@ bool TerminalSession::run(const Start& start, int blockCount, const std::functio
         return false;
     }
     if (!listener.ended()) {
-        loop.exec();
+        loop_.run();
     }
     if (fileTrace_ && fileTrace_->failure()) {
         this->error() << "the trace was not written whole: " << *fileTrace_->failure() << std::endl;
