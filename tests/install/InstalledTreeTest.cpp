@@ -118,17 +118,14 @@ TEST_F(InstalledTreeTest, AMovedCopyPrintsThroughItsOwnPrintingLibrary) {
     EXPECT_EQ(runInstalled("lowband-cli", {"show", "radio.dat"}).exitCode, 0);
 }
 
-// The terminal tool links Qt Core and Qt Serial Port, none of the drawing
-// libraries that only print needs.
-TEST_F(InstalledTreeTest, TheTerminalToolLinksNoDrawingLibrary) {
+// The terminal tool links no Qt library: only print needs Qt, and it opens
+// the printing library for that.
+TEST_F(InstalledTreeTest, TheTerminalToolLinksNoQt) {
     const CliRun needed = runProgram("/usr/bin/readelf", {"-d", (prefix() / "bin" / "lowband-cli").string()},
                                      folder.path(), home());
     ASSERT_EQ(needed.exitCode, 0) << needed.err;
-    EXPECT_THAT(needed.out, HasSubstr("libQt6Core"));
-    EXPECT_THAT(needed.out, HasSubstr("libQt6SerialPort"));
-    for (const char* drawing : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libQt6DBus"}) {
-        EXPECT_THAT(needed.out, ::testing::Not(HasSubstr(drawing))) << drawing;
-    }
+    EXPECT_THAT(needed.out, HasSubstr("libstdc++"));
+    EXPECT_THAT(needed.out, ::testing::Not(HasSubstr("libQt6")));
 }
 
 TEST_F(InstalledTreeTest, EveryProgramPrintsTheProjectVersion) {

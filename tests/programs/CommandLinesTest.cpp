@@ -89,5 +89,18 @@ TEST_F(CommandLinesTest, TheDesktopProgramWithoutADisplaySaysSoInOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+// The programs and the printing library find every library they load where
+// the system keeps them: no run path, and so no empty entry in one, which
+// would make the loader look in whatever folder a program is started from.
+TEST_F(CommandLinesTest, NoProgramSearchesTheWorkingFolderForLibraries) {
+    for (const char* file : {"lowband", "lowband-cli", "lowband-radio", "liblowband-print.so"}) {
+        const CliRun dynamic = testing::runProgram("/usr/bin/readelf", {"-d", (fs::path(LOWBAND_BIN_DIR) / file).string()},
+                                                   folder.path(), folder.path());
+        ASSERT_EQ(dynamic.exitCode, 0) << file << ": " << dynamic.err;
+        EXPECT_THAT(dynamic.out, HasSubstr("(NEEDED)")) << file;
+        EXPECT_THAT(dynamic.out, ::testing::Not(HasSubstr("PATH)"))) << file << ":\n" << dynamic.out;
+    }
+}
+
 } // namespace
 } // namespace lowband
