@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,7 @@ struct LeftLock {
     const char* name;
     std::function<std::string()> text;
     Outcome outcome;
+    int ageSeconds = 0; // how long ago the file was written
 };
 
 void PrintTo(const LeftLock& c, std::ostream* os) {
@@ -173,6 +175,7 @@ TEST_P(LeftLockTest, IsTakenOverOnlyWhenItsHolderHasGone) {
     const LeftLock& c = GetParam();
     const std::string text = c.text();
     leaveLock(text);
+    fs::last_write_time(lockPath(), fs::file_time_type::clock::now() - std::chrono::seconds(c.ageSeconds));
     SerialLockFile lock({folder.path()});
     EXPECT_EQ(lock.take(kDevice), c.outcome);
     if (c.outcome == Outcome::Taken) {
@@ -208,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Outcome::Taken},
         LeftLock{"NoProcessId", [] { return lockLines("lowband", thisProgram(), thisHost()); },
-                 Outcome::Taken},
+                 Outcome::Taken, 60},
+        // Made, and not yet filled by the program taking the device.
+        LeftLock{"EmptyJustMade", [] { return std::string(); }, Outcome::Held},
+        LeftLock{"EmptyLeftBehind", [] { return std::string(); }, Outcome::Taken, 60},
         LeftLock{
             "AnotherHost",
             [] { return lockLines(std::to_string(endedProcess()), thisProgram(), "lowband-another-host"); },
