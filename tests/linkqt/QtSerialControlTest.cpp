@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt/QtSerialControl.h"
 #include "link/LinkFrames.h"
+#include "link/posix/PosixSerialControl.h"
+#include "link/posix/SerialLockFile.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageTexts.h"
 
@@ -144,6 +146,52 @@ TEST_F(QtSerialControlTest, ABlockThatCameWhileTheLineWasUnwatchedIsDelivered) {
     EXPECT_EQ(receiveEvents, 1);
     EXPECT_EQ(waitingAtEvent, 12);
     EXPECT_EQ(received(), std::string("\x52\x00\x00\x08", 4));
+}
+
+// The desktop tool and the terminal tool keep off a device the other holds:
+// both make the lock file of Qt's serial port, in the system's lock folder.
+// The device's exclusive mode refuses it too, except to root; the cases of
+// the lock alone show that each side reads the other's lock file.
+TEST_F(QtSerialControlTest, APortItHoldsIsRefusedToTheTerminalToolsControl) {
+    ASSERT_TRUE(openPort());
+    PosixEventLoop loop;
+    PosixSerialControl terminalSide(loop);
+    SerialOpenError error;
+    EXPECT_FALSE(terminalSide.open(pty.slavePath(), error));
+    EXPECT_EQ(error.kind, SerialOpenError::Kind::InUse);
+    EXPECT_TRUE(port.isOpen());
+    port.close();
+    EXPECT_TRUE(terminalSide.open(pty.slavePath(), error)) << englishText(error.cause());
+}
+
+TEST_F(QtSerialControlTest, APortTheTerminalToolsControlHoldsIsRefusedToIt) {
+    PosixEventLoop loop;
+    PosixSerialControl terminalSide(loop);
+    SerialOpenError error;
+    ASSERT_TRUE(terminalSide.open(pty.slavePath(), error)) << englishText(error.cause());
+    EXPECT_FALSE(port.open(pty.slavePath(), error));
+    EXPECT_EQ(error.kind, SerialOpenError::Kind::InUse);
+    EXPECT_TRUE(terminalSide.isOpen());
+    terminalSide.close();
+    EXPECT_TRUE(port.open(pty.slavePath(), error)) << englishText(error.cause());
+}
+
+TEST_F(QtSerialControlTest, ItsLockFileIsHeldForTheTerminalToolsLock) {
+    ASSERT_TRUE(openPort());
+    SerialLockFile lock;
+    EXPECT_EQ(lock.take(pty.slavePath()), SerialLockFile::Outcome::Held);
+    port.close();
+    EXPECT_EQ(lock.take(pty.slavePath()), SerialLockFile::Outcome::Taken);
+}
+
+TEST_F(QtSerialControlTest, TheTerminalToolsLockAloneKeepsItOff) {
+    SerialLockFile lock;
+    ASSERT_EQ(lock.take(pty.slavePath()), SerialLockFile::Outcome::Taken);
+    SerialOpenError error;
+    EXPECT_FALSE(port.open(pty.slavePath(), error));
+    EXPECT_EQ(error.kind, SerialOpenError::Kind::InUse);
+    lock.release();
+    EXPECT_TRUE(openPort());
 }
 
 // The dialogue of a read with lowband-radio, answering at once and at the

@@ -23,7 +23,7 @@ void PosixEventLoop::cancelTimer(TimerId timer) {
 }
 
 void PosixEventLoop::watch(int descriptor, short events, std::function<void(short revents)> onReady) {
-    watches_[descriptor] = Watch{events, std::move(onReady)};
+    watches_[descriptor] = Watch{events, std::move(onReady), nextWatch_++};
 }
 
 void PosixEventLoop::setWatchedEvents(int descriptor, short events) {
@@ -90,9 +90,12 @@ bool PosixEventLoop::runReadyWork() {
 
 void PosixEventLoop::waitForDescriptors(bool mayBlock) {
     std::vector<pollfd> polled;
+    std::vector<std::uint64_t> serials;
     polled.reserve(watches_.size());
+    serials.reserve(watches_.size());
     for (const auto& [descriptor, watch] : watches_) {
         polled.push_back({descriptor, watch.events, 0});
+        serials.push_back(watch.serial);
     }
     timespec wait{0, 0};
     const timespec* timeout = &wait;
@@ -114,13 +117,15 @@ void PosixEventLoop::waitForDescriptors(bool mayBlock) {
     if (ready <= 0) {
         return; // a time-out, or a signal (its pipe is watched like any other)
     }
-    for (const pollfd& entry : polled) {
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+        const pollfd& entry = polled[i];
         if (entry.revents == 0) {
             continue;
         }
-        // A handler may have unwatched this descriptor, or watched it anew.
+        // A handler may have unwatched this descriptor, or closed it and
+        // watched another under its number: what was polled is not that one's.
         const auto found = watches_.find(entry.fd);
-        if (found == watches_.end()) {
+        if (found == watches_.end() || found->second.serial != serials[i]) {
             continue;
         }
         const short revents = static_cast<short>(entry.revents & (found->second.events | POLLHUP | POLLERR | POLLNVAL));

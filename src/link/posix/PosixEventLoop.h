@@ -41,6 +41,7 @@ private:
     struct Watch {
         short events = 0;
         std::function<void(short revents)> onReady;
+        std::uint64_t serial = 0; // tells a watch made anew under the same number from the old one
     };
     struct Timer {
         Clock::time_point due;
@@ -56,6 +57,7 @@ private:
     std::map<TimerId, Timer> timers_;
     std::map<int, Watch> watches_;
     TimerId nextTimer_ = 1;
+    std::uint64_t nextWatch_ = 1;
     bool quit_ = false;
 };
 

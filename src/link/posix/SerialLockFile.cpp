@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -14,6 +16,10 @@ namespace lowband {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A lock file younger than this without a process id in it is being written
+// by the program taking the device (made, then locked, then filled).
+constexpr std::time_t kFreshLockSeconds = 2;
 
 std::string firstLine(const fs::path& file) {
     std::ifstream in(file);
@@ -68,7 +74,9 @@ bool holderRuns(int descriptor) {
     const std::size_t digits = lines[0].find_first_not_of(' ');
     const std::string pid = digits == std::string::npos ? "" : lines[0].substr(digits);
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) {
-        return false; // no process id this tool can read
+        // No process id this tool can read: one just made may not have it yet.
+        struct stat made {};
+        return ::fstat(descriptor, &made) == 0 && std::time(nullptr) - made.st_mtime < kFreshLockSeconds;
     }
     const long number = std::stol(pid);
     if (number <= 0 || (::kill(static_cast<pid_t>(number), 0) != 0 && errno != EPERM)) {
