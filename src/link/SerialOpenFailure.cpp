@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/SerialOpenFailure.h"
 
+#include "link/PortDeviceCheck.h"
+#include "settings/PrintableText.h"
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +34,14 @@ SerialOpenError describeSerialOpenFailure(const std::string& device, SerialOpenR
         e.detail = TextMessage::of("SerialInUse", device);
     }
     return e;
+}
+
+std::optional<SerialOpenError> refusedDeviceName(const std::string& device) {
+    std::optional<TextMessage> problem = portDeviceProblem(device);
+    if (!problem) {
+        return std::nullopt;
+    }
+    return SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), std::move(*problem)};
 }
 
 } // namespace lowband

@@ -3,6 +3,7 @@
 
 #include "link/SerialControl.h"
 
+#include <optional>
 #include <string>
 
 namespace lowband {
@@ -17,5 +18,9 @@ enum class SerialOpenRefusal { NotFound, Refused, Other };
 // open (naming its group), or one in use.
 SerialOpenError describeSerialOpenFailure(const std::string& device, SerialOpenRefusal refusal,
                                           const std::string& systemText);
+
+// The error of a name no serial library is given (see portDeviceProblem),
+// naming the device with its control bytes escaped; nothing for a usable name.
+std::optional<SerialOpenError> refusedDeviceName(const std::string& device);
 
 } // namespace lowband

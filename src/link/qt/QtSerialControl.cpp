@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt/QtSerialControl.h"
 
-#include "link/PortDeviceCheck.h"
 #include "link/SerialOpenFailure.h"
-#include "settings/PrintableText.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -39,9 +37,8 @@ bool QtSerialControl::open(const std::string& device, SerialOpenError& error) {
     close();
     failing_ = false;
     threshold_ = 1;
-    if (std::optional<TextMessage> problem = portDeviceProblem(device)) {
-        error =
-            SerialOpenError{SerialOpenError::Kind::Other, escapeControlBytes(device), std::move(*problem)};
+    if (std::optional<SerialOpenError> refused = refusedDeviceName(device)) {
+        error = std::move(*refused);
         return false;
     }
     port_.setPortName(QString::fromStdString(device));
