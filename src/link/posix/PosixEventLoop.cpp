@@ -39,28 +39,26 @@ void PosixEventLoop::unwatch(int descriptor) {
 void PosixEventLoop::run() {
     quit_ = false;
     while (!quit_) {
-        const bool ran = runReadyWork();
+        runReadyWork();
         if (quit_) {
             break;
         }
         if (posted_.empty() && timers_.empty() && watches_.empty()) {
             break; // nothing could ever wake the loop
         }
-        // Work that has just run may have made a descriptor ready: look
-        // without waiting before the next posted task.
-        waitForDescriptors(!ran && posted_.empty());
+        // With tasks posted, the descriptors are only looked at before they
+        // run; otherwise the wait ends as soon as one is ready or a timer is due.
+        waitForDescriptors(posted_.empty());
     }
 }
 
-bool PosixEventLoop::runReadyWork() {
-    bool ran = false;
+void PosixEventLoop::runReadyWork() {
     // Only the tasks posted before this pass: a task that posts another
     // lets descriptors and timers have their turn first.
     for (std::size_t count = posted_.size(); count > 0 && !quit_; --count) {
         std::function<void()> task = std::move(posted_.front());
         posted_.pop_front();
         task();
-        ran = true;
     }
     const Clock::time_point now = Clock::now();
     std::vector<TimerId> due;
@@ -83,9 +81,7 @@ bool PosixEventLoop::runReadyWork() {
         std::function<void()> task = std::move(found->second.task);
         timers_.erase(found);
         task();
-        ran = true;
     }
-    return ran;
 }
 
 void PosixEventLoop::waitForDescriptors(bool mayBlock) {

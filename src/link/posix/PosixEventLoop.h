@@ -48,8 +48,8 @@ private:
         std::function<void()> task;
     };
 
-    // Runs the posted tasks and the timers that are due; true when any ran.
-    bool runReadyWork();
+    // Runs the posted tasks and the timers that are due.
+    void runReadyWork();
     // Waits for a descriptor until the next timer at most, and serves it.
     void waitForDescriptors(bool mayBlock);
 

@@ -153,11 +153,11 @@ void PosixSerialControl::write(const std::vector<std::uint8_t>& bytes) {
     if (!isOpen()) {
         return;
     }
-    int driverHolds = 0;
-    if (::ioctl(descriptor_, TIOCOUTQ, &driverHolds) != 0) {
-        driverHolds = 0;
+    // What is still ahead of the frame delays its reply; only a held reply needs to know.
+    int ahead = bytesToWrite();
+    if (int driverHolds = 0; threshold_ > 1 && ::ioctl(descriptor_, TIOCOUTQ, &driverHolds) == 0) {
+        ahead += driverHolds;
     }
-    const int ahead = driverHolds + bytesToWrite();
     output_.insert(output_.end(), bytes.begin(), bytes.end());
     if (sendQueued()) {
         holdReadsDuringReply(ahead + static_cast<int>(bytes.size()));
@@ -204,13 +204,17 @@ void PosixSerialControl::lineReady(short revents) {
 }
 
 // With VMIN and VTIME at 0 a read of a line with nothing waiting returns 0, so
-// 0 ends the reading; a hang-up shows in poll's POLLHUP.
+// 0 ends the reading, as does a read that took less than it could (what came
+// after it wakes the loop again); a hang-up shows in poll's POLLHUP.
 bool PosixSerialControl::readWaiting() {
     std::uint8_t chunk[1024];
     while (isOpen()) {
         const ssize_t got = ::read(descriptor_, chunk, sizeof chunk);
         if (got > 0) {
             input_.insert(input_.end(), chunk, chunk + got);
+            if (static_cast<std::size_t>(got) < sizeof chunk) {
+                return true;
+            }
         } else if (got == 0 || errno == EAGAIN) {
             return true;
         } else if (errno != EINTR) {
