@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ChannelJsonText.h"
 
+#include "files/JsonDocumentText.h"
 #include "radio/Bands.h"
 #include "radio/FunctionSettingLists.h"
 #include "radio/ValueEncodings.h"
@@ -8,14 +9,7 @@
 #include "settings/PrintableText.h"
 #include "testmode/AlignmentExchanges.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QString>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace lowband {
@@ -23,12 +17,15 @@ namespace {
 
 constexpr int kAlignmentCount = 16;
 
-QJsonValue text(const std::optional<std::string>& text) {
-    return text ? QJsonValue(QString::fromStdString(*text)) : QJsonValue(QJsonValue::Null);
+using Object = JsonValue::Object;
+using Array = JsonValue::Array;
+
+JsonValue text(const std::optional<std::string>& text) {
+    return text ? JsonValue(*text) : JsonValue();
 }
 
-QJsonValue flag(const std::optional<bool>& flag) {
-    return flag ? QJsonValue(*flag) : QJsonValue(QJsonValue::Null);
+JsonValue flag(const std::optional<bool>& flag) {
+    return flag ? JsonValue(*flag) : JsonValue();
 }
 
 const char* toneType(ToneCell::Kind kind) {
@@ -49,57 +46,62 @@ bool isDecimalText(const std::string& text) {
 }
 
 // A CTCSS tone is a number (67.0); one shown with hexadecimal digits stays the text the table shows.
-QJsonValue tone(const std::optional<ToneCell>& tone) {
+JsonValue tone(const std::optional<ToneCell>& tone) {
     if (!tone) {
-        return QJsonValue::Null;
+        return JsonValue();
     }
-    QJsonValue value = QJsonValue::Null;
+    JsonValue value;
     if (tone->kind == ToneCell::Kind::Ctcss && isDecimalText(tone->value)) {
         value = std::stod(tone->value);
     } else if (tone->kind != ToneCell::Kind::Off) {
-        value = QString::fromStdString(tone->value);
+        value = tone->value;
     }
-    return QJsonObject{{"type", toneType(tone->kind)}, {"value", value}, {"inverted", tone->inverted}};
+    return Object{{"type", toneType(tone->kind)}, {"value", value}, {"inverted", tone->inverted}};
 }
 
-QJsonObject band(std::uint8_t code) {
+JsonValue band(std::uint8_t code) {
     const std::optional<int> index = bandIndexFromCode(code);
     const BandItem* band = index && *index < kBandCount ? &bandAt(*index) : nullptr;
     const auto text = [&](std::string_view value) {
-        return band ? QJsonValue(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())))
-                    : QJsonValue(QJsonValue::Null);
+        return band ? JsonValue(std::string(value)) : JsonValue();
     };
-    return {{"code", QString::fromStdString(byteToHex(code))},
-            {"index", band ? QJsonValue(*index) : QJsonValue(QJsonValue::Null)},
-            {"name", text(band ? band->name : "")},
-            {"text", text(band ? band->itemText : "")}};
+    return Object{{"code", byteToHex(code)},
+                  {"index", band ? JsonValue(*index) : JsonValue()},
+                  {"name", text(band ? band->name : "")},
+                  {"text", text(band ? band->itemText : "")}};
+}
+
+// The text of `value`; "" when it is missing or no text.
+std::string textOf(const JsonValue* value) {
+    const std::string* text = value ? value->string() : nullptr;
+    return text ? *text : std::string();
 }
 
 // Reads members into the plain document, noting each one of the wrong kind.
+// A missing member comes as a null pointer: some members may be left out but
+// not be null.
 class JsonReader {
 public:
     ChannelJsonRead read(const std::string& text) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-        if (error.error != QJsonParseError::NoError) {
-            problem("not JSON: " + error.errorString().toStdString() + " at character " +
-                    std::to_string(error.offset));
+        const JsonDocumentRead read = readJsonDocumentText(text);
+        if (!read.document) {
+            problem("not JSON: " + read.error + " at character " + std::to_string(read.offset));
             return result_;
         }
-        if (!document.isObject()) {
+        const JsonValue& root = *read.document;
+        if (!root.object()) {
             problem("not a channel document: the top level is no object");
             return result_;
         }
-        const QJsonObject root = document.object();
-        if (root.value("format").toString().toStdString() != kChannelJsonFormat) {
+        if (textOf(root.member("format")) != kChannelJsonFormat) {
             problem("\"format\" is not \"" + std::string(kChannelJsonFormat) + "\"");
             return result_;
         }
-        readBand(root.value("band"));
-        readChannels(root.value("channels"));
-        readSettings(root.value("settings"));
-        readTestFrequencies(root.value("testFrequencies"));
-        readAlignment(root.value("alignment"));
+        readBand(root.member("band"));
+        readChannels(root.member("channels"));
+        readSettings(root.member("settings"));
+        readTestFrequencies(root.member("testFrequencies"));
+        readAlignment(root.member("alignment"));
         return result_;
     }
 
@@ -107,20 +109,21 @@ private:
     // Member names and values come from the file: no terminal control from them.
     void problem(const std::string& text) { result_.problems.push_back(escapeControlBytes(text)); }
 
-    std::optional<int> wholeNumber(const QJsonValue& value, const std::string& what, int low, int high) {
-        const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != std::floor(number) || number < low || number > high) {
+    std::optional<int> wholeNumber(const JsonValue* value, const std::string& what, int low, int high) {
+        const std::optional<int> number = value ? value->wholeNumber(low, high) : std::nullopt;
+        if (!number) {
             problem(what + " wants a whole number from " + std::to_string(low) + " to " +
                     std::to_string(high));
-            return std::nullopt;
         }
-        return static_cast<int>(number);
+        return number;
     }
 
     // A text of up to three hexadecimal digits ("F6", "3F0") from low to high.
-    std::optional<int> hexNumber(const QJsonValue& value, const std::string& what, int low, int high) {
-        const std::string text = value.toString().toUpper().toStdString();
-        const bool hex = value.isString() && !text.empty() && text.size() <= 3 &&
+    std::optional<int> hexNumber(const JsonValue* value, const std::string& what, int low, int high) {
+        std::string text = textOf(value);
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+        const bool hex = !text.empty() && text.size() <= 3 &&
                          text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
         const int number = hex ? static_cast<int>(hexTextToInt(text)) : -1;
         if (number < low || number > high) {
@@ -132,40 +135,40 @@ private:
         return number;
     }
 
-    std::optional<std::string> text(const QJsonValue& value, const std::string& what) {
-        if (!value.isString() && !value.isNull() && !value.isUndefined()) {
+    std::optional<std::string> text(const JsonValue* value, const std::string& what) {
+        if (value && !value->string() && !value->isNull()) {
             problem(what + " wants a text or null");
         }
-        return value.isString() ? std::optional<std::string>(value.toString().toStdString()) : std::nullopt;
+        return value && value->string() ? std::optional<std::string>(*value->string()) : std::nullopt;
     }
 
-    std::optional<bool> flag(const QJsonValue& value, const std::string& what) {
-        if (!value.isBool() && !value.isNull() && !value.isUndefined()) {
+    std::optional<bool> flag(const JsonValue* value, const std::string& what) {
+        if (value && !value->boolean() && !value->isNull()) {
             problem(what + " wants true, false or null");
         }
-        return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+        return value && value->boolean() ? std::optional<bool>(*value->boolean()) : std::nullopt;
     }
 
-    std::optional<ToneCell> tone(const QJsonValue& value, const std::string& what) {
-        if (value.isNull() || value.isUndefined()) {
+    std::optional<ToneCell> tone(const JsonValue* value, const std::string& what) {
+        if (!value || value->isNull()) {
             return std::nullopt;
         }
-        const QJsonObject object = value.toObject();
-        const QString type = object.value("type").toString();
-        const QJsonValue toneValue = object.value("value");
+        const std::string type = textOf(value->member("type"));
+        const JsonValue* toneValue = value->member("value");
+        const JsonValue* inverted = value->member("inverted");
         ToneCell tone;
-        tone.inverted = object.value("inverted").toBool(false);
+        tone.inverted = inverted && inverted->boolean() && *inverted->boolean();
         if (type == "off") {
             return tone;
         }
-        if (type == "ctcss" && toneValue.isDouble()) {
+        if (type == "ctcss" && toneValue && toneValue->number()) {
             char formatted[32];
-            std::snprintf(formatted, sizeof formatted, "%.1f", toneValue.toDouble());
+            std::snprintf(formatted, sizeof formatted, "%.1f", *toneValue->number());
             return ToneCell{ToneCell::Kind::Ctcss, formatted, false};
         }
-        if ((type == "ctcss" || type == "dcs") && toneValue.isString()) {
+        if ((type == "ctcss" || type == "dcs") && toneValue && toneValue->string()) {
             tone.kind = type == "ctcss" ? ToneCell::Kind::Ctcss : ToneCell::Kind::Dcs;
-            tone.value = toneValue.toString().toStdString();
+            tone.value = *toneValue->string();
             return tone;
         }
         problem(what + " wants null or {\"type\": \"off\"|\"ctcss\"|\"dcs\", \"value\": 67.0|\"023\", "
@@ -174,48 +177,48 @@ private:
     }
 
     // The array member of `what`, each element an object with a "ch" number 1..16.
-    template <typename Read> void eachNumbered(const QJsonValue& value, const std::string& what, Read read) {
-        if (value.isUndefined()) {
+    template <typename Read> void eachNumbered(const JsonValue* value, const std::string& what, Read read) {
+        if (!value) {
             return;
         }
-        if (!value.isArray()) {
+        if (!value->array()) {
             problem("\"" + what + "\" wants an array");
             return;
         }
-        for (const QJsonValue& element : value.toArray()) {
-            const std::optional<int> ch =
-                wholeNumber(element.toObject().value("ch"), what + " \"ch\"", 1, 16);
+        for (const JsonValue& element : *value->array()) {
+            const std::optional<int> ch = wholeNumber(element.member("ch"), what + " \"ch\"", 1, 16);
             if (ch) {
-                read(*ch, element.toObject(), what.substr(0, what.size() - 1) + " " + std::to_string(*ch));
+                read(*ch, element, what.substr(0, what.size() - 1) + " " + std::to_string(*ch));
             }
         }
     }
 
-    void readBand(const QJsonValue& value) {
-        if (!value.isUndefined()) {
-            if (const auto code = hexNumber(value.toObject().value("code"), "band \"code\"", 0x00, 0xFF)) {
+    void readBand(const JsonValue* value) {
+        if (value) {
+            if (const auto code = hexNumber(value->member("code"), "band \"code\"", 0x00, 0xFF)) {
                 result_.json.bandCode = static_cast<std::uint8_t>(*code);
             }
         }
     }
 
-    void readChannels(const QJsonValue& value) {
-        eachNumbered(value, "channels", [&](int ch, const QJsonObject& object, const std::string& what) {
+    void readChannels(const JsonValue* value) {
+        eachNumbered(value, "channels", [&](int ch, const JsonValue& object, const std::string& what) {
             ChannelJsonChannel channel;
-            channel.rx = text(object.value("rx"), what + " \"rx\"");
-            channel.tx = text(object.value("tx"), what + " \"tx\"");
-            channel.rxTone = tone(object.value("rxTone"), what + " \"rxTone\"");
-            channel.txTone = tone(object.value("txTone"), what + " \"txTone\"");
-            channel.busyLock = flag(object.value("busyLock"), what + " \"busyLock\"");
-            channel.beatShift = flag(object.value("beatShift"), what + " \"beatShift\"");
+            channel.rx = text(object.member("rx"), what + " \"rx\"");
+            channel.tx = text(object.member("tx"), what + " \"tx\"");
+            channel.rxTone = tone(object.member("rxTone"), what + " \"rxTone\"");
+            channel.txTone = tone(object.member("txTone"), what + " \"txTone\"");
+            channel.busyLock = flag(object.member("busyLock"), what + " \"busyLock\"");
+            channel.beatShift = flag(object.member("beatShift"), what + " \"beatShift\"");
             result_.json.channels[static_cast<std::size_t>(ch - 1)] = channel;
         });
     }
 
-    void readSettings(const QJsonValue& value) {
-        const QJsonObject settings = value.toObject();
-        for (auto member = settings.begin(); member != settings.end(); ++member) {
-            const std::string name = member.key().toStdString();
+    void readSettings(const JsonValue* value) {
+        if (!value || !value->object()) {
+            return;
+        }
+        for (const auto& [name, setting] : *value->object()) {
             const FunctionSettingList* list = findFunctionSettingList(name);
             if (list == nullptr) {
                 problem("setting \"" + name +
@@ -223,8 +226,8 @@ private:
                         "bandwidth");
                 continue;
             }
-            const QJsonValue index = member.value().toObject().value("index");
-            if (index.isNull()) {
+            const JsonValue* index = setting.member("index");
+            if (index && index->isNull()) {
                 continue;
             }
             if (const auto number =
@@ -234,26 +237,23 @@ private:
         }
     }
 
-    void readTestFrequencies(const QJsonValue& value) {
-        eachNumbered(
-            value, "testFrequencies", [&](int ch, const QJsonObject& object, const std::string& what) {
-                result_.json.testFrequencies[static_cast<std::size_t>(ch - 1)] = ChannelJsonTestFrequency{
-                    text(object.value("rx"), what + " \"rx\""), text(object.value("tx"), what + " \"tx\"")};
-            });
+    void readTestFrequencies(const JsonValue* value) {
+        eachNumbered(value, "testFrequencies", [&](int ch, const JsonValue& object, const std::string& what) {
+            result_.json.testFrequencies[static_cast<std::size_t>(ch - 1)] = ChannelJsonTestFrequency{
+                text(object.member("rx"), what + " \"rx\""), text(object.member("tx"), what + " \"tx\"")};
+        });
     }
 
-    void readAlignment(const QJsonValue& value) {
-        if (value.isUndefined()) {
+    void readAlignment(const JsonValue* value) {
+        if (!value || !value->array()) {
             return;
         }
-        const QJsonArray entries = value.toArray();
-        for (const QJsonValue& entry : entries) {
-            const auto address = hexNumber(entry.toObject().value("address"), "alignment \"address\"",
+        for (const JsonValue& entry : *value->array()) {
+            const auto address = hexNumber(entry.member("address"), "alignment \"address\"",
                                            static_cast<int>(RadioImage::kAlignmentAddress),
                                            static_cast<int>(RadioImage::kSize - 1));
-            const std::string what =
-                "alignment " + entry.toObject().value("address").toString().toStdString();
-            const auto byte = wholeNumber(entry.toObject().value("value"), what + " \"value\"", 0, 255);
+            const std::string what = "alignment " + textOf(entry.member("address"));
+            const auto byte = wholeNumber(entry.member("value"), what + " \"value\"", 0, 255);
             if (address && byte) {
                 result_.json.alignment[static_cast<std::size_t>(*address) - RadioImage::kAlignmentAddress] =
                     static_cast<std::uint8_t>(*byte);
@@ -267,69 +267,70 @@ private:
 } // namespace
 
 std::string channelJsonText(const ChannelJson& json, const LanguageTexts& texts) {
-    QJsonObject root{{"format", QString::fromUtf8(kChannelJsonFormat.data(),
-                                                  static_cast<qsizetype>(kChannelJsonFormat.size()))}};
-    root["band"] = json.bandCode ? QJsonValue(band(*json.bandCode)) : QJsonValue(QJsonValue::Null);
-
-    QJsonArray channels;
+    Array channels;
     for (std::size_t i = 0; i < json.channels.size(); ++i) {
         const ChannelJsonChannel channel = json.channels[i].value_or(ChannelJsonChannel{});
-        channels.append(QJsonObject{{"ch", static_cast<int>(i + 1)},
-                                    {"rx", text(channel.rx)},
-                                    {"tx", text(channel.tx)},
-                                    {"rxTone", tone(channel.rxTone)},
-                                    {"txTone", tone(channel.txTone)},
-                                    {"busyLock", flag(channel.busyLock)},
-                                    {"beatShift", flag(channel.beatShift)}});
+        channels.push_back(Object{{"ch", static_cast<int>(i + 1)},
+                                  {"rx", text(channel.rx)},
+                                  {"tx", text(channel.tx)},
+                                  {"rxTone", tone(channel.rxTone)},
+                                  {"txTone", tone(channel.txTone)},
+                                  {"busyLock", flag(channel.busyLock)},
+                                  {"beatShift", flag(channel.beatShift)}});
     }
-    root["channels"] = channels;
 
-    QJsonObject settings;
+    Object settings;
     for (const FunctionSettingList& list : functionSettingLists()) {
         const auto found = json.settings.find(std::string(list.name));
-        QJsonObject setting{{"index", QJsonValue::Null}, {"text", QJsonValue::Null}};
+        JsonValue index;
+        JsonValue itemText;
         if (found != json.settings.end() && found->second >= 0 && found->second < list.itemCount()) {
             const std::string_view item = list.items[static_cast<std::size_t>(found->second)];
-            setting["index"] = found->second;
-            setting["text"] =
-                QString::fromStdString(list.itemsAreTextKeys ? texts.text(item) : std::string(item));
+            index = found->second;
+            itemText = list.itemsAreTextKeys ? texts.text(item) : std::string(item);
         }
-        settings[QString::fromUtf8(list.name.data(), static_cast<qsizetype>(list.name.size()))] = setting;
+        settings.emplace_back(std::string(list.name), Object{{"index", index}, {"text", itemText}});
     }
-    root["settings"] = settings;
 
-    QJsonArray testFrequencies;
+    Array testFrequencies;
     for (std::size_t i = 0; i < json.testFrequencies.size(); ++i) {
         const ChannelJsonTestFrequency slot = json.testFrequencies[i].value_or(ChannelJsonTestFrequency{});
-        testFrequencies.append(
-            QJsonObject{{"ch", static_cast<int>(i + 1)}, {"rx", text(slot.rx)}, {"tx", text(slot.tx)}});
+        testFrequencies.push_back(
+            Object{{"ch", static_cast<int>(i + 1)}, {"rx", text(slot.rx)}, {"tx", text(slot.tx)}});
     }
-    root["testFrequencies"] = testFrequencies;
 
-    QJsonArray alignment;
+    Array alignment;
     for (int i = 0; i < kAlignmentCount; ++i) {
         const std::optional<std::uint8_t> byte = json.alignment[static_cast<std::size_t>(i)];
         const int item = adjustItemOfByte(i);
         char address[8];
         std::snprintf(address, sizeof address, "%03zX",
                       RadioImage::kAlignmentAddress + static_cast<std::size_t>(i));
-        QJsonObject entry{{"address", address},
-                          {"value", byte ? QJsonValue(*byte) : QJsonValue(QJsonValue::Null)},
-                          {"adjustment", QJsonValue::Null},
-                          {"name", QJsonValue::Null},
-                          {"shown", QJsonValue::Null}};
+        JsonValue adjustment;
+        JsonValue name;
+        JsonValue shown;
         if (item >= 0) {
-            const AdjustItemInfo& adjustment = adjustItemOf(item);
-            entry["adjustment"] = adjustment.textKey;
-            entry["name"] = QString::fromStdString(texts.text(adjustment.textKey));
+            const AdjustItemInfo& info = adjustItemOf(item);
+            adjustment = info.textKey;
+            name = texts.text(info.textKey);
             if (byte) {
-                entry["shown"] = adjustment.shown(*byte);
+                shown = info.shown(*byte);
             }
         }
-        alignment.append(entry);
+        alignment.push_back(Object{{"address", address},
+                                   {"value", byte ? JsonValue(*byte) : JsonValue()},
+                                   {"adjustment", adjustment},
+                                   {"name", name},
+                                   {"shown", shown}});
     }
-    root["alignment"] = alignment;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+
+    const JsonValue document(Object{{"format", std::string(kChannelJsonFormat)},
+                                    {"band", json.bandCode ? band(*json.bandCode) : JsonValue()},
+                                    {"channels", channels},
+                                    {"settings", settings},
+                                    {"testFrequencies", testFrequencies},
+                                    {"alignment", alignment}});
+    return jsonDocumentText(document);
 }
 
 ChannelJsonRead readChannelJsonText(const std::string& text) {

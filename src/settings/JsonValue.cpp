@@ -281,14 +281,19 @@ std::optional<int> JsonValue::wholeNumber(int low, int high) const {
 
 const JsonValue& JsonValue::operator[](std::string_view name) const {
     static const JsonValue null;
+    const JsonValue* found = member(name);
+    return found ? *found : null;
+}
+
+const JsonValue* JsonValue::member(std::string_view name) const {
     if (const Object* members = object()) {
         for (const auto& [key, value] : *members) {
             if (key == name) {
-                return value;
+                return &value;
             }
         }
     }
-    return null;
+    return nullptr;
 }
 
 std::string JsonValue::text() const {

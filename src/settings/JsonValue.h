@@ -39,6 +39,8 @@ public:
     std::optional<int> wholeNumber(int low, int high) const;
     // The member `name` of an object; null for a missing member or a non-object.
     const JsonValue& operator[](std::string_view name) const;
+    // The member `name` of an object; nothing for a missing member or a non-object.
+    const JsonValue* member(std::string_view name) const;
 
     // Indented by two spaces, members in order, text as UTF-8 with control
     // characters escaped.

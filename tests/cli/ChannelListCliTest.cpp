@@ -74,6 +74,60 @@ TEST_F(ChannelListCliTest, DatToJsonToDatGivesBackTheFile) {
     }
 }
 
+// Scripts and kept files rely on the text itself, as earlier versions wrote it:
+// members in name order, four spaces a level, whole numbers without a point.
+TEST_F(ChannelListCliTest, ShowJsonWritesTheTextEarlierVersionsWrote) {
+    save("crafted.dat", testing::craftedImage(0));
+    const auto shown = run({"show", "crafted.dat", "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_THAT(shown.out, StartsWith("{\n"
+                                      "    \"alignment\": [\n"
+                                      "        {\n"
+                                      "            \"address\": \"3F0\",\n"
+                                      "            \"adjustment\": \"Power\",\n"
+                                      "            \"name\": \"Battery alarm level\",\n"
+                                      "            \"shown\": 255,\n"
+                                      "            \"value\": 0\n"
+                                      "        },\n"));
+    EXPECT_THAT(shown.out, HasSubstr("    ],\n"
+                                     "    \"band\": {\n"
+                                     "        \"code\": \"F7\",\n"
+                                     "        \"index\": 3,\n"
+                                     "        \"name\": \"M4\",\n"
+                                     "        \"text\": \"M4:35-47 MHz\"\n"
+                                     "    },\n"
+                                     "    \"channels\": [\n"));
+    EXPECT_THAT(shown.out, HasSubstr("        {\n"
+                                     "            \"beatShift\": false,\n"
+                                     "            \"busyLock\": false,\n"
+                                     "            \"ch\": 2,\n"
+                                     "            \"rx\": \"35.00000\",\n"
+                                     "            \"rxTone\": {\n"
+                                     "                \"inverted\": false,\n"
+                                     "                \"type\": \"off\",\n"
+                                     "                \"value\": null\n"
+                                     "            },\n"
+                                     "            \"tx\": \"35.60000\",\n"
+                                     "            \"txTone\": {\n"
+                                     "                \"inverted\": false,\n"
+                                     "                \"type\": \"ctcss\",\n"
+                                     "                \"value\": 67\n"
+                                     "            }\n"
+                                     "        },\n"));
+    EXPECT_THAT(shown.out, HasSubstr("    \"settings\": {\n"
+                                     "        \"bandwidth\": {\n"
+                                     "            \"index\": 0,\n"
+                                     "            \"text\": \"Wide\"\n"
+                                     "        },\n"));
+    EXPECT_THAT(shown.out, ::testing::EndsWith("        {\n"
+                                               "            \"ch\": 16,\n"
+                                               "            \"rx\": null,\n"
+                                               "            \"tx\": null\n"
+                                               "        }\n"
+                                               "    ]\n"
+                                               "}\n"));
+}
+
 TEST_F(ChannelListCliTest, JsonOfARadioDumpStoresBackOverItsBase) {
     std::vector<std::uint8_t> dump(RadioImage::kSize);
     for (std::size_t a = 0; a < dump.size(); ++a) {

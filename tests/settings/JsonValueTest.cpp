@@ -33,6 +33,15 @@ TEST(JsonValue, ReadsEscapesAsOtherWritersWriteThem) {
     EXPECT_TRUE((*read)["missing"].isNull());
 }
 
+TEST(JsonValue, MemberTellsAMissingMemberFromANullOne) {
+    const JsonValue value(JsonValue::Object{{"null", nullptr}, {"one", 1}});
+    ASSERT_NE(value.member("null"), nullptr);
+    EXPECT_TRUE(value.member("null")->isNull());
+    EXPECT_EQ(value.member("one")->wholeNumber(0, 9), 1);
+    EXPECT_EQ(value.member("missing"), nullptr);
+    EXPECT_EQ(JsonValue(JsonValue::Array{1}).member("one"), nullptr) << "an array has no members";
+}
+
 TEST(JsonValue, RefusesTextsThatAreNotJson) {
     for (const std::string& text :
          std::vector<std::string>{"", "{", "[1,]", "{\"a\" 1}", "tru", "\"open", "1 2", "\"\\ud800\"",
