@@ -139,6 +139,8 @@ TEST_F(Commands, BusyLockDisablesAndReleasesTheWindow) {
          std::initializer_list<QWidget*>{Child<QToolBar>(w, "toolBar"), Child<QGroupBox>(w, "radioGroup"),
                                          Child<QGroupBox>(w, "functionsGroup"), grid()}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        // Released before the lock's greying was painted part by part: nothing is left unpainted.
+        EXPECT_TRUE(control->updatesEnabled()) << control->objectName().toStdString();
     }
     for (QMenu* menu :
          {Child<QMenu>(w, "fileMenu"), Child<QMenu>(w, "programMenu"), Child<QMenu>(w, "portMenu"),

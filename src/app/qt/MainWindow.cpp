@@ -9,6 +9,7 @@
 #include "app/qt/PortMenu.h"
 #include "app/qt/SerialLogWindow.h"
 #include "app/qt/ShortcutsDialog.h"
+#include "app/qt/StagedRepaint.h"
 #include "app/qt/ToolIcons.h"
 #include "app/qt/WindowGeometryStore.h"
 #include "files/FileCommands.h"
@@ -197,6 +198,7 @@ MainWindow::MainWindow(Prompts& prompts, LanguageSetup languageSetup, SettingsFi
     buildToolBar();
     buildClientArea(client);
     buildProgressPanel();
+    lockRepaint_ = new StagedRepaint(this);
     layOutClientPanel();
     setKeyboardOrder();
     showFocus();
@@ -919,6 +921,9 @@ void MainWindow::lock(BusyScope scope) {
         return;
     }
     channelGrid_->commitOpenEditor();
+    // Locked at once; greyed a part a pass, the progress panel first, so that
+    // no one paint of the whole window holds up the exchange's first frames.
+    lockRepaint_->hold({toolBar_, channelGrid_, functionsGroup_, radioGroup_, menuBar_});
     showProgress();
     setTransferControlsEnabled(false);
 }
@@ -928,6 +933,7 @@ void MainWindow::release(BusyScope scope) {
         toolBar_->setEnabled(true);
         return;
     }
+    lockRepaint_->letGo();
     hideProgress();
     setTransferControlsEnabled(true);
 }

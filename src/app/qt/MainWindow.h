@@ -47,6 +47,7 @@ namespace lowband {
 
 class AboutDialog;
 class ShortcutsDialog;
+class StagedRepaint;
 class ChannelCellDelegate;
 class ChannelGrid;
 class ChannelGridModel;
@@ -279,6 +280,7 @@ private:
     ChannelGridModel* gridModel_;
     ChannelCellDelegate* cellDelegate_;
     std::vector<std::pair<QAction*, bool>> lockedItems_; // menu items a transfer lock disabled
+    StagedRepaint* lockRepaint_;
     bool placed_ = false;
     bool refusalJustTold_ = false; // by the editor closed in the move being handled
     RadioLinkController* link_ = nullptr;
