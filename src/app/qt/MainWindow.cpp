@@ -1203,9 +1203,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 // an exchange greys the tool bar as it starts, and making them then would
 // hold up the window's first paint of the exchange.
 void MainWindow::prepareGreyedToolPictures() const {
-    for (const QAction* action : toolBar_->actions()) {
-        if (!action->icon().isNull()) {
-            action->icon().pixmap(toolBar_->iconSize(), devicePixelRatio(), QIcon::Disabled);
+    // The tool bar holds buttons of its own, not actions with pictures.
+    for (const QToolButton* button : toolBar_->findChildren<QToolButton*>()) {
+        if (!button->icon().isNull()) {
+            button->icon().pixmap(button->iconSize(), devicePixelRatio(), QIcon::Disabled);
         }
     }
 }
