@@ -58,4 +58,7 @@ private:
     std::variant<std::monostate, bool, double, std::string, Array, Object> value_;
 };
 
+// Appends the code point's UTF-8 bytes (one to four).
+void appendUtf8(std::string& out, char32_t code);
+
 } // namespace lowband
