@@ -281,8 +281,7 @@ std::string IniFile::read(const std::filesystem::path& path) {
         return {};
     }
     try {
-        const std::vector<std::uint8_t> bytes = SafeFileReader::readWhole(path, kMaxFileSize);
-        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return SafeFileReader::readWholeText(path, kMaxFileSize);
     } catch (const FileError& error) {
         std::error_code ignored;
         if (error.failure() == FileFailure::CannotOpen && !std::filesystem::exists(path, ignored) &&

@@ -56,6 +56,12 @@ SafeFileReader::~SafeFileReader() {
 
 std::vector<std::uint8_t> SafeFileReader::read(std::size_t limit) {
     std::vector<std::uint8_t> bytes(limit);
+    readInto(bytes);
+    return bytes;
+}
+
+template <typename Bytes> void SafeFileReader::readInto(Bytes& bytes) {
+    const std::size_t limit = bytes.size();
     std::size_t have = 0;
     while (have < limit) {
         const ssize_t got = ::read(fd_, bytes.data() + have, limit - have);
@@ -72,17 +78,26 @@ std::vector<std::uint8_t> SafeFileReader::read(std::size_t limit) {
         have += static_cast<std::size_t>(got);
     }
     bytes.resize(have);
-    return bytes;
+}
+
+std::size_t SafeFileReader::checkedSize(std::size_t maxSize) const {
+    if (*size_ > maxSize) {
+        throw FileError(FileFailure::TooLarge, path_,
+                        TextMessage::of("FileTooLarge", std::to_string(*size_), std::to_string(maxSize)));
+    }
+    return static_cast<std::size_t>(*size_);
 }
 
 std::vector<std::uint8_t> SafeFileReader::readWhole(const std::filesystem::path& path, std::size_t maxSize) {
     SafeFileReader reader(path);
-    if (*reader.size() > maxSize) {
-        throw FileError(
-            FileFailure::TooLarge, path,
-            TextMessage::of("FileTooLarge", std::to_string(*reader.size()), std::to_string(maxSize)));
-    }
-    return reader.read(static_cast<std::size_t>(*reader.size()));
+    return reader.read(reader.checkedSize(maxSize));
+}
+
+std::string SafeFileReader::readWholeText(const std::filesystem::path& path, std::size_t maxSize) {
+    SafeFileReader reader(path);
+    std::string text(reader.checkedSize(maxSize), '\0');
+    reader.readInto(text);
+    return text;
 }
 
 } // namespace lowband

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lowband {
@@ -36,9 +37,16 @@ public:
     // A whole file of at most maxSize bytes; a bigger one is refused (TooLarge)
     // before anything is read.
     static std::vector<std::uint8_t> readWhole(const std::filesystem::path& path, std::size_t maxSize);
+    // The same as text, read straight into the string that is returned.
+    static std::string readWholeText(const std::filesystem::path& path, std::size_t maxSize);
 
 private:
     SafeFileReader(std::filesystem::path path, int fd, std::optional<std::uint64_t> size, bool owned);
+    // Fills `bytes` (sized to the limit) from where the last read ended, and
+    // cuts it to what was read.
+    template <typename Bytes> void readInto(Bytes& bytes);
+    // The size of the file, refused (TooLarge) above maxSize.
+    std::size_t checkedSize(std::size_t maxSize) const;
 
     std::filesystem::path path_;
     int fd_ = -1;

@@ -46,6 +46,15 @@ static void PrintTo(PromptAnswer answer, std::ostream* os) {
     case PromptAnswer::Discard:
         *os << "Discard";
         return;
+    case PromptAnswer::Restore:
+        *os << "Restore";
+        return;
+    case PromptAnswer::Open:
+        *os << "Open";
+        return;
+    case PromptAnswer::Later:
+        *os << "Later";
+        return;
     }
 }
 
