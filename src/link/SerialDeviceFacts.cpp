@@ -168,6 +168,10 @@ std::optional<UsbAdapter> usbAdapterAbove(const SystemRoot& root, const fs::path
     return adapter;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 std::string_view chipFamily(std::string_view vendorId) {
@@ -223,6 +227,39 @@ std::string stableNameOf(const SystemRoot& root, dev_t number) {
     return {};
 }
 
+bool deviceNameComesBefore(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!isDigit(a[i]) || !isDigit(b[j])) {
+            if (a[i] != b[j]) {
+                return a[i] < b[j];
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t aEnd = std::min(a.find_first_not_of("0123456789", i), a.size());
+        const std::size_t bEnd = std::min(b.find_first_not_of("0123456789", j), b.size());
+        std::string_view aNumber = a.substr(i, aEnd - i);
+        std::string_view bNumber = b.substr(j, bEnd - j);
+        aNumber.remove_prefix(std::min(aNumber.find_first_not_of('0'), aNumber.size()));
+        bNumber.remove_prefix(std::min(bNumber.find_first_not_of('0'), bNumber.size()));
+        if (aNumber.size() != bNumber.size()) {
+            return aNumber.size() < bNumber.size();
+        }
+        if (aNumber != bNumber) {
+            return aNumber < bNumber;
+        }
+        i = aEnd;
+        j = bEnd;
+    }
+    if (i == a.size() && j == b.size()) {
+        return a < b;
+    }
+    return i == a.size();
+}
+
 std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root) {
     std::vector<std::pair<std::string, UsbAdapter>> found;
     std::error_code error;
@@ -258,7 +295,7 @@ std::vector<std::string> usbSerialPorts(const SystemRoot& root) {
             ports.push_back("/dev/" + entry.path().filename().string());
         }
     }
-    std::sort(ports.begin(), ports.end());
+    std::sort(ports.begin(), ports.end(), deviceNameComesBefore);
     return ports;
 }
 

@@ -52,7 +52,12 @@ DeviceFacts inspectDevice(const SystemRoot& root, const std::string& device);
 // Every USB device of a known adapter maker plugged in, with the ports bound to it.
 std::vector<UsbAdapter> usbSerialAdapters(const SystemRoot& root);
 
-// The serial ports on USB ("/dev/ttyUSB0", "/dev/ttyACM0"), by name.
+// Whether device name `a` comes before `b` when runs of digits count by their
+// value, so that ttyUSB2 comes before ttyUSB10. Names equal in value
+// ("ttyS01", "ttyS1") keep their plain order, so a list is the same on every scan.
+bool deviceNameComesBefore(std::string_view a, std::string_view b);
+
+// The serial ports on USB ("/dev/ttyUSB0", "/dev/ttyACM0"), in that order.
 std::vector<std::string> usbSerialPorts(const SystemRoot& root);
 
 // The USB device a tty of /sys/class/tty ("ttyUSB0") belongs to, when it is on USB.

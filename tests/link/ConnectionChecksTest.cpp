@@ -87,6 +87,15 @@ TEST_F(ConnectionChecks, AnFtdiAdapterWithAZeroedProductIdHasNoPortAndTheFixBind
     EXPECT_TRUE(usbSerialPorts(tree.root()).empty());
 }
 
+// The doctor checks the ports on USB in the order the Port menu lists them.
+TEST_F(ConnectionChecks, PortsOnUsbAreCheckedInNumberOrder) {
+    tree.usbAdapter("1-1", "0403", "6001", "FTDI", "FT232R USB UART", "ttyUSB10", makedev(188, 10), "ftdi_sio");
+    tree.usbAdapter("1-2", "0403", "6001", "FTDI", "FT232R USB UART", "ttyUSB2", makedev(188, 2), "ftdi_sio");
+    tree.usbAdapter("1-3", "2341", "0043", "Arduino", "Uno", "ttyACM0", makedev(166, 0), "cdc_acm");
+    EXPECT_EQ(usbSerialPorts(tree.root()),
+              (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
+}
+
 TEST_F(ConnectionChecks, WhatIsNoSerialPortIsNamedForWhatItIs) {
     tree.file("/home/alice/channels.dat", "not a port");
     tree.folder("/dev/serial");
