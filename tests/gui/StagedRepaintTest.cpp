@@ -30,7 +30,7 @@ protected:
     // Runs the event loop until every part paints again, noting the order.
     std::vector<QWidget*> releaseOrder() {
         std::vector<QWidget*> order;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 for (QWidget* part : parts) {
                     if (part->updatesEnabled() && std::find(order.begin(), order.end(), part) == order.end()) {
@@ -39,7 +39,7 @@ protected:
                 }
                 return order.size() == parts.size();
             },
-            2000);
+            2000));
         return order;
     }
 
@@ -67,7 +67,7 @@ TEST_F(StagedRepaintTest, LetGoPaintsEveryHeldWidgetAtOnce) {
 TEST_F(StagedRepaintTest, AWidgetHeldByItsOwnerStaysHeld) {
     parts[1]->setUpdatesEnabled(false);
     staged.hold(parts);
-    QTest::qWaitFor([&] { return parts[0]->updatesEnabled() && parts[2]->updatesEnabled(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts[0]->updatesEnabled() && parts[2]->updatesEnabled(); }, 2000));
     EXPECT_FALSE(parts[1]->updatesEnabled()) << "the stage let go of what it did not hold";
     staged.letGo();
     EXPECT_FALSE(parts[1]->updatesEnabled());

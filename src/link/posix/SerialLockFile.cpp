@@ -82,7 +82,8 @@ bool holderRuns(int descriptor) {
     if (number <= 0 || (::kill(static_cast<pid_t>(number), 0) != 0 && errno != EPERM)) {
         return false;
     }
-    return lines[1].empty() || programNameOf(pid).empty() || programNameOf(pid) == lines[1];
+    const std::string running = programNameOf(pid);
+    return lines[1].empty() || running.empty() || running == lines[1];
 }
 
 } // namespace

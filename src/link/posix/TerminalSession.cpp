@@ -10,9 +10,9 @@
 
 namespace lowband {
 
-TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts,
+TerminalSession::TerminalSession(std::ostream& err, std::string errorPrefix, const LanguageTexts& texts,
                                  PortMap ports, ProgressStyle progress, bool traceFrames)
-    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(std::move(texts)), ports_(std::move(ports)),
+    : err_(err), errorPrefix_(std::move(errorPrefix)), texts_(texts), ports_(std::move(ports)),
       progress_(progress) {
     if (traceFrames) {
         verboseTrace_ = std::make_unique<StreamTraceSink>(err_, false);

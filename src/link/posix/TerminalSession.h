@@ -19,14 +19,14 @@
 
 namespace lowband {
 
-// What lowband-cli's read, write, verify and align share: the texts and the
-// port map they were given, the serial adapter (tracing its frames on `err`
+// What lowband-cli's read, write, verify and align share: the texts (the
+// caller's, which outlive the session) and the port map they were given, the serial adapter (tracing its frames on `err`
 // when asked, and into a trace file), and an event loop that runs one
 // exchange to its end or to Ctrl-C. Every error it tells starts with
 // `errorPrefix` ("lowband-cli read: ").
 class TerminalSession {
 public:
-    TerminalSession(std::ostream& err, std::string errorPrefix, LanguageTexts texts, PortMap ports,
+    TerminalSession(std::ostream& err, std::string errorPrefix, const LanguageTexts& texts, PortMap ports,
                     ProgressStyle progress, bool traceFrames);
     // Makes a trace file's frames the file's, or says why it could not.
     ~TerminalSession();
@@ -67,7 +67,7 @@ public:
 private:
     std::ostream& err_;
     std::string errorPrefix_;
-    LanguageTexts texts_;
+    const LanguageTexts& texts_;
     PortMap ports_;
     PosixEventLoop loop_;
     PosixStepScheduler scheduler_{loop_};
