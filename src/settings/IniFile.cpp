@@ -89,12 +89,21 @@ struct Line {
     std::size_t next; // first byte of the next line
 };
 
+// Where the line after the one ending at `end` (its line break, or the end) begins.
+std::size_t lineAfter(std::string_view content, std::size_t end) {
+    if (end == content.size()) {
+        return end;
+    }
+    return content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
 // Lines end at LF, CR LF or a lone CR, as the profile functions take them.
 // Read front to back, each byte is searched once for CR and once for LF.
 class LineBreaks {
 public:
-    explicit LineBreaks(std::string_view content)
-        : content_(content), nextCr_(find('\r', 0)), nextLf_(find('\n', 0)) {}
+    // Lines from `from` on, up to the end of `content`.
+    LineBreaks(std::string_view content, std::size_t from)
+        : content_(content), nextCr_(find('\r', from)), nextLf_(find('\n', from)) {}
 
     Line lineAt(std::size_t begin) {
         if (nextCr_ < begin) {
@@ -104,14 +113,7 @@ public:
             nextLf_ = find('\n', begin);
         }
         const std::size_t end = std::min(nextCr_, nextLf_);
-        if (end == content_.size()) {
-            return {begin, end, end};
-        }
-        std::size_t next = end + 1;
-        if (content_[end] == '\r' && next < content_.size() && content_[next] == '\n') {
-            ++next;
-        }
-        return {begin, end, next};
+        return {begin, end, lineAfter(content_, end)};
     }
 
 private:
@@ -130,16 +132,9 @@ std::size_t firstLineBegin(const std::string& content) {
     return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
-// The name of a "[name]" line (trimmed), or none.
-std::optional<std::string_view> sectionName(std::string_view line) {
-    if (!line.starts_with('[')) {
-        return std::nullopt;
-    }
-    std::size_t close = line.find(']');
-    if (close == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return trimmed(line.substr(1, close - 1));
+// Blanks within a line, as trimmed() takes them.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 std::string_view stripQuotes(std::string_view value) {
@@ -170,11 +165,11 @@ std::string cutCodePoints(std::string text, std::size_t count) {
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (bytes.size() - i >= 8) { // eight ASCII bytes at once: a file is mostly ASCII
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + i, 8);
-            if ((word & (kOnes * 0x80)) == 0) {
-                i += 8;
+        if (bytes.size() - i >= 32) { // 32 ASCII bytes at once: a file is mostly ASCII
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & (kOnes * 0x80)) == 0) {
+                i += 32;
                 continue;
             }
         }
@@ -254,6 +249,18 @@ IniFile::IniFile(std::string content) : content_(std::move(content)), utf8_(isVa
     index();
 }
 
+IniFile::IniFile(const IniFile& other)
+    : content_(other.content_), utf8_(other.utf8_), sections_(other.sections_),
+      sectionSlots_(other.sectionSlots_),
+      keyIndexes_(sections_.empty() ? nullptr : std::make_unique<LazyKeyIndex[]>(sections_.size())) {}
+
+IniFile& IniFile::operator=(const IniFile& other) {
+    if (this != &other) {
+        *this = IniFile(other);
+    }
+    return *this;
+}
+
 IniFile IniFile::loadOrEmpty(const std::filesystem::path& path) {
     try {
         return load(path);
@@ -293,86 +300,108 @@ std::string IniFile::read(const std::filesystem::path& path) {
     }
 }
 
+// Finds the header lines: a line whose first byte past its blanks is "[" and
+// that holds a "]", the name between them. Only the "[" bytes and the header
+// lines are looked at one by one, so a file is indexed at the speed of memchr
+// however many key lines it has.
 void IniFile::index() {
     sections_.clear();
-    keys_.clear();
     sectionSlots_.clear();
-    keySlots_.clear();
+    keyIndexes_.reset();
     if (content_.size() >= std::numeric_limits<Offset>::max()) {
         throw std::length_error("an INI file of 4 GiB or more cannot be indexed");
     }
-    // Room for what a usual file holds (a key line of 8 bytes or more); a
-    // denser one grows its vectors as needed. What is not used is not touched.
-    keys_.reserve(content_.size() / 8);
-    keySlots_.reserve(content_.size() / 4);
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t current = kNone; // the first section of the name being read, or none
-    LineBreaks breaks(content_);
-    for (std::size_t pos = firstLineBegin(content_); pos < content_.size();) {
+    // Every header line first, each `end` holding where its own line begins for now.
+    const std::size_t first = firstLineBegin(content_);
+    const std::size_t size = content_.size();
+    const char* const text = content_.data();
+    for (std::size_t at = first; at < size;) {
+        const void* bracket = std::memchr(text + at, '[', size - at);
+        if (bracket == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(bracket) - text);
+        std::size_t lineBegin = at;
+        while (lineBegin > first && isBlank(text[lineBegin - 1])) {
+            --lineBegin;
+        }
+        if (lineBegin > first && text[lineBegin - 1] != '\n' && text[lineBegin - 1] != '\r') {
+            ++at;
+            continue;
+        }
+        std::size_t close = 0; // the first "]" of the line, if any
+        std::size_t lineEnd = at + 1;
+        for (; lineEnd < size && text[lineEnd] != '\n' && text[lineEnd] != '\r'; ++lineEnd) {
+            if (close == 0 && text[lineEnd] == ']') {
+                close = lineEnd;
+            }
+        }
+        const std::size_t next = lineAfter(content_, lineEnd);
+        if (close != 0) {
+            sections_.push_back({spanOf(trimmed({text + at + 1, close - at - 1})), 0,
+                                 static_cast<Offset>(next), static_cast<Offset>(lineBegin)});
+        }
+        at = next;
+    }
+    // Then the first of each name kept, in order: its lines run to the next header of any name.
+    sectionSlots_.assign(tableSize(sections_.size()), 0);
+    std::size_t kept = 0;
+    for (std::size_t header = 0; header < sections_.size(); ++header) {
+        Section section = sections_[header];
+        section.end =
+            header + 1 < sections_.size() ? sections_[header + 1].end : static_cast<Offset>(content_.size());
+        section.hash = foldedHash(bytes(section.name));
+        Offset& slot = sectionSlots_[sectionSlot(bytes(section.name), section.hash)];
+        if (slot == 0) {
+            sections_[kept] = section;
+            slot = static_cast<Offset>(++kept);
+        }
+    }
+    sections_.resize(kept);
+    if (kept > 0) {
+        keyIndexes_ = std::make_unique<LazyKeyIndex[]>(kept);
+    }
+}
+
+// The section's key lines; of the lines of a name only the first counts.
+IniFile::KeyIndex IniFile::indexKeys(const Section& section) const {
+    KeyIndex index{{}, {}, section.headerEnd};
+    const std::string_view lines(content_.data(), section.end);
+    LineBreaks breaks(lines, section.headerEnd);
+    for (std::size_t pos = section.headerEnd; pos < lines.size();) {
         const Line line = breaks.lineAt(pos);
         const std::string_view text = trimmed({content_.data() + line.begin, line.end - line.begin});
         pos = line.next;
-        if (const std::optional<std::string_view> name = sectionName(text)) {
-            if (current != kNone) {
-                indexKeys(sections_[current]);
-            }
-            current =
-                addSection(spanOf(*name), static_cast<Offset>(line.next)) ? sections_.size() - 1 : kNone;
-            continue;
-        }
         const std::size_t equals = text.find('=');
-        if (current == kNone || equals == std::string_view::npos) {
+        if (equals == std::string_view::npos) {
             continue;
         }
-        sections_[current].lastKeyLineEnd = static_cast<Offset>(line.next);
+        index.lastKeyLineEnd = static_cast<Offset>(line.next);
         if (text.starts_with(';')) {
             continue;
         }
         const Span key = spanOf(trimmed(text.substr(0, equals)));
-        keys_.push_back(
+        index.keys.push_back(
             {key, static_cast<Offset>(spanOf(text).begin + equals + 1), static_cast<Offset>(line.end)});
     }
-    if (current != kNone) {
-        indexKeys(sections_[current]);
-    }
-}
-
-// False when a section of the name is there already.
-bool IniFile::addSection(Span name, Offset headerEnd) {
-    if (tableSize(sections_.size() + 1) > sectionSlots_.size()) {
-        Slots grown(std::max<std::size_t>(16, 2 * sectionSlots_.size()));
-        for (std::size_t section = 0; section < sections_.size(); ++section) {
-            grown[slotOf(grown, sections_[section].hash, [](std::size_t) { return false; })] =
-                static_cast<Offset>(section + 1);
-        }
-        sectionSlots_ = std::move(grown);
-    }
-    const std::uint32_t hash = foldedHash(bytes(name));
-    const std::size_t slot = sectionSlot(bytes(name), hash);
-    if (sectionSlots_[slot] != 0) {
-        return false;
-    }
-    sections_.push_back({name, hash, headerEnd, static_cast<Offset>(keys_.size()), 0, 0, 0});
-    sectionSlots_[slot] = static_cast<Offset>(sections_.size());
-    return true;
-}
-
-// The section's key lines, the last ones in keys_, get their table; of the
-// lines of a name only the first stays.
-void IniFile::indexKeys(Section& section) {
-    const std::size_t lines = keys_.size() - section.firstKey;
-    section.firstSlot = static_cast<Offset>(keySlots_.size());
-    section.slotCount = static_cast<Offset>(tableSize(lines));
-    keySlots_.resize(keySlots_.size() + section.slotCount);
-    for (std::size_t line = 0; line < lines; ++line) {
-        const Key key = keys_[section.firstKey + line];
-        Offset& slot = keySlots_[section.firstSlot + keySlot(section, bytes(key.name))];
+    index.table.resize(tableSize(index.keys.size()));
+    std::size_t kept = 0;
+    for (const Key key : index.keys) {
+        Offset& slot = index.table[keySlot(index, bytes(key.name), foldedHash(bytes(key.name)))];
         if (slot == 0) {
-            keys_[section.firstKey + section.keyCount] = key;
-            slot = ++section.keyCount;
+            index.keys[kept] = key;
+            slot = static_cast<Offset>(++kept);
         }
     }
-    keys_.resize(section.firstKey + section.keyCount);
+    index.keys.resize(kept);
+    return index;
+}
+
+const IniFile::KeyIndex& IniFile::keysOf(std::size_t section) const {
+    LazyKeyIndex& lazy = keyIndexes_[section];
+    std::call_once(lazy.once,
+                   [&] { lazy.index = std::make_unique<const KeyIndex>(indexKeys(sections_[section])); });
+    return *lazy.index;
 }
 
 std::size_t IniFile::sectionSlot(std::string_view name, std::uint32_t hash) const {
@@ -381,10 +410,9 @@ std::size_t IniFile::sectionSlot(std::string_view name, std::uint32_t hash) cons
     });
 }
 
-std::size_t IniFile::keySlot(const Section& section, std::string_view name) const {
-    return slotOf(
-        std::span(keySlots_).subspan(section.firstSlot, section.slotCount), foldedHash(name),
-        [&](std::size_t key) { return sameFolded(bytes(keys_[section.firstKey + key].name), name); });
+std::size_t IniFile::keySlot(const KeyIndex& keys, std::string_view name, std::uint32_t hash) const {
+    return slotOf(keys.table, hash,
+                  [&](std::size_t key) { return sameFolded(bytes(keys.keys[key].name), name); });
 }
 
 IniFile::Span IniFile::spanOf(std::string_view part) const {
@@ -400,12 +428,12 @@ std::optional<std::size_t> IniFile::findSection(std::string_view section) const 
 }
 
 const IniFile::Key* IniFile::findKey(std::size_t section, std::string_view key) const {
-    const Section& in = sections_[section];
-    if (in.slotCount == 0) {
+    const KeyIndex& keys = keysOf(section);
+    if (keys.table.empty()) {
         return nullptr;
     }
-    const std::size_t entry = keySlots_[in.firstSlot + keySlot(in, key)];
-    return entry != 0 ? &keys_[in.firstKey + entry - 1] : nullptr;
+    const std::size_t entry = keys.table[keySlot(keys, key, foldedHash(key))];
+    return entry != 0 ? &keys.keys[entry - 1] : nullptr;
 }
 
 std::string IniFile::spelled(Span span) const {
@@ -433,13 +461,14 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 std::vector<IniFile::SectionKeys> IniFile::sectionsAndKeys() const {
     std::vector<SectionKeys> listed;
     listed.reserve(sections_.size());
-    for (const Section& section : sections_) {
+    for (std::size_t section = 0; section < sections_.size(); ++section) {
+        const KeyIndex& index = keysOf(section);
         std::vector<std::string> keys;
-        keys.reserve(section.keyCount);
-        for (std::size_t key = 0; key < section.keyCount; ++key) {
-            keys.push_back(spelled(keys_[section.firstKey + key].name));
+        keys.reserve(index.keys.size());
+        for (const Key& key : index.keys) {
+            keys.push_back(spelled(key.name));
         }
-        listed.push_back({spelled(section.name), std::move(keys)});
+        listed.push_back({spelled(sections_[section].name), std::move(keys)});
     }
     return listed;
 }
@@ -466,7 +495,7 @@ void IniFile::placeValue(std::string_view section, std::string_view key, std::st
             return;
         }
         std::string added = std::string(key) + "=" + std::string(value) + newline;
-        std::size_t at = sections_[*found].lastKeyLineEnd;
+        std::size_t at = keysOf(*found).lastKeyLineEnd;
         if (at > 0 && content_[at - 1] != '\n' && content_[at - 1] != '\r') {
             added = newline + added;
         }

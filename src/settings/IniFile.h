@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,10 +33,13 @@ private:
 // kMaxValueLength characters. Writing a key changes only that key's line (or
 // adds one), so every other byte of the file stays as it was.
 //
-// The content is indexed once when it is set and once after each write:
-// every section and key by its name regardless of case, with where its value
-// lies in the bytes; a look-up is one hash look-up of the section and one of
-// the key.
+// The content is indexed when it is set and after each write: every section
+// by its name regardless of case, with where its lines lie in the bytes. A
+// section's keys are indexed the first time the section is asked for, so a
+// large file costs one pass over its section lines, not over every line; a
+// look-up is then one hash look-up of the section and one of the key. Const
+// members may be called from several threads at once: each section's keys are
+// indexed once (std::call_once).
 //
 // The file is kept as its raw bytes. Values read are UTF-8: a file that is not
 // valid UTF-8 is taken as GB18030 (GBK's superset, what Chinese Windows
@@ -50,6 +55,12 @@ public:
 
     IniFile() = default;
     explicit IniFile(std::string content);
+    // A copy indexes its keys again as they are asked for.
+    IniFile(const IniFile& other);
+    IniFile& operator=(const IniFile& other);
+    IniFile(IniFile&&) noexcept = default;
+    IniFile& operator=(IniFile&&) noexcept = default;
+    ~IniFile() = default;
 
     // A missing file reads as an empty one; a file that exists but cannot be
     // read (a FIFO, a folder, more than kMaxFileSize bytes) throws IniFileError.
@@ -97,28 +108,34 @@ private:
     };
     struct Section {
         Span name;
-        std::uint32_t hash;    // of the name, so that its table grows without reading the names again
-        Offset lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
-        Offset firstKey;       // its keys: keys_[firstKey, firstKey + keyCount)
-        Offset keyCount;
-        Offset firstSlot; // its keys' table: keySlots_[firstSlot, firstSlot + slotCount)
-        Offset slotCount;
+        std::uint32_t hash; // of the name
+        Offset headerEnd;   // first byte after the header line
+        Offset end;         // where the next header line begins, or the end of the content
     };
     // Open-addressing hash tables, hashed and compared case-insensitively on
     // the names' bytes in the content, so that indexing allocates nothing per
     // name and a copy stays correct. A slot holds an index (into sections_, or
     // into its section's keys) + 1, or 0 when free; a table's size is a power
-    // of two and at most half of it is used. Each section's table lies next to
-    // the one before, so that indexing writes memory front to back.
+    // of two and at most half of it is used.
     using Slots = std::vector<Offset>;
+    // A section's keys: the first line of each name, in file order.
+    struct KeyIndex {
+        std::vector<Key> keys;
+        Slots table;           // -> keys, by name
+        Offset lastKeyLineEnd; // end (after its line break) of the last key line, or of the header
+    };
+    struct LazyKeyIndex {
+        std::once_flag once;
+        std::unique_ptr<const KeyIndex> index;
+    };
 
     static std::string read(const std::filesystem::path& path);
     void index();
-    bool addSection(Span name, Offset headerEnd);
-    void indexKeys(Section& section);
+    KeyIndex indexKeys(const Section& section) const;
+    const KeyIndex& keysOf(std::size_t section) const;
     // The slot of the section (or its key) of the name, or the free slot where it goes.
     std::size_t sectionSlot(std::string_view name, std::uint32_t hash) const;
-    std::size_t keySlot(const Section& section, std::string_view name) const;
+    std::size_t keySlot(const KeyIndex& keys, std::string_view name, std::uint32_t hash) const;
     std::optional<std::size_t> findSection(std::string_view section) const;
     const Key* findKey(std::size_t section, std::string_view key) const;
     std::string_view bytes(Span span) const { return {content_.data() + span.begin, span.size}; }
@@ -129,11 +146,11 @@ private:
 
     std::string content_;
     bool utf8_ = true; // checked once per content, not once per value
-    // The first section of each name and the first key of each name in it, in file order.
+    // The first section of each name, in file order.
     std::vector<Section> sections_;
-    std::vector<Key> keys_;
     Slots sectionSlots_; // -> sections_, by name
-    Slots keySlots_;     // each section's table of its keys, by name
+    // One for each of sections_; its keys indexed when first asked for.
+    mutable std::unique_ptr<LazyKeyIndex[]> keyIndexes_;
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -61,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyAsciiLettersIgnoreCase", "[\xC4]\nk=1\n[\xE4]\nk=2\n", "\xE4", "k", "2"},
         ReadCase{"BytesNextToTheLettersKeepTheirCase", "[@[]\nk=1\n", "`{", "k", std::nullopt},
         ReadCase{"EmptyNames", "[]\n=empty\n", "", "", "empty"},
-        ReadCase{"LoneCrLines", "[a]\rx=1\ry=2", "a", "y", "2"}),
+        ReadCase{"LoneCrLines", "[a]\rx=1\ry=2", "a", "y", "2"},
+        ReadCase{"BracketsInAValueStartNoSection", "[a]\nk=[b]\nx=1\n", "a", "x", "1"},
+        ReadCase{"BlanksBeforeAHeader", "[a]\n \t[b]\nx=1\n", "b", "x", "1"},
+        ReadCase{"HeaderWithTextAfterTheBracket", "[a]\n[ b ] tail\nx=1\n", "b", "x", "1"},
+        ReadCase{"LineWithoutClosingBracketIsAKeyLine", "[a]\n[b=1\n", "a", "[b", "1"},
+        ReadCase{"ABracketAfterTheByteOrderMark", "\xEF\xBB\xBF [a]\nx=1\n", "a", "x", "1"},
+        ReadCase{"KeysBeforeAnySectionBelongToNone", "x=1\n[a]\n", "a", "x", std::nullopt},
+        ReadCase{"ARepeatedSectionEndsTheOneBefore", "[a]\n[b]\n[a]\nx=1\n", "b", "x", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ManyNamesCase {
@@ -114,12 +122,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileManyNames,
 TEST(IniFile, ACopyAndAMovedFileAnswerFromTheirOwnBytes) {
     // Short enough to live inside the string object, so a move changes where the bytes are.
     IniFile original("[a]\nk=v\n");
+    ASSERT_EQ(original.value("a", "k"), "v"); // its keys indexed before the copy
     const IniFile copy = original;
     const IniFile moved = std::move(original);
     original = IniFile("[a]\nk=w\n");
     EXPECT_EQ(copy.value("a", "k"), "v");
     EXPECT_EQ(moved.value("a", "k"), "v");
     EXPECT_EQ(original.value("a", "k"), "w");
+}
+
+// A section's keys are indexed when first asked for, also when two threads
+// ask for the same sections of one shared file at once.
+TEST(IniFile, ThreadsLookingUpTheSameFileFindTheSameValues) {
+    std::string content;
+    for (int section = 0; section < 200; ++section) {
+        content += "[s" + std::to_string(section) + "]\n";
+        for (int key = 0; key < 20; ++key) {
+            content += "k" + std::to_string(key) + "=" + std::to_string(section * 100 + key) + "\n";
+        }
+    }
+    const IniFile file(content);
+    auto lookUpAll = [&file] {
+        int wrong = 0;
+        for (int section = 0; section < 200; ++section) {
+            for (int key = 0; key < 20; ++key) {
+                const auto found = file.value("s" + std::to_string(section), "k" + std::to_string(key));
+                wrong += found != std::to_string(section * 100 + key);
+            }
+        }
+        return wrong;
+    };
+    std::vector<std::future<int>> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.push_back(std::async(std::launch::async, lookUpAll));
+    }
+    for (std::future<int>& thread : threads) {
+        EXPECT_EQ(thread.get(), 0);
+    }
 }
 
 TEST(IniFile, ValueIsCutAt2047Characters) {
