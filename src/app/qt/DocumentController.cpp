@@ -2,7 +2,6 @@
 #include "app/qt/DocumentController.h"
 
 #include "app/qt/BackupsDialog.h"
-#include "files/DataFileError.h"
 #include "files/qt/FileMenuController.h"
 #include "settings/IniFile.h"
 
@@ -34,7 +33,10 @@ DocumentController::DocumentController(ChannelDocument& document, DocumentView& 
                                        const LanguageTexts& texts, SettingsFile& settings,
                                        const BackupStore& backups, QWidget* window)
     : QObject(window), document_(document), view_(view), files_(files), prompts_(prompts), texts_(texts),
-      settings_(settings), backups_(backups), window_(window) {
+      settings_(settings), backups_(backups), window_(window),
+      readBackups_([this](const TextMessage& message) {
+          ask(PromptKind::Error, "MsgBackupFailed", texts_.text(message));
+      }) {
     actions_.saveAs = namedAction(this, "saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_.backups = namedAction(this, "backups");
     actions_.printPreview = namedAction(this, "printPreview");
@@ -139,7 +141,8 @@ void DocumentController::opened(const std::string& path) {
     document_.replace(DocumentSource::fromFile(std::filesystem::absolute(path)));
     remember(std::filesystem::absolute(path).string());
     showChanged();
-    emit said(toQString(texts_.text(TextMessage::of("StatusOpened", std::filesystem::absolute(path).string()))));
+    emit said(
+        toQString(texts_.text(TextMessage::of("StatusOpened", std::filesystem::absolute(path).string()))));
 }
 
 void DocumentController::openFile(const std::filesystem::path& path) {
@@ -152,13 +155,9 @@ void DocumentController::openFile(const std::filesystem::path& path) {
 }
 
 void DocumentController::radioImageTaken(const std::string& port, const std::string& fingerprint) {
-    // Kept before it is shown: it holds the radio's own alignment and areas no
-    // screen shows, which a later write replaces.
-    try {
-        backups_.save(document_.image(), kReadBackup, fingerprint);
-    } catch (const DataFileError& error) {
-        ask(PromptKind::Error, "MsgBackupFailed", texts_.text(error.message()));
-    }
+    // Handed over before it is shown: it holds the radio's own alignment and
+    // areas no screen shows, which a later write replaces.
+    readBackups_.save(backups_, document_.image(), kReadBackup, fingerprint);
     document_.replace(DocumentSource::fromRadio(port));
     showChanged();
 }
@@ -180,7 +179,8 @@ bool DocumentController::store(const std::optional<std::string>& saved) {
     document_.markSaved(std::filesystem::absolute(*saved));
     remember(std::filesystem::absolute(*saved).string());
     showChanged();
-    emit said(toQString(texts_.text(TextMessage::of("StatusSaved", std::filesystem::absolute(*saved).string()))));
+    emit said(
+        toQString(texts_.text(TextMessage::of("StatusSaved", std::filesystem::absolute(*saved).string()))));
     return true;
 }
 

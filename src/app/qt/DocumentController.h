@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/qt/BackgroundBackups.h"
 #include "app/qt/DocumentView.h"
 #include "document/ChannelDocument.h"
 #include "document/RecentFiles.h"
 #include "files/BackupStore.h"
 #include "settings/LanguageTexts.h"
-#include "settings/SettingsFile.h"
 #include "settings/Prompts.h"
+#include "settings/SettingsFile.h"
 
 #include <QObject>
 
@@ -80,9 +81,11 @@ public:
     // start-up), asking first when the document is modified.
     void openFile(const std::filesystem::path& path);
     // The image a read took from the radio on `port`: kept as a backup named with
-    // the radio's fingerprint, then a new document from that port (the window
-    // shows it afterwards).
+    // the radio's fingerprint (stored in the background, a failure told in a
+    // box), then a new document from that port (the window shows it afterwards).
     void radioImageTaken(const std::string& port, const std::string& fingerprint);
+    // Until the reads handed over are kept (for quitting, and tests).
+    void waitForBackups() { readBackups_.waitForSaves(); }
 
 signals:
     // What has just happened to the document, for the status line.
@@ -123,6 +126,7 @@ private:
     RecentFiles recent_;
     BackupChooser chooseBackup_;
     bool editingLocked_ = false;
+    BackgroundBackups readBackups_;
 };
 
 } // namespace lowband
