@@ -84,7 +84,7 @@ public:
     // the radio's fingerprint (stored in the background, a failure told in a
     // box), then a new document from that port (the window shows it afterwards).
     void radioImageTaken(const std::string& port, const std::string& fingerprint);
-    // Until the reads handed over are kept (for quitting, and tests).
+    // Until the reads handed over are kept, for tests (going, it waits by itself).
     void waitForBackups() { readBackups_.waitForSaves(); }
 
 signals:
